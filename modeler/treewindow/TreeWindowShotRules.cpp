@@ -65,6 +65,64 @@ float ShadowCameraHalfExtent(const ZelBox& scene)
     return fExtent * 0.5f * 1.5f;
 }
 
+ShadowCamera ShadowCameraFor(const ZelBox& scene, const ZelVector3& vLightDirection, const ZelMatrix4& light)
+{
+    const float fHalf = ShadowCameraHalfExtent(scene);
+    const ZelVector3 vCentre = (scene.m_vMin + scene.m_vMax) * 0.5f;
+    const ZelVector3 vCamera = vCentre - vLightDirection * (fHalf + 1.0f);
+    ZelMatrix4 camera = light;
+    camera[12] = vCamera.x;
+    camera[13] = vCamera.y;
+    camera[14] = vCamera.z;
+
+    ShadowCamera result;
+    result.m_view = camera;
+    result.m_view.Invert();
+    // An orthographic box from -h to h across and 1 to 10 h deep.
+    const float fNear = 1.0f;
+    const float fFar = 10.0f * fHalf;
+    ZelMatrix4& p = result.m_projection;
+    p.SetIdentity();
+    p[0] = 1.0f / fHalf;
+    p[5] = 1.0f / fHalf;
+    p[10] = -2.0f / (fFar - fNear);
+    p[14] = -(fFar + fNear) / (fFar - fNear);
+
+    ZelMatrix4 view = result.m_view;
+    view.Orthonormalize();
+    p.Multiply(result.m_viewProjection, view);
+    return result;
+}
+
+ShotPlan PlanShot(const ShotRequest& request)
+{
+    ShotPlan plan;
+    if (request.m_bStore)
+    {
+        plan.m_options.m_bGround = true;
+        plan.m_nWidth = plan.m_nHeight = request.m_bStoreProcessRunning ? 1280 : 512;
+        plan.m_nSamples = 16;
+        for (uint8_t& uiChannel : plan.m_auiBackground)
+            uiChannel = 255;
+    }
+    else
+    {
+        plan.m_options = OptionsForShot(request.m_nType, request.m_bAlpha, request.m_bStreak, request.m_bGround);
+        plan.m_nWidth = ShotWidth(request.m_nWidth, plan.m_options.m_bAlpha);
+        plan.m_nHeight = std::max(request.m_nHeight, 1);
+        plan.m_nSamples = ShotSamples(request.m_bAntialiasing);
+        const uint8_t* pBackground =
+            plan.m_options.m_bOwnBackground ? plan.m_options.m_auiBackground : request.m_auiBackground;
+        std::copy(pBackground, pBackground + 3, plan.m_auiBackground);
+    }
+    const ShotOptions& shot = plan.m_options;
+    plan.m_bPlainBackground =
+        (!request.m_bStore && !request.m_bSequenceRendering) || (request.m_bSequenceRendering && shot.m_bAlpha);
+    plan.m_bGroundShadowAllowed = shot.m_bAlpha ? (request.m_bStore && request.m_bGroundShadowAllowed)
+                                                : (request.m_bGroundShadowAllowed && shot.m_bGround);
+    return plan;
+}
+
 int ShotWidth(int nWidth, bool bAlpha)
 {
     const int nBytes = bAlpha ? 4 : 3;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ZelBox.h"
+#include "ZelMatrix4.h"
+#include "ZelVector3.h"
 
 #include <cstdint>
 #include <string>
@@ -33,6 +35,22 @@ ZelBox GroundBoundsAfterPass(const ZelBox& ground, const ZelBox& scene, bool bSe
 // Half the side of the shadow camera's square: the largest side of the box
 // times 0.75 (flat boxes are sized by their largest side).
 float ShadowCameraHalfExtent(const ZelBox& scene);
+
+// The camera of the shadow pass: turned as the light, placed half the
+// camera's side plus 1 behind the scene box's centre along the light
+// direction, looking through a square orthographic box from 1 to 10 half
+// sides deep.
+struct ShadowCamera
+{
+    ZelMatrix4 m_projection;
+    // The inverse of the camera's placement, as the pass draws with it.
+    ZelMatrix4 m_view;
+    // What the preview shaders sample the map with: the projection times the
+    // orthonormalized view.
+    ZelMatrix4 m_viewProjection;
+};
+// light: the light's matrix (its translation is replaced).
+ShadowCamera ShadowCameraFor(const ZelBox& scene, const ZelVector3& vLightDirection, const ZelMatrix4& light);
 
 // --- screenshots -----------------------------------------------------------------------------------
 
@@ -71,6 +89,41 @@ struct ShotOptions
 // bAlpha, bStreak, bGround: the dialog's choices; the ground shows only
 // without alpha and streak.
 ShotOptions OptionsForShot(int nType, bool bAlpha, bool bStreak, bool bGround);
+
+// What one shot is rendered with, from the export dialog's choices.
+struct ShotRequest
+{
+    int m_nWidth = 1;
+    int m_nHeight = 1;
+    bool m_bAntialiasing = false;
+    bool m_bAlpha = false;
+    bool m_bStreak = false;
+    bool m_bGround = false;
+    uint8_t m_auiBackground[3] = {0, 0, 0};
+    // 0 plain, 1-4 the material passes.
+    int m_nType = 0;
+    // A shot saved beside a stored tree, and whether the store process runs.
+    bool m_bStore = false;
+    bool m_bStoreProcessRunning = false;
+    bool m_bSequenceRendering = false;
+    // The ground shadow as the frame allows it.
+    bool m_bGroundShadowAllowed = false;
+};
+struct ShotPlan
+{
+    ShotOptions m_options;
+    int m_nWidth = 1;
+    int m_nHeight = 1;
+    int m_nSamples = 1;
+    uint8_t m_auiBackground[3] = {0, 0, 0};
+    // The clear colour alone behind the scene (background style 3) in place
+    // of the view's background.
+    bool m_bPlainBackground = false;
+    bool m_bGroundShadowAllowed = false;
+};
+// A stored tree's shot ignores the dialog: square (1280 in the store
+// process, else 512), 16 samples, on white, with the ground.
+ShotPlan PlanShot(const ShotRequest& request);
 
 // The text after the last "." of the file name, empty when none.
 std::string ExtensionOf(const std::string& strPath);

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "document/TreeDocument.h"
-#include "imagetools/ExportOptionsDialog.h"
 #include "import/FbxPreviewHolder.h"
 #include "treewindow/TreeWindowPointerState.h"
 #include "treewindow/TreeWindowProperties.h"
+#include "treewindow/TreeWindowSettings.h"
+#include "treewindow/TreeWindowShotHost.h"
+#include "treewindow/gl/CTreeWindowHud.h"
+#include "treewindow/gl/CTreeWindowShadows.h"
+#include "treewindow/ui/CTreeWindowShots.h"
 #include "view/DemoCamera.h"
 #include "view/DisplaySystemOwner.h"
 #include "view/gl/3dDisplaySystem.h"
@@ -13,7 +17,6 @@
 #include "ZelBox.h"
 #include "ZelTexture.h"
 #include "ZelVector3.h"
-#include "gl/ZelTextureText.h"
 
 #include <QCursor>
 #include <QObject>
@@ -44,7 +47,12 @@ class ZelTransform;
 // like any scene object's. The window is saved with its model: the model
 // file's "Window" element holds the properties and the "Extra" block written
 // here. Everything runs on the GUI thread.
-class CTreeWindow : public QObject, public CVerdaxionBaseObject, public CTreeDocument, public CDisplaySystemOwner
+class CTreeWindow : public QObject,
+                    public CVerdaxionBaseObject,
+                    public CTreeDocument,
+                    public CDisplaySystemOwner,
+                    public TreeWindowSettings,
+                    public TreeWindowShotHost
 {
     Q_OBJECT
 
@@ -73,7 +81,7 @@ public:
     bool IsActionProperty(ZelProperty* pProperty) const override;
     // Also CVerdaxionBaseObject's: false for the properties the bar does not list.
     bool IsPropertyEnabled(ZelProperty* pProperty) const override;
-    ZelProperty* GetWindowProperty(int nSlot) const;
+    ZelProperty* GetWindowProperty(int nSlot) const override;
     // The slot of one of the window's properties, else -1.
     int SlotOf(const ZelProperty* pProperty) const;
     // Loads the scene whose cameras can drive a viewport; an empty path drops it.
@@ -111,9 +119,8 @@ public:
     // Refreshes the ribbon's check states; the ribbon is built elsewhere.
     virtual void RefreshToolbarState();
 
-    bool IsShadowBufferDirty() const { return m_bShadowBufferDirty; }
-    uint32_t GetViewWidth() const { return m_uiViewWidth; }
-    uint32_t GetViewHeight() const { return m_uiViewHeight; }
+    uint32_t GetViewWidth() const override { return m_uiViewWidth; }
+    uint32_t GetViewHeight() const override { return m_uiViewHeight; }
     double GetViewAspect() const { return m_dViewAspect; }
     bool GetSavedLowDetailNavigation() const { return m_bSavedLowDetailNavigation; }
     bool GetSavedInteractiveDegradation() const { return m_bSavedInteractiveDegradation; }
@@ -227,9 +234,6 @@ public:
     bool IsDrawingWithShaders() const;
     void ScaleViewForScene(float fFactor, const char* pUndoName);
     float GetControlPointSize() const;
-    // 30 and false until a screenshot dialog exists.
-    int GetScreenshotFrameRate() const;
-    bool GetScreenshotIncludeWind() const;
     // The light, the fan and the axis when selected, then the model's
     // selection; the window itself when that is empty and it is selected.
     void GetSelectedObjects(std::vector<ZelPropertyContainer*>& objects);
@@ -367,13 +371,13 @@ public:
     void ReleaseGLResources() override;
     void Recompute() override;
     void CancelInteraction() override;
-    void SelectAll(bool bSelected);
+    void SelectAll(bool bSelected) override;
     // A drag of (dx, dy) pixels while "V" respectively "F" is held.
     void RotateLightByDrag(float fDx, float fDy);
     void RotateFanByDrag(float fDx, float fDy);
+    // The heads-up display (treewindow/gl/CTreeWindowHud) with this frame's inputs.
     void DrawHud();
-    void DrawStatistics();
-    void DrawWindGauges();
+    CTreeWindowHud& GetHud() { return m_hud; }
     bool IsOverLodSlider(const ZelMouseState& state) const;
     bool IsOverWindControls(const ZelMouseState& state) const;
     bool IsOverLightCorner(const ZelMouseState& state) const;
@@ -384,11 +388,9 @@ public:
     bool IsGroundShadowShown() const;
     bool IsConservingGraphicsMemory() const;
     bool IsWindGustingEnabled() const;
-    // The one-frame warnings the next frame shows and then forgets.
-    void AddHudMessage(const std::string& strMessage) { m_vHudMessages.push_back(strMessage); }
-    std::vector<std::string> GetHudMessages() const { return m_vHudMessages; }
     // Set while the timeline renders an image sequence: the view draws nothing.
     void SetSequenceRendering(bool bRendering) { m_bSequenceRendering = bRendering; }
+    bool IsSequenceRendering() const override { return m_bSequenceRendering; }
     void RequestAnotherPass() { m_bRequestAnotherPass = true; }
     void RequestManipulatorRefresh() { m_bRefreshManipulators = true; }
     float GetLodSliderTop() const { return m_pointer.m_fLodSliderTop; }
@@ -398,19 +400,12 @@ public:
 
 private:
     void ApplyScreenshotAssist();
-    void ApplyLight();
+    void ApplyLight() override;
     void ApplyTransparency();
     void ApplyShadowConstants();
     void ResolvePostDrawAction();
-    void DrawLodSlider();
-    void DrawLightmapPreview();
-    bool IsLightmapOwnerSelected(const LightmapTriangleOwner& owner) const;
     void RotateByDrag(ZelTransform* pObject, const ZelVector3& vReference, float fDx, float fDy);
 
-    ZelTextureText m_cHudFont;
-    ZelTexture m_cStrengthIndicator;
-    ZelTexture m_cStrengthIndicatorOutline;
-    std::vector<std::string> m_vHudMessages;
     float m_fPreviousAssistEnabled = 0.0f;
     bool m_bSequenceRendering = false;
 
@@ -418,12 +413,6 @@ private:
     void CreateWindowProperties();
     void SetDefaults();
     void ApplyViewportReset();
-    void SetEditable(int nSlot, bool bEditable);
-    bool IsChanged(int nSlot) const;
-    bool BoolOf(int nSlot) const;
-    int IntOf(int nSlot) const;
-    float FloatOf(int nSlot) const;
-    uint32_t ColorOf(int nSlot) const;
     // The update steps in their fixed order, in four groups.
     void ApplyViewSteps(bool bLoading);
     void ApplyDisplaySteps(bool bLoading);
@@ -435,7 +424,10 @@ private:
 
     std::vector<ZelProperty*> m_vProperties;
     C3dDisplaySystem m_cDisplaySystem;
+    CTreeWindowShadows m_shadows{m_cTreeModel, m_cDisplaySystem, *this};
+    CTreeWindowHud m_hud{m_cTreeModel, m_cDisplaySystem, m_pointer};
     CTreeWindowShell* m_pShell = nullptr;
+    CTreeWindowShots m_shots{*this, m_cDisplaySystem, m_shadows, *this, m_pShell, *this};
     uint32_t m_uiViewWidth = 1;
     uint32_t m_uiViewHeight = 1;
     double m_dViewAspect = 1.0;
@@ -443,11 +435,6 @@ private:
     bool m_bNeedsAnotherPass = false;
     bool m_bRequestAnotherPass = false;
     float m_afMouseRay[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-    uint32_t m_uiShadowFramebuffer = 0;
-    uint32_t m_uiShadowDepthTexture = 0;
-    int m_nShadowResolution = 1024;
-    bool m_bDepthShadowsAvailable = true;
-    bool m_bShadowBufferDirty = true;
     CDemoCamera m_cDemoCamera;
     bool m_bUpdatingToolbar = false;
     bool m_bRefreshManipulators = false;
@@ -461,70 +448,14 @@ private:
     bool m_bRedrawOnce = false;
     bool m_bSimulationRunning = false;
 
-    // --- depth shadows, screenshots, material export and the store process
-    //     (CTreeWindowShadows.cpp, CTreeWindowScreenshot.cpp, CTreeWindowStoreProcess.cpp) ---
+    // --- depth shadows (treewindow/gl/CTreeWindowShadows), screenshots, material export and the
+    //     store process (CTreeWindowShots) ---
 public:
-    // Offers the shadow-map sizes the driver can take ("Insufficient
-    // hardware" and the shadow properties off without framebuffer objects).
-    void BuildShadowResolutionOptions(bool bFramebufferObjects, int nMaxRenderbufferSize);
-    // With the context current; a size not offered disables depth shadows.
-    void CreateShadowFramebuffer();
-    void RenderShadowMap();
-    bool AreDepthShadowsAvailable() const { return m_bDepthShadowsAvailable; }
-    int GetShadowResolution() const { return m_nShadowResolution; }
-    uint32_t GetShadowDepthTexture() const { return m_uiShadowDepthTexture; }
-    const ZelBox& GetShadowGroundBounds() const { return m_cShadowGroundBounds; }
-    void DeleteShadowFramebuffer();
-    // Answers the status of the bound shadow target in place of the
-    // driver's check (a complete target cannot be made to fail on demand);
-    // empty restores the driver's.
-    void SetShadowTargetCheck(std::function<uint32_t()> fnStatus) { m_fnShadowTargetStatus = std::move(fnStatus); }
-
-    // Presets and runs the export dialog; true when the caller should render.
-    bool ShowExportDialog(std::string& strOutPath, bool bMaterial, unsigned nFrames, bool bQuiet);
-    // Presets the export dialog for a batch picture: nSize square, no kept
-    // aspect, antialiased, ground drawn, on the packed colour (red in the low
-    // byte); false when the window has no dialog or the preview shaders did
-    // not load (the console says so).
-    bool ConfigureBatchScreenshot(int nSize, int nBackground);
-    // Renders and writes one image of type 0 (shot) or 1-4 (material passes);
-    // false with a console message when nothing was written.
-    bool RenderScreenshot(const std::string& strPath, bool bMaterial, int nType, bool bStore);
-    // The four material passes to base.ext, base_Normal.ext and base_Spec.ext
-    // with the tree generator hidden.
-    bool ExportMaterialImages(const std::string& strBasePath);
-    // The edge-streaked image (BGRA) as a texture; the pixels are changed.
-    static uint32_t CreateStreakTexture(uint8_t* pBgra, int nWidth, int nHeight);
-    ExportOptionsDialog* GetExportDialog() const { return m_pExportDialog.get(); }
-    bool IsRenderingScreenshot() const { return m_bRenderingScreenshot; }
+    CTreeWindowShadows& GetShadows() { return m_shadows; }
+    CTreeWindowShots& GetShots() { return m_shots; }
+    const CTreeWindowShots& GetShots() const { return m_shots; }
     // A shot's progress runs the event loop between its samples.
-    bool HoldsFrame() const override { return m_bRenderingScreenshot; }
-    bool HasKeptMaterialImage() const { return !m_vMaterialExportImage.empty(); }
-
-    void BeginStoreProcess(const std::string& strFolder);
-    void StepStoreProcess();
-    // False when no shot was written (the console says why).
-    bool StoreScreenshot();
-    int GetStoreProcessStep() const { return m_nStoreProcessStep; }
-
-private:
-    // False, with a console message, when the preview shaders failed to load:
-    // the jobs' realistic pictures would come out nearly black without them.
-    bool CanRenderJobPicture();
-    bool WriteShotImage(const std::string& strPath, std::vector<uint8_t>& vBgra, int nWidth, int nHeight, bool bAlpha,
-                        int nType, const ExportImageOptions& options);
-    std::vector<int> m_vShadowSizes;
-    ZelBox m_cShadowGroundBounds;
-    std::function<uint32_t()> m_fnShadowTargetStatus;
-    std::unique_ptr<ExportOptionsDialog> m_pExportDialog;
-    bool m_bExportNormalBackground = false;
-    bool m_bRenderingScreenshot = false;
-    // The specular pass (BGRA) kept for the transmission pass.
-    std::vector<uint8_t> m_vMaterialExportImage;
-    int m_nMaterialExportWidth = 0;
-    int m_nMaterialExportHeight = 0;
-    int m_nStoreProcessStep = 0;
-    std::string m_strStoreProcessFolder;
+    bool HoldsFrame() const override { return m_shots.IsRenderingScreenshot(); }
 
     // --- hosted in the main window (CTreeWindowHosting) ----------------------------------------
 public:

@@ -8,6 +8,7 @@
 #include "shaders/SceneLightConstants.h"
 #include "treewindow/TreeWindowFrameRules.h"
 #include "treewindow/TreeWindowRules.h"
+#include "treewindow/gl/TreeWindowFrameGl.h"
 #include "view/PickResolver.h"
 #include "view/TransformTool.h"
 #include "view/gl/NodeManipulator.h"
@@ -19,8 +20,6 @@
 #include "ZelMatrix4.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
-
-#include <GL/glew.h>
 
 #include <cmath>
 
@@ -74,7 +73,7 @@ void CTreeWindow::InitializeGL()
 
 void CTreeWindow::ReleaseGLResources()
 {
-    DeleteShadowFramebuffer();
+    m_shadows.DeleteShadowFramebuffer();
     m_cDisplaySystem.ReleaseGLResources();
 }
 
@@ -113,8 +112,8 @@ void CTreeWindow::Draw()
     if (NeedsUpdate())
         UpdateProperties();
     // The store process (saving a batch of trees with pictures) steps here.
-    if (m_nStoreProcessStep > 0)
-        StepStoreProcess();
+    if (m_shots.GetStoreProcessStep() > 0)
+        m_shots.StepStoreProcess();
     if (m_bSequenceRendering)
         return;
     SetAnotherPassRequested(m_bRequestAnotherPass);
@@ -127,9 +126,7 @@ void CTreeWindow::Draw()
         m_cDisplaySystem.FrameIfViewStateWasMissing();
     }
 
-    for (int i = 0; i < 6; ++i)
-        glDisable(static_cast<GLenum>(GL_CLIP_PLANE0 + i));
-    glDisable(GL_STENCIL_TEST);
+    TreeWindowFrameGl::ResetClipAndStencil();
     ApplyLight();
     ApplyTransparency();
 
@@ -142,15 +139,15 @@ void CTreeWindow::Draw()
 
     // The target waits while shaders are off: asking for passes then would
     // repaint for ever.
-    if (m_bShadowBufferDirty && m_cTreeModel.GetBatches().AreShadersInUse())
+    if (m_shadows.IsShadowBufferDirty() && m_cTreeModel.GetBatches().AreShadersInUse())
     {
         SetAnotherPassRequested(true);
-        CreateShadowFramebuffer();
+        m_shadows.CreateShadowFramebuffer();
     }
     ApplyShadowConstants();
 
     m_cDisplaySystem.Render();
-    if (m_bShadowBufferDirty)
+    if (m_shadows.IsShadowBufferDirty())
         m_cTreeModel.GetDrawState().MarkBatchesDirty();
 
     CShaderManager& manager = m_cTreeModel.GetBatches().GetShaderManager();
@@ -159,7 +156,7 @@ void CTreeWindow::Draw()
     WriteBackPickedTool(m_cDisplaySystem, GetWindowProperty(kTwManipulatorMode));
 
     m_cDisplaySystem.SetGridShown(bGridBefore);
-    m_vHudMessages.clear();
+    m_hud.ClearHudMessages();
     if (m_bRefreshManipulators)
     {
         m_cDisplaySystem.RefreshManipulators();
@@ -205,18 +202,7 @@ void CTreeWindow::ApplyTransparency()
     const int nStyle = IntOf(kTwTransparency);
     m_cTreeModel.GetDrawState().SetTransparencyStyle(nStyle);
     const TreeWindowFrameRules::TransparencyStates states = TreeWindowFrameRules::TransparencyStatesFor(nStyle);
-    if (GLEW_VERSION_1_3)
-    {
-        if (states.m_bEnableAlphaToCoverage)
-        {
-            glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-            glEnable(GL_MULTISAMPLE);
-        }
-        else if (states.m_bDisableAlphaToCoverage)
-        {
-            glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-        }
-    }
+    TreeWindowFrameGl::ApplyAlphaToCoverage(states.m_bEnableAlphaToCoverage, states.m_bDisableAlphaToCoverage);
     C3dDisplaySystem::RenderSettings& settings = m_cDisplaySystem.GetRenderSettings();
     settings.m_bAlphaTest = states.m_bAlphaTest;
     settings.m_bBlending = states.m_bBlending;
@@ -233,27 +219,27 @@ void CTreeWindow::ApplyShadowConstants()
         nMode == TreeWindowFrameRules::kRenderModeRealistic || nMode == TreeWindowFrameRules::kRenderModeShadowed;
     if (bUsable && bRealistic)
     {
-        if (m_bDepthShadowsAvailable)
-            RenderShadowMap();
+        if (m_shadows.AreDepthShadowsAvailable())
+            m_shadows.RenderShadowMap(m_bSequenceRendering);
         settings.m_bGroundShadowAllowed = true;
         manager.SetConstantComponent(kScreenshotRegister, 3, FloatOf(kTwGroundShadowWeight));
     }
     else if (bUsable)
     {
         const std::array<float, 4> afShadow =
-            TreeWindowFrameRules::ShadowParameters(FloatOf(kTwShadowBias), m_nShadowResolution, nMode);
+            TreeWindowFrameRules::ShadowParameters(FloatOf(kTwShadowBias), m_shadows.GetShadowResolution(), nMode);
         manager.SetConstantVec4(kShadowRegister, afShadow.data());
-        if (!m_bDepthShadowsAvailable)
+        if (!m_shadows.AreDepthShadowsAvailable())
             manager.SetConstantComponent(kShadowRegister, 1, 0.0f);
         // No ground shadow in a mode without shadows: without the map the
         // patch would lie on the ground as a black disc as wide as the tree
         // is tall, under bounds no shadow pass keeps up to date.
         settings.m_bGroundShadowAllowed = false;
     }
-    if (m_bDepthShadowsAvailable && bUsable)
+    if (m_shadows.AreDepthShadowsAvailable() && bUsable)
         manager.SetConstantMatrix(kShadowMatrixRegister, m_cTreeModel.GetDrawState().GetShadowViewProjection());
     if (m_cTreeModel.GetBatches().AreShadersDirty())
-        m_bShadowBufferDirty = true;
+        m_shadows.MarkShadowBufferDirty();
 }
 
 void CTreeWindow::ResolvePostDrawAction()

@@ -77,7 +77,7 @@ void CTreeWindowHosting::ScaleView(float fFactor, const char* pUndoName)
 
 bool CTreeWindowHosting::ShowImageExportDialog(std::string& strPath, bool bMaterial, unsigned nFrames, bool bQuiet)
 {
-    return m_window.ShowExportDialog(strPath, bMaterial, nFrames, bQuiet);
+    return m_window.GetShots().ShowExportDialog(strPath, bMaterial, nFrames, bQuiet);
 }
 
 bool CTreeWindowHosting::MakeViewCurrentForShot()
@@ -99,25 +99,25 @@ bool CTreeWindowHosting::MakeViewCurrentForShot()
 
 bool CTreeWindowHosting::RenderScreenshot(const std::string& strPath, bool bMaterial, int nKind)
 {
-    return MakeViewCurrentForShot() && m_window.RenderScreenshot(strPath, bMaterial, nKind, false);
+    return MakeViewCurrentForShot() && m_window.GetShots().RenderScreenshot(strPath, bMaterial, nKind, false);
 }
 
 bool CTreeWindowHosting::ExportMaterialImages(const std::string& strPath)
 {
-    return MakeViewCurrentForShot() && m_window.ExportMaterialImages(strPath);
+    return MakeViewCurrentForShot() && m_window.GetShots().ExportMaterialImages(strPath);
 }
 
 bool CTreeWindowHosting::ConfigureBatchScreenshot(int nSize, int nBackground)
 {
-    return m_window.ConfigureBatchScreenshot(nSize, nBackground);
+    return m_window.GetShots().ConfigureBatchScreenshot(nSize, nBackground);
 }
 
 void CTreeWindowHosting::BeginStoreProcess(const std::string& strFolder)
 {
-    m_window.BeginStoreProcess(strFolder);
+    m_window.GetShots().BeginStoreProcess(strFolder);
 }
 
 int CTreeWindowHosting::GetStoreProcessStep() const
 {
-    return m_window.GetStoreProcessStep();
+    return m_window.GetShots().GetStoreProcessStep();
 }

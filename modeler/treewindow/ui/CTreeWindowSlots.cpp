@@ -372,17 +372,6 @@ float CTreeWindow::GetControlPointSize() const
 }
 
 // The export dialog's sequence options once it exists; its defaults before.
-int CTreeWindow::GetScreenshotFrameRate() const
-{
-    const double dRate = m_pExportDialog ? m_pExportDialog->GetOptions().dFrameRate : 30.0;
-    return static_cast<int>(dRate);
-}
-
-bool CTreeWindow::GetScreenshotIncludeWind() const
-{
-    return m_pExportDialog ? m_pExportDialog->GetOptions().bWind : false;
-}
-
 void CTreeWindow::GetSelectedObjects(std::vector<ZelPropertyContainer*>& objects)
 {
     const size_t nBefore = objects.size();

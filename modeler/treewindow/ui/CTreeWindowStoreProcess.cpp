@@ -3,10 +3,12 @@
 // its triangle count, compiles it and ends the program: with 0, or with 1
 // and the reason once anything failed.
 
-#include "treewindow/ui/CTreeWindow.h"
+#include "treewindow/ui/CTreeWindowShots.h"
 
+#include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
 #include "shell/TreeWindowShell.h"
+#include "treewindow/TreeWindowShotHost.h"
 #include "treewindow/TreeWindowShotRules.h"
 #include "treewindow/TreeWindowStatistics.h"
 #include "wind/CFan.h"
@@ -34,16 +36,16 @@ void RequestViewUpdate()
 }
 } // namespace
 
-void CTreeWindow::BeginStoreProcess(const std::string& strFolder)
+void CTreeWindowShots::BeginStoreProcess(const std::string& strFolder)
 {
     QDir().mkpath(QString::fromStdString(strFolder));
-    m_cTreeModel.GetAssetTools().RemoveUnusedAssets();
+    m_model.GetAssetTools().RemoveUnusedAssets();
     m_nStoreProcessStep = 3;
     m_strStoreProcessFolder = strFolder;
     RequestViewUpdate();
 }
 
-void CTreeWindow::StepStoreProcess()
+void CTreeWindowShots::StepStoreProcess()
 {
     if (m_nStoreProcessStep == 3)
     {
@@ -55,7 +57,7 @@ void CTreeWindow::StepStoreProcess()
     {
         if (m_pShell != nullptr)
             m_pShell->ComputeAmbientOcclusion();
-        if (CFan* pFan = m_cTreeModel.GetFan())
+        if (CFan* pFan = m_model.GetFan())
             pFan->DisableGusting();
         m_nStoreProcessStep = 1;
         RequestViewUpdate();
@@ -67,10 +69,10 @@ void CTreeWindow::StepStoreProcess()
         return;
     }
 
-    const std::string strName = TreeWindowShotRules::FileNameOf(GetFileName());
+    const std::string strName = TreeWindowShotRules::FileNameOf(m_document.GetFileName());
     const std::string strTarget = m_strStoreProcessFolder + "/" + strName;
     std::string strFailure;
-    if (!Save(strTarget, true).Report(ZelSysApp::Instance()))
+    if (!m_document.Save(strTarget, true).Report(ZelSysApp::Instance()))
         strFailure = "the model could not be saved to " + strTarget;
     if (!StoreScreenshot() && strFailure.empty())
         strFailure = "the shot could not be written";
@@ -79,7 +81,7 @@ void CTreeWindow::StepStoreProcess()
     const std::string strCounts = m_strStoreProcessFolder + "/triangle_counts.txt";
     if (FILE* pFile = std::fopen(strCounts.c_str(), "a"))
     {
-        const TreeWindowStatistics statistics(m_cTreeModel.GetSceneDrawing().GetDrawStatistics().m_tree, true, false,
+        const TreeWindowStatistics statistics(m_model.GetSceneDrawing().GetDrawStatistics().m_tree, true, false,
                                               false, 0, 0);
         const std::string strLine = TreeWindowShotRules::TriangleCountLine(strName, statistics.GetTotal());
         std::fputs(strLine.c_str(), pFile);
@@ -102,17 +104,17 @@ void CTreeWindow::StepStoreProcess()
         m_pShell->ExitProcess(strFailure.empty() ? 0 : 1);
 }
 
-bool CTreeWindow::StoreScreenshot()
+bool CTreeWindowShots::StoreScreenshot()
 {
     if (!CanRenderJobPicture())
         return false;
-    m_cTreeModel.GetDrawState().SetRenderMode(kRealisticMode);
+    m_model.GetDrawState().SetRenderMode(kRealisticMode);
     // A model file need not hold a view: the shot frames the tree.
-    ZoomExtents(0);
-    if (CGenerator* pTree = m_cTreeModel.GetTreeGenerator())
+    m_host.ZoomExtents(0);
+    if (CGenerator* pTree = m_model.GetTreeGenerator())
         pTree->SetHidden(true);
-    const std::string strPath = TreeWindowShotRules::FolderOf(GetFileName()) + "/" +
-                                TreeWindowShotRules::BaseNameOf(GetFileName()) + ".jpg";
+    const std::string strPath = TreeWindowShotRules::FolderOf(m_document.GetFileName()) + "/" +
+                                TreeWindowShotRules::BaseNameOf(m_document.GetFileName()) + ".jpg";
     std::string strUnused;
     return ShowExportDialog(strUnused, false, 0, true) && RenderScreenshot(strPath, false, 0, true);
 }

@@ -43,42 +43,6 @@ int CTreeWindow::SlotOf(const ZelProperty* pProperty) const
     return it != m_vProperties.end() ? static_cast<int>(it - m_vProperties.begin()) : -1;
 }
 
-bool CTreeWindow::IsChanged(int nSlot) const
-{
-    const ZelProperty* pProperty = GetWindowProperty(nSlot);
-    return pProperty != nullptr && pProperty->IsChanged();
-}
-
-bool CTreeWindow::BoolOf(int nSlot) const
-{
-    const ZelProperty* pProperty = GetWindowProperty(nSlot);
-    return pProperty != nullptr && pProperty->GetBool();
-}
-
-int CTreeWindow::IntOf(int nSlot) const
-{
-    const ZelProperty* pProperty = GetWindowProperty(nSlot);
-    return pProperty != nullptr ? pProperty->GetInt() : 0;
-}
-
-float CTreeWindow::FloatOf(int nSlot) const
-{
-    const ZelProperty* pProperty = GetWindowProperty(nSlot);
-    return pProperty != nullptr ? static_cast<float>(pProperty->GetFloat()) : 0.0f;
-}
-
-uint32_t CTreeWindow::ColorOf(int nSlot) const
-{
-    const ZelProperty* pProperty = GetWindowProperty(nSlot);
-    return pProperty != nullptr ? pProperty->GetColor() : 0u;
-}
-
-void CTreeWindow::SetEditable(int nSlot, bool bEditable)
-{
-    if (ZelProperty* pProperty = GetWindowProperty(nSlot))
-        pProperty->SetEnabled(bEditable);
-}
-
 std::string CTreeWindow::NormalizedPath(int nSlot)
 {
     ZelProperty* pProperty = GetWindowProperty(nSlot);
@@ -242,7 +206,7 @@ void CTreeWindow::ApplyDisplaySteps(bool bLoading)
     if (IsChanged(kTwAlphaTestValue))
         settings.m_fAlphaTestValue = FloatOf(kTwAlphaTestValue);
     if (IsChanged(kTwShadowResolution))
-        m_bShadowBufferDirty = true;
+        m_shadows.MarkShadowBufferDirty();
     if (IsChanged(kTwShowGround))
         settings.m_bShowGround = BoolOf(kTwShowGround);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using namespace TreeWindowShotRules;
@@ -132,4 +133,128 @@ TEST(TreeWindowShotRulesTest, NamesOfShotsMaterialsAndTheStoreProcess)
     EXPECT_EQ(FolderOf("/trees/oak.vpm"), "/trees");
     EXPECT_EQ(BaseNameOf("/trees/oak.x.vpm"), "oak.x");
     EXPECT_EQ(TriangleCountLine("oak.vpm", 1234), "oak.vpm: 1234\n");
+}
+
+namespace
+{
+// The clip-space point of a world point under a column-major matrix.
+std::array<float, 4> Clip(const ZelMatrix4& m, const ZelVector3& p)
+{
+    std::array<float, 4> out{};
+    for (int r = 0; r < 4; ++r)
+        out[static_cast<size_t>(r)] = m.At(r, 0) * p.x + m.At(r, 1) * p.y + m.At(r, 2) * p.z + m.At(r, 3);
+    return out;
+}
+} // namespace
+
+TEST(TreeWindowShotRulesTest, ShadowCameraFramesTheSceneFromBehindTheLight)
+{
+    // The light looks along its matrix's -z; a scaled light matrix (as an
+    // edited light may hold) still gives a rigid camera.
+    ZelMatrix4 turned;
+    turned.RotateAxis(ZelVector3(1.0f, 0.0f, 0.0f), 90.0f);
+    ZelMatrix4 scaled;
+    scaled[0] = 2.0f;
+    scaled[5] = 0.5f;
+    const struct
+    {
+        const char* pName;
+        ZelBox scene;
+        ZelMatrix4 light;
+    } cases[] = {{"down -z", ZelBox(-1, -4, 0, 1, 4, 0), ZelMatrix4()},
+                 {"off the origin", ZelBox(10, 20, 30, 14, 22, 31), ZelMatrix4()},
+                 {"turned", ZelBox(-2, -2, 0, 2, 2, 6), turned},
+                 {"scaled", ZelBox(-1, -1, -1, 1, 1, 1), scaled}};
+    for (const auto& c : cases)
+    {
+        const ZelVector3 vDirection = Normalised(ZelVector3(-c.light[8], -c.light[9], -c.light[10]));
+        const ShadowCamera camera = ShadowCameraFor(c.scene, vDirection, c.light);
+        const float fHalf = ShadowCameraHalfExtent(c.scene);
+        // The orthographic box -h..h across, 1..10h deep.
+        const float fFar = 10.0f * fHalf;
+        EXPECT_FLOAT_EQ(camera.m_projection[0], 1.0f / fHalf) << c.pName;
+        EXPECT_FLOAT_EQ(camera.m_projection[5], 1.0f / fHalf) << c.pName;
+        EXPECT_FLOAT_EQ(camera.m_projection[10], -2.0f / (fFar - 1.0f)) << c.pName;
+        EXPECT_FLOAT_EQ(camera.m_projection[14], -(fFar + 1.0f) / (fFar - 1.0f)) << c.pName;
+        EXPECT_FLOAT_EQ(camera.m_projection[15], 1.0f) << c.pName;
+
+        // The box's centre lies on the camera's axis, h + 1 in front of it.
+        const ZelVector3 vCentre = (c.scene.m_vMin + c.scene.m_vMax) * 0.5f;
+        const std::array<float, 4> centre = Clip(camera.m_viewProjection, vCentre);
+        EXPECT_NEAR(centre[0], 0.0f, 1e-5f) << c.pName;
+        EXPECT_NEAR(centre[1], 0.0f, 1e-5f) << c.pName;
+        const float fDepth = -(fHalf + 1.0f);
+        EXPECT_NEAR(centre[2], camera.m_projection[10] * fDepth + camera.m_projection[14], 1e-5f) << c.pName;
+        // Every corner of the scene falls inside the map and its depth range.
+        for (int i = 0; i < 8; ++i)
+        {
+            const ZelVector3 vCorner((i & 1) ? c.scene.m_vMax.x : c.scene.m_vMin.x,
+                                     (i & 2) ? c.scene.m_vMax.y : c.scene.m_vMin.y,
+                                     (i & 4) ? c.scene.m_vMax.z : c.scene.m_vMin.z);
+            const std::array<float, 4> p = Clip(camera.m_viewProjection, vCorner);
+            for (size_t k = 0; k < 3; ++k)
+                EXPECT_LE(std::fabs(p[k]), 1.0f) << c.pName << " corner " << i << " axis " << k;
+        }
+    }
+}
+
+TEST(TreeWindowShotRulesTest, StoredTreeShotsIgnoreTheDialog)
+{
+    ShotRequest dialog;
+    dialog.m_nWidth = 1001;
+    dialog.m_nHeight = 0;
+    dialog.m_bAntialiasing = false;
+    dialog.m_bGround = true;
+    dialog.m_auiBackground[0] = 10;
+    dialog.m_auiBackground[1] = 20;
+    dialog.m_auiBackground[2] = 30;
+    dialog.m_bGroundShadowAllowed = true;
+
+    const struct
+    {
+        const char* pName;
+        int nType;
+        bool bAlpha, bStore, bStoreProcess, bSequence, bGroundAllowed;
+        int nWidth, nHeight, nSamples;
+        uint8_t uiRed;
+        bool bPlainBackground, bGroundShadow;
+    } cases[] = {
+        {"plain shot", 0, false, false, false, false, true, 1004, 1, 1, 10, true, true},
+        {"alpha shot", 0, true, false, false, false, true, 1001, 1, 1, 10, true, false},
+        {"normal pass", 2, false, false, false, false, true, 1004, 1, 1, 128, true, false},
+        {"stored tree", 2, true, true, false, false, true, 512, 512, 16, 255, false, true},
+        {"store process", 0, false, true, true, false, true, 1280, 1280, 16, 255, false, true},
+        {"ground shadow off", 0, false, true, true, false, false, 1280, 1280, 16, 255, false, false},
+        {"sequence frame", 0, false, false, false, true, true, 1004, 1, 1, 10, false, true},
+        {"sequence with alpha", 0, true, false, false, true, true, 1001, 1, 1, 10, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        ShotRequest request = dialog;
+        request.m_nType = c.nType;
+        request.m_bAlpha = c.bAlpha;
+        request.m_bStore = c.bStore;
+        request.m_bStoreProcessRunning = c.bStoreProcess;
+        request.m_bSequenceRendering = c.bSequence;
+        request.m_bGroundShadowAllowed = c.bGroundAllowed;
+        const ShotPlan plan = PlanShot(request);
+        EXPECT_EQ(plan.m_nWidth, c.nWidth) << c.pName;
+        EXPECT_EQ(plan.m_nHeight, c.nHeight) << c.pName;
+        EXPECT_EQ(plan.m_nSamples, c.nSamples) << c.pName;
+        EXPECT_EQ(plan.m_auiBackground[0], c.uiRed) << c.pName;
+        EXPECT_EQ(plan.m_bPlainBackground, c.bPlainBackground) << c.pName;
+        EXPECT_EQ(plan.m_bGroundShadowAllowed, c.bGroundShadow) << c.pName;
+        if (c.bStore)
+        {
+            EXPECT_TRUE(plan.m_options.m_bGround) << c.pName;
+            EXPECT_FALSE(plan.m_options.m_bAlpha) << c.pName << ": the type and the dialog's alpha do not apply";
+            EXPECT_EQ(plan.m_options.m_nRenderMode, -1) << c.pName;
+        }
+    }
+
+    {
+        ShotRequest request = dialog;
+        request.m_bAntialiasing = true;
+        EXPECT_EQ(PlanShot(request).m_nSamples, 16);
+    }
 }

@@ -162,15 +162,15 @@ TEST_F(TreeWindowFrameTest, ASequenceRenderDrawsNothingAndMovesNoFlag)
     DrawFrame();
     m_pWindow->SetSequenceRendering(true);
     m_pWindow->RequestAnotherPass();
-    m_pWindow->AddHudMessage("kept");
+    m_pWindow->GetHud().AddHudMessage("kept");
     const bool bBefore = m_pWindow->NeedsAnotherPass();
     DrawFrame();
     EXPECT_EQ(m_pWindow->NeedsAnotherPass(), bBefore);
-    EXPECT_EQ(m_pWindow->GetHudMessages().size(), 1u);
+    EXPECT_EQ(m_pWindow->GetHud().GetHudMessages().size(), 1u);
     m_pWindow->SetSequenceRendering(false);
     DrawFrame();
     EXPECT_TRUE(m_pWindow->NeedsAnotherPass()) << "the request waited for a drawn frame";
-    EXPECT_TRUE(m_pWindow->GetHudMessages().empty()) << "one-frame warnings are gone after a frame";
+    EXPECT_TRUE(m_pWindow->GetHud().GetHudMessages().empty()) << "one-frame warnings are gone after a frame";
 }
 
 TEST_F(TreeWindowFrameTest, SwitchingScreenshotAssistOnAsksForOneMorePass)

@@ -102,7 +102,10 @@ class ShotHostApp : public TreeWindowHostApp
 {
 public:
     bool HideGuides() override { return IsRenderingScreenshot(); }
-    bool IsRenderingScreenshot() override { return m_pWindow != nullptr && m_pWindow->IsRenderingScreenshot(); }
+    bool IsRenderingScreenshot() override
+    {
+        return m_pWindow != nullptr && m_pWindow->GetShots().IsRenderingScreenshot();
+    }
     const CTreeWindow* m_pWindow = nullptr;
 };
 
@@ -254,7 +257,7 @@ protected:
     {
         std::string strPath;
         if (m_shell.m_pDialog == nullptr)
-            m_pWindow->ShowExportDialog(strPath, false, 0, true);
+            m_pWindow->GetShots().ShowExportDialog(strPath, false, 0, true);
         return *m_shell.m_pDialog;
     }
     void SetShot(int nWidth, int nHeight, bool bAlpha, bool bStreak, bool bAntialiasing)
@@ -293,14 +296,14 @@ TEST_F(TreeWindowShotsTest, ShadowSizesFollowTheDriverAndAnUnofferedSizeNeverRea
     EXPECT_EQ(vValues.front(), 64);
     EXPECT_EQ(pResolution->GetInt(), 1024) << "the value stays";
 
-    m_pWindow->BuildShadowResolutionOptions(true, 8192);
+    m_pWindow->GetShadows().BuildShadowResolutionOptions(true, 8192);
     ASSERT_TRUE(pResolution->GetOptions(vNames, vValues));
     EXPECT_EQ(vNames.back(), "4096");
     EXPECT_EQ(vValues.size(), 7u);
 
     // Without framebuffer objects: the placeholder, the property 0 and off,
     // and no GL target whatever the frame asks.
-    m_pWindow->BuildShadowResolutionOptions(false, 0);
+    m_pWindow->GetShadows().BuildShadowResolutionOptions(false, 0);
     ASSERT_TRUE(pResolution->GetOptions(vNames, vValues));
     ASSERT_EQ(vNames.size(), 1u);
     EXPECT_EQ(vNames[0], "Insufficient hardware");
@@ -309,11 +312,11 @@ TEST_F(TreeWindowShotsTest, ShadowSizesFollowTheDriverAndAnUnofferedSizeNeverRea
     EXPECT_FALSE(IsEditable(m_pWindow->GetWindowProperty(kTwShadowBias)));
     EXPECT_FALSE(IsEditable(m_pWindow->GetWindowProperty(kTwShowGround)));
     m_pHost->GetGLWidget()->makeCurrent();
-    m_pWindow->CreateShadowFramebuffer();
+    m_pWindow->GetShadows().CreateShadowFramebuffer();
     m_pHost->GetGLWidget()->doneCurrent();
-    EXPECT_FALSE(m_pWindow->AreDepthShadowsAvailable());
-    EXPECT_EQ(m_pWindow->GetShadowDepthTexture(), 0u);
-    EXPECT_FALSE(m_pWindow->IsShadowBufferDirty());
+    EXPECT_FALSE(m_pWindow->GetShadows().AreDepthShadowsAvailable());
+    EXPECT_EQ(m_pWindow->GetShadows().GetShadowDepthTexture(), 0u);
+    EXPECT_FALSE(m_pWindow->GetShadows().IsShadowBufferDirty());
 }
 
 TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
@@ -323,16 +326,16 @@ TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
     DrawFrame();
     if (!Model().GetBatches().AreShadersInUse())
         GTEST_SKIP() << "no preview shaders on this driver ";
-    EXPECT_TRUE(m_pWindow->AreDepthShadowsAvailable());
-    EXPECT_EQ(m_pWindow->GetShadowResolution(), 1024);
-    EXPECT_NE(m_pWindow->GetShadowDepthTexture(), 0u);
+    EXPECT_TRUE(m_pWindow->GetShadows().AreDepthShadowsAvailable());
+    EXPECT_EQ(m_pWindow->GetShadows().GetShadowResolution(), 1024);
+    EXPECT_NE(m_pWindow->GetShadows().GetShadowDepthTexture(), 0u);
 
     m_pWindow->GetWindowProperty(kTwShadowResolution)->SetInt(256);
     m_pWindow->UpdateFromProperties();
-    EXPECT_TRUE(m_pWindow->IsShadowBufferDirty());
+    EXPECT_TRUE(m_pWindow->GetShadows().IsShadowBufferDirty());
     DrawFrame();
-    EXPECT_FALSE(m_pWindow->IsShadowBufferDirty());
-    EXPECT_EQ(m_pWindow->GetShadowResolution(), 256);
+    EXPECT_FALSE(m_pWindow->GetShadows().IsShadowBufferDirty());
+    EXPECT_EQ(m_pWindow->GetShadows().GetShadowResolution(), 256);
     EXPECT_TRUE(m_pWindow->NeedsAnotherPass());
     const float* pShadow = Model().GetBatches().GetShaderManager().GetConstant(37);
     EXPECT_FLOAT_EQ(pShadow[1], 1.0f / 256.0f);
@@ -354,7 +357,7 @@ TEST_F(TreeWindowShotsTest, InRealisticModeTheGroundUnderACasterIsDarkerThanBesi
     m_pWindow->RemoveDisplayObject(&caster);
     if (!Model().GetBatches().AreShadersInUse())
         GTEST_SKIP() << "no preview shaders on this driver ";
-    ASSERT_TRUE(m_pWindow->AreDepthShadowsAvailable());
+    ASSERT_TRUE(m_pWindow->GetShadows().AreDepthShadowsAvailable());
     EXPECT_GT(caster.m_nShadowDraws, 0);
     if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
         picture.save(QString(pFolder) + "/tree_window_ground_shadow.png");
@@ -402,7 +405,7 @@ TEST_F(TreeWindowShotsTest, AnIncompleteShadowTargetSaysSoAndDrawingGoesOn)
     for (const Case& c : aCases)
     {
         const GLenum eStatus = c.eStatus;
-        m_pWindow->SetShadowTargetCheck([eStatus]() { return static_cast<uint32_t>(eStatus); });
+        m_pWindow->GetShadows().SetShadowTargetCheck([eStatus]() { return static_cast<uint32_t>(eStatus); });
         m_pWindow->GetWindowProperty(kTwShadowResolution)->SetInt(c.nResolution);
         m_pWindow->UpdateFromProperties();
         m_app.ClearRecords();
@@ -411,7 +414,7 @@ TEST_F(TreeWindowShotsTest, AnIncompleteShadowTargetSaysSoAndDrawingGoesOn)
         if (!Model().GetBatches().AreShadersInUse())
             GTEST_SKIP() << "no preview shaders on this driver ";
         DrawFrame();
-        EXPECT_EQ(m_pWindow->AreDepthShadowsAvailable(), c.bAvailable) << eStatus;
+        EXPECT_EQ(m_pWindow->GetShadows().AreDepthShadowsAvailable(), c.bAvailable) << eStatus;
         EXPECT_EQ(m_app.CountConsole("depth shadows disabled"), c.pMessage != nullptr ? 1u : 0u)
             << eStatus << ": once per attempt";
         if (c.pMessage != nullptr)
@@ -422,7 +425,7 @@ TEST_F(TreeWindowShotsTest, AnIncompleteShadowTargetSaysSoAndDrawingGoesOn)
         EXPECT_TRUE(m_pWindow->GetDisplaySystem().GetRenderSettings().m_bGroundShadowAllowed) << eStatus;
         EXPECT_FLOAT_EQ(Model().GetBatches().GetShaderManager().GetConstant(40)[3], 0.75f) << eStatus;
     }
-    m_pWindow->SetShadowTargetCheck(nullptr);
+    m_pWindow->GetShadows().SetShadowTargetCheck(nullptr);
 }
 
 // Without a shadow map the shaders are told there is none: register 37
@@ -445,7 +448,7 @@ TEST_F(TreeWindowShotsTest, WithoutAShadowMapRegister37HasNoTexelSize)
     m_pWindow->GetWindowProperty(kTwShadowBias)->SetFloat(0.25);
     for (const Case& c : aCases)
     {
-        m_pWindow->BuildShadowResolutionOptions(c.bFramebufferObjects, 8192);
+        m_pWindow->GetShadows().BuildShadowResolutionOptions(c.bFramebufferObjects, 8192);
         m_pWindow->GetWindowProperty(kTwShadowResolution)->SetInt(c.nResolution);
         m_pWindow->UpdateFromProperties();
         Model().GetBatches().GetShaderManager().SetConstant4(37, 9.0f, 9.0f, 9.0f, 9.0f);
@@ -454,8 +457,8 @@ TEST_F(TreeWindowShotsTest, WithoutAShadowMapRegister37HasNoTexelSize)
         if (!Model().GetBatches().AreShadersInUse())
             GTEST_SKIP() << "no preview shaders on this driver ";
         const bool bMap = c.nResolution == 512;
-        EXPECT_EQ(m_pWindow->AreDepthShadowsAvailable(), bMap) << c.pName;
-        EXPECT_EQ(m_pWindow->GetShadowDepthTexture() != 0u, bMap) << c.pName;
+        EXPECT_EQ(m_pWindow->GetShadows().AreDepthShadowsAvailable(), bMap) << c.pName;
+        EXPECT_EQ(m_pWindow->GetShadows().GetShadowDepthTexture() != 0u, bMap) << c.pName;
         const float* pShadow = Model().GetBatches().GetShaderManager().GetConstant(37);
         EXPECT_FLOAT_EQ(pShadow[0], 0.25f) << c.pName;
         EXPECT_FLOAT_EQ(pShadow[1], bMap ? 1.0f / 512.0f : 0.0f) << c.pName;
@@ -468,7 +471,7 @@ TEST_F(TreeWindowShotsTest, DialogPresetsTitlesAndTheSaveDialog)
     m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF102030u);
     std::string strPath;
     m_shell.m_strSaveAnswer = File("shot.png");
-    ASSERT_TRUE(m_pWindow->ShowExportDialog(strPath, false, 0, false));
+    ASSERT_TRUE(m_pWindow->GetShots().ShowExportDialog(strPath, false, 0, false));
     ScriptedExportDialog& dialog = *m_shell.m_pDialog;
     EXPECT_EQ(strPath, File("shot.png"));
     EXPECT_EQ(dialog.m_strTitle, "Export Tree Image");
@@ -485,7 +488,7 @@ TEST_F(TreeWindowShotsTest, DialogPresetsTitlesAndTheSaveDialog)
     options.nWidth = 640;
     dialog.SetOptions(options);
     Model().GetDrawState().SetRenderMode(7);
-    ASSERT_TRUE(m_pWindow->ShowExportDialog(strPath, true, 0, false));
+    ASSERT_TRUE(m_pWindow->GetShots().ShowExportDialog(strPath, true, 0, false));
     EXPECT_EQ(dialog.GetOptions().nHeight, 480);
     EXPECT_EQ(dialog.m_strTitle, "Export Material");
     EXPECT_TRUE(dialog.m_bMaterialMode);
@@ -493,16 +496,16 @@ TEST_F(TreeWindowShotsTest, DialogPresetsTitlesAndTheSaveDialog)
     EXPECT_EQ(dialog.GetOptions().auiBackground[2], 255);
     EXPECT_EQ(m_shell.m_strProposed.substr(m_shell.m_strProposed.size() - 4), ".tga");
 
-    ASSERT_TRUE(m_pWindow->ShowExportDialog(strPath, false, 12, false));
+    ASSERT_TRUE(m_pWindow->GetShots().ShowExportDialog(strPath, false, 12, false));
     EXPECT_EQ(dialog.m_strTitle, "Export Image Sequence");
     EXPECT_EQ(dialog.m_nFrames, 12u);
 
     // Cancelled dialog or file dialog: nothing to render.
     dialog.m_bAccept = false;
-    EXPECT_FALSE(m_pWindow->ShowExportDialog(strPath, false, 0, false));
+    EXPECT_FALSE(m_pWindow->GetShots().ShowExportDialog(strPath, false, 0, false));
     dialog.m_bAccept = true;
     m_shell.m_strSaveAnswer.clear();
-    EXPECT_FALSE(m_pWindow->ShowExportDialog(strPath, false, 0, false));
+    EXPECT_FALSE(m_pWindow->GetShots().ShowExportDialog(strPath, false, 0, false));
 }
 
 TEST_F(TreeWindowShotsTest, TargaWidthsDepthsAndOtherFormatsMirrored)
@@ -516,7 +519,7 @@ TEST_F(TreeWindowShotsTest, TargaWidthsDepthsAndOtherFormatsMirrored)
     {
         SetShot(1001, 8, c.bAlpha, false, false);
         const std::string strPath = File("wide.TgA");
-        ASSERT_TRUE(m_pWindow->RenderScreenshot(strPath, false, 0, false));
+        ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(strPath, false, 0, false));
         const QByteArray bytes = ReadFile(QString::fromStdString(strPath));
         ASSERT_EQ(bytes.size(), 18 + c.nWidth * 8 * c.nBits / 8) << c.bAlpha;
         EXPECT_EQ(bytes[2], 2);
@@ -526,10 +529,10 @@ TEST_F(TreeWindowShotsTest, TargaWidthsDepthsAndOtherFormatsMirrored)
         EXPECT_EQ(static_cast<int>(bytes[17]), 8);
     }
     EXPECT_EQ(m_pWindow->GetViewWidth(), static_cast<uint32_t>(kWidth)) << "the view is restored";
-    EXPECT_FALSE(m_pWindow->IsRenderingScreenshot());
+    EXPECT_FALSE(m_pWindow->GetShots().IsRenderingScreenshot());
 
     SetShot(64, 32, false, false, false);
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("shot.png"), false, 0, false));
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("shot.png"), false, 0, false));
     const QImage png(QString::fromStdString(File("shot.png")));
     EXPECT_EQ(png.size(), QSize(64, 32));
 }
@@ -537,7 +540,7 @@ TEST_F(TreeWindowShotsTest, TargaWidthsDepthsAndOtherFormatsMirrored)
 TEST_F(TreeWindowShotsTest, TooLargeOrUnwritableShotsAreRefusedAndTheViewRestored)
 {
     SetShot(200000, 16, false, false, false);
-    EXPECT_FALSE(m_pWindow->RenderScreenshot(File("huge.tga"), false, 0, false));
+    EXPECT_FALSE(m_pWindow->GetShots().RenderScreenshot(File("huge.tga"), false, 0, false));
     EXPECT_TRUE(ConsoleHas("200000 x 16")) << "names the asked size";
     EXPECT_TRUE(ConsoleHas("largest off-screen image of")) << "and the largest";
     EXPECT_FALSE(QFile::exists(QString::fromStdString(File("huge.tga"))));
@@ -546,7 +549,7 @@ TEST_F(TreeWindowShotsTest, TooLargeOrUnwritableShotsAreRefusedAndTheViewRestore
 
     SetShot(16, 16, false, false, false);
     const std::string strMissing = File("no/such/folder/shot.tga");
-    EXPECT_FALSE(m_pWindow->RenderScreenshot(strMissing, false, 0, false));
+    EXPECT_FALSE(m_pWindow->GetShots().RenderScreenshot(strMissing, false, 0, false));
     EXPECT_TRUE(ConsoleHas("<error>The image could not be written to " + strMissing));
 }
 
@@ -556,18 +559,18 @@ TEST_F(TreeWindowShotsTest, TransmissionPassWithoutSpecularWritesItsRender)
     ExportImageOptions options = Dialog().GetOptions();
     options.dTransmissionScalar = 3.0;
     Dialog().SetOptions(options);
-    EXPECT_FALSE(m_pWindow->HasKeptMaterialImage());
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("t_Spec.tga"), true, 4, false));
+    EXPECT_FALSE(m_pWindow->GetShots().HasKeptMaterialImage());
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("t_Spec.tga"), true, 4, false));
     const QByteArray bytes = ReadFile(QString::fromStdString(File("t_Spec.tga")));
     ASSERT_EQ(bytes.size(), 18 + 16 * 16 * 4);
     EXPECT_EQ(static_cast<int>(bytes[16]), 32);
 
     // Pass 3 keeps its image, writes nothing; pass 4 consumes it.
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("k_Spec.tga"), true, 3, false));
-    EXPECT_TRUE(m_pWindow->HasKeptMaterialImage());
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("k_Spec.tga"), true, 3, false));
+    EXPECT_TRUE(m_pWindow->GetShots().HasKeptMaterialImage());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(File("k_Spec.tga"))));
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("k_Spec.tga"), true, 4, false));
-    EXPECT_FALSE(m_pWindow->HasKeptMaterialImage());
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("k_Spec.tga"), true, 4, false));
+    EXPECT_FALSE(m_pWindow->GetShots().HasKeptMaterialImage());
     EXPECT_TRUE(QFile::exists(QString::fromStdString(File("k_Spec.tga"))));
 }
 
@@ -590,8 +593,8 @@ TEST_F(TreeWindowShotsTest, TransmissionAlphaIsTheWholeScalarTimesTheRedTimesFiv
         ExportImageOptions options = Dialog().GetOptions();
         options.dTransmissionScalar = c.dScalar;
         Dialog().SetOptions(options);
-        ASSERT_TRUE(m_pWindow->RenderScreenshot(File("q_Spec.tga"), true, 3, false));
-        ASSERT_TRUE(m_pWindow->RenderScreenshot(File("q_Spec.tga"), true, 4, false));
+        ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("q_Spec.tga"), true, 3, false));
+        ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("q_Spec.tga"), true, 4, false));
         const QByteArray bytes = ReadFile(QString::fromStdString(File("q_Spec.tga")));
         ASSERT_EQ(bytes.size(), 18 + nSide * nSide * 4) << c.dScalar;
         const int nCentre = 18 + ((nSide / 2) * nSide + nSide / 2) * 4;
@@ -648,12 +651,12 @@ TEST_F(TreeWindowShotsTest, MaterialPassesSwitchTheModelsOutputsForTheirPassOnly
     options.dTransmissionScalar = 1.0;
     Dialog().SetOptions(options);
 
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("plain.tga"), false, 0, false));
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("m_Spec.tga"), true, 3, false));
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("plain.tga"), false, 0, false));
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("m_Spec.tga"), true, 3, false));
     EXPECT_FALSE(Model().GetDrawState().IsSpecularOutput()) << "off after its pass";
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("m_Spec.tga"), true, 4, false));
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("m_Spec.tga"), true, 4, false));
     EXPECT_FALSE(Model().GetDrawState().IsTransmissionOutput()) << "off after its pass";
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("t_Spec.tga"), true, 4, false));
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("t_Spec.tga"), true, 4, false));
     EXPECT_EQ(Model().GetDrawState().GetRenderMode(), 8);
 
     const long long nPlain = ColourSum(ReadFile(QString::fromStdString(File("plain.tga"))));
@@ -683,7 +686,7 @@ TEST_F(TreeWindowShotsTest, AQuadWithAlphaIsOpaqueInsideClearOutsideAndAntialias
     {
         SetShot(nSide, nSide, true, false, bAntialiasing);
         const std::string strPath = File("quad.tga");
-        ASSERT_TRUE(m_pWindow->RenderScreenshot(strPath, false, 0, false));
+        ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(strPath, false, 0, false));
         const QByteArray bytes = ReadFile(QString::fromStdString(strPath));
         ASSERT_EQ(bytes.size(), 18 + nSide * nSide * 4);
         const int nCentre = 18 + ((nSide / 2) * nSide + nSide / 2) * 4;
@@ -712,7 +715,7 @@ TEST_F(TreeWindowShotsTest, GuidesNeverAppearInAShot)
     Dialog().SetOptions(options);
     const std::string strPath = File("empty.png");
     const bool bGridBefore = m_pWindow->GetDisplaySystem().IsGridShown();
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(strPath, false, 0, false));
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(strPath, false, 0, false));
     const QImage image = QImage(QString::fromStdString(strPath)).convertToFormat(QImage::Format_RGB32);
     int nOther = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -729,7 +732,7 @@ TEST_F(TreeWindowShotsTest, AlphaAndStreakBaseline)
     m_pWindow->AddDisplayObject(&quad);
     SetShot(128, 128, true, true, true);
     const std::string strPath = File("baseline.png");
-    const bool bWritten = m_pWindow->RenderScreenshot(strPath, false, 0, false);
+    const bool bWritten = m_pWindow->GetShots().RenderScreenshot(strPath, false, 0, false);
     m_pWindow->RemoveDisplayObject(&quad);
     ASSERT_TRUE(bWritten);
     const QImage image(QString::fromStdString(strPath));
@@ -744,18 +747,18 @@ TEST_F(TreeWindowShotsTest, StoreProcessSavesShootsCountsCompilesAndExits)
     const std::string strModel = File("oak.vpm");
     ASSERT_TRUE(m_pWindow->Save(strModel, false));
     const std::string strFolder = File("store");
-    m_pWindow->BeginStoreProcess(strFolder);
-    EXPECT_EQ(m_pWindow->GetStoreProcessStep(), 3);
+    m_pWindow->GetShots().BeginStoreProcess(strFolder);
+    EXPECT_EQ(m_pWindow->GetShots().GetStoreProcessStep(), 3);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(strFolder)));
     // Steps 3, 2, 1 over three frames.
     for (int nStep : {2, 1})
     {
         DrawFrame();
-        EXPECT_EQ(m_pWindow->GetStoreProcessStep(), nStep);
+        EXPECT_EQ(m_pWindow->GetShots().GetStoreProcessStep(), nStep);
     }
     EXPECT_EQ(m_shell.m_nBakes, 1);
     DrawFrame();
-    EXPECT_EQ(m_pWindow->GetStoreProcessStep(), 0);
+    EXPECT_EQ(m_pWindow->GetShots().GetStoreProcessStep(), 0);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(strFolder + "/oak.vpm")));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(strFolder + "/oak.jpg")));
     const QByteArray counts = ReadFile(QString::fromStdString(strFolder + "/triangle_counts.txt"));
@@ -767,7 +770,7 @@ TEST_F(TreeWindowShotsTest, StoreProcessSavesShootsCountsCompilesAndExits)
 
     // A failed compile ends the program with 1 and says why.
     m_shell.m_strCompileError = "exporter missing";
-    m_pWindow->BeginStoreProcess(strFolder);
+    m_pWindow->GetShots().BeginStoreProcess(strFolder);
     DrawFrame();
     DrawFrame();
     DrawFrame();

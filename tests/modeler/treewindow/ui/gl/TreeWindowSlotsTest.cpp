@@ -108,8 +108,8 @@ TEST_F(TreeWindowSlotsTest, SlotsThatNeedAMenuEntryDoNothingWithoutOne)
 
 TEST_F(TreeWindowSlotsTest, ScreenshotSettingsBeforeAnyDialogAndShellServices)
 {
-    EXPECT_EQ(m_window.GetScreenshotFrameRate(), 30);
-    EXPECT_FALSE(m_window.GetScreenshotIncludeWind());
+    EXPECT_EQ(m_window.GetShots().GetScreenshotFrameRate(), 30);
+    EXPECT_FALSE(m_window.GetShots().GetScreenshotIncludeWind());
     // Without a view widget nothing waits for the mesh-force popup.
     EXPECT_FALSE(m_window.AskToAddMeshForce());
     EXPECT_FLOAT_EQ(m_window.GetControlPointSize(), static_cast<float>(Property(kTwControlPointSize).GetFloat()));

@@ -1,4 +1,4 @@
-#include "treewindow/ui/ShotSurfaceGl.h"
+#include "treewindow/gl/ShotSurfaceGl.h"
 
 #include <GL/glew.h>
 

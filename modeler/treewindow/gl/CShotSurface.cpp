@@ -1,6 +1,6 @@
-#include "treewindow/ui/CShotSurface.h"
+#include "treewindow/gl/CShotSurface.h"
 
-#include "treewindow/ui/ShotSurfaceGl.h"
+#include "treewindow/gl/ShotSurfaceGl.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>

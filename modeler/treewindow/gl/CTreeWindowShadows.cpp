@@ -2,10 +2,15 @@
 // target and the pass from the light that fills it for the preview shaders
 // and the ground shadow.
 
-#include "treewindow/ui/CTreeWindow.h"
+#include "treewindow/gl/CTreeWindowShadows.h"
 
+#include "model/TreeModel.h"
+#include "shaders/CShaderManager.h"
 #include "treewindow/TreeWindowFrameRules.h"
+#include "treewindow/TreeWindowProperties.h"
+#include "treewindow/TreeWindowSettings.h"
 #include "treewindow/TreeWindowShotRules.h"
+#include "view/gl/3dDisplaySystem.h"
 #include "view/gl/FrameRenderer.h"
 
 #include "ZelLight.h"
@@ -15,9 +20,13 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <array>
+
 namespace
 {
 const int kShadowRegister = 37;
+const int kShadowMatrixRegister = 6;
 const int kShadowTextureUnit = 5;
 
 void Print(const char* pText)
@@ -27,7 +36,22 @@ void Print(const char* pText)
 }
 } // namespace
 
-void CTreeWindow::BuildShadowResolutionOptions(bool bFramebufferObjects, int nMaxRenderbufferSize)
+CTreeWindowShadows::CTreeWindowShadows(CTreeModel& model, C3dDisplaySystem& display,
+                                       const TreeWindowSettings& settings)
+    : m_model(model), m_display(display), m_settings(settings)
+{
+}
+
+void CTreeWindowShadows::BuildShadowResolutionOptionsFromDriver()
+{
+    GLint nMaxRenderbuffer = 0;
+    const bool bFramebufferObjects = GLEW_EXT_framebuffer_object || GLEW_ARB_framebuffer_object;
+    if (bFramebufferObjects)
+        glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &nMaxRenderbuffer);
+    BuildShadowResolutionOptions(bFramebufferObjects, nMaxRenderbuffer);
+}
+
+void CTreeWindowShadows::BuildShadowResolutionOptions(bool bFramebufferObjects, int nMaxRenderbufferSize)
 {
     const std::vector<TreeWindowShotRules::ResolutionOption> options =
         TreeWindowShotRules::ShadowResolutionOptions(bFramebufferObjects, nMaxRenderbufferSize);
@@ -41,7 +65,7 @@ void CTreeWindow::BuildShadowResolutionOptions(bool bFramebufferObjects, int nMa
         if (option.m_nValue > 0)
             m_vShadowSizes.push_back(option.m_nValue);
     }
-    ZelProperty* pResolution = GetWindowProperty(kTwShadowResolution);
+    ZelProperty* pResolution = m_settings.GetWindowProperty(kTwShadowResolution);
     if (pResolution == nullptr)
         return;
     const int nBefore = pResolution->GetInt();
@@ -50,14 +74,14 @@ void CTreeWindow::BuildShadowResolutionOptions(bool bFramebufferObjects, int nMa
     pResolution->SetInt(bAvailable ? nBefore : 0);
     if (!bAvailable)
     {
-        SetEditable(kTwShadowResolution, false);
-        SetEditable(kTwShadowBias, false);
-        SetEditable(kTwShowGround, false);
+        m_settings.SetEditable(kTwShadowResolution, false);
+        m_settings.SetEditable(kTwShadowBias, false);
+        m_settings.SetEditable(kTwShowGround, false);
         m_bDepthShadowsAvailable = false;
     }
 }
 
-void CTreeWindow::DeleteShadowFramebuffer()
+void CTreeWindowShadows::DeleteShadowFramebuffer()
 {
     if (m_uiShadowFramebuffer != 0 && glDeleteFramebuffers != nullptr)
         glDeleteFramebuffers(1, &m_uiShadowFramebuffer);
@@ -65,13 +89,13 @@ void CTreeWindow::DeleteShadowFramebuffer()
         glDeleteTextures(1, &m_uiShadowDepthTexture);
     m_uiShadowFramebuffer = 0;
     m_uiShadowDepthTexture = 0;
-    m_cTreeModel.GetDrawState().SetShadowTexture(0);
+    m_model.GetDrawState().SetShadowTexture(0);
 }
 
-void CTreeWindow::CreateShadowFramebuffer()
+void CTreeWindowShadows::CreateShadowFramebuffer()
 {
     DeleteShadowFramebuffer();
-    const int nResolution = IntOf(kTwShadowResolution);
+    const int nResolution = m_settings.IntOf(kTwShadowResolution);
     // A size the driver was not offered (a file's value, or 0 without
     // framebuffer objects) never reaches GL.
     if (glGenFramebuffers == nullptr ||
@@ -143,14 +167,14 @@ void CTreeWindow::CreateShadowFramebuffer()
     m_bShadowBufferDirty = false;
 }
 
-void CTreeWindow::RenderShadowMap()
+void CTreeWindowShadows::RenderShadowMap(bool bSequenceRendering)
 {
-    if (!m_cTreeModel.GetBatches().AreShadersInUse())
+    if (!m_model.GetBatches().AreShadersInUse())
         return;
-    CShaderManager& manager = m_cTreeModel.GetBatches().GetShaderManager();
-    const int nMode = m_cTreeModel.GetDrawState().GetRenderMode();
+    CShaderManager& manager = m_model.GetBatches().GetShaderManager();
+    const int nMode = m_model.GetDrawState().GetRenderMode();
     const std::array<float, 4> afShadow =
-        TreeWindowFrameRules::ShadowParameters(FloatOf(kTwShadowBias), m_nShadowResolution, nMode);
+        TreeWindowFrameRules::ShadowParameters(m_settings.FloatOf(kTwShadowBias), m_nShadowResolution, nMode);
     manager.SetConstantVec4(kShadowRegister, afShadow.data());
     if (!m_bDepthShadowsAvailable || m_uiShadowFramebuffer == 0)
     {
@@ -159,7 +183,7 @@ void CTreeWindow::RenderShadowMap()
         return;
     }
 
-    m_cTreeModel.GetDrawState().SetShadowPass(true);
+    m_model.GetDrawState().SetShadowPass(true);
     GLint nPreviousFramebuffer = 0;
     GLint nPreviousDraw = GL_BACK;
     GLint nPreviousRead = GL_BACK;
@@ -179,22 +203,17 @@ void CTreeWindow::RenderShadowMap()
         glDisable(GL_MULTISAMPLE);
     }
 
-    const ZelBox scene = m_cDisplaySystem.ComputeSceneBounds();
-    m_cShadowGroundBounds = TreeWindowShotRules::GroundBoundsAfterPass(m_cShadowGroundBounds, scene, m_bSequenceRendering);
-    m_cDisplaySystem.GetFrame().SetGroundBounds(m_cShadowGroundBounds);
+    const ZelBox scene = m_display.ComputeSceneBounds();
+    m_cShadowGroundBounds =
+        TreeWindowShotRules::GroundBoundsAfterPass(m_cShadowGroundBounds, scene, bSequenceRendering);
+    m_display.GetFrame().SetGroundBounds(m_cShadowGroundBounds);
 
-    const float fHalf = TreeWindowShotRules::ShadowCameraHalfExtent(scene);
-    const ZelVector3 vDirection = ZelVector3::Load(manager.m_afLightDirection);
-    const ZelVector3 vCentre = (scene.m_vMin + scene.m_vMax) * 0.5f;
-    const ZelVector3 vCamera = vCentre - vDirection * (fHalf + 1.0f);
-    ZelMatrix4 camera;
-    if (ZelLight* pLight = m_cTreeModel.GetLight())
-        pLight->GetMatrix(camera);
-    camera[12] = vCamera.x;
-    camera[13] = vCamera.y;
-    camera[14] = vCamera.z;
-    ZelMatrix4 modelview = camera;
-    modelview.Invert();
+    ZelMatrix4 light;
+    if (ZelLight* pLight = m_model.GetLight())
+        pLight->GetMatrix(light);
+    const TreeWindowShotRules::ShadowCamera camera =
+        TreeWindowShotRules::ShadowCameraFor(scene, ZelVector3::Load(manager.m_afLightDirection), light);
+    m_model.GetDrawState().SetShadowViewProjection(camera.m_viewProjection);
 
     glBindFramebuffer(GL_FRAMEBUFFER, m_uiShadowFramebuffer);
     glDrawBuffer(GL_NONE);
@@ -205,20 +224,12 @@ void CTreeWindow::RenderShadowMap()
 
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    glLoadIdentity();
-    glOrtho(-fHalf, fHalf, -fHalf, fHalf, 1.0, 10.0 * fHalf);
-    ZelMatrix4 projection;
-    glGetFloatv(GL_PROJECTION_MATRIX, projection.m_af);
+    glLoadMatrixf(camera.m_projection.m_af);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glLoadMatrixf(modelview.m_af);
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.m_af);
-    modelview.Orthonormalize();
-    ZelMatrix4 viewProjection;
-    projection.Multiply(viewProjection, modelview);
-    m_cTreeModel.GetDrawState().SetShadowViewProjection(viewProjection);
+    glLoadMatrixf(camera.m_view.m_af);
 
-    m_cDisplaySystem.RenderDepthPass(m_nShadowResolution);
+    m_display.RenderDepthPass(m_nShadowResolution);
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -234,6 +245,16 @@ void CTreeWindow::RenderShadowMap()
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, afWhite);
     glBindTexture(GL_TEXTURE_2D, 0);
     manager.BindTexture(m_uiShadowDepthTexture, kShadowTextureUnit);
-    m_cTreeModel.GetDrawState().SetShadowTexture(m_uiShadowDepthTexture);
-    m_cTreeModel.GetDrawState().SetShadowPass(false);
+    m_model.GetDrawState().SetShadowTexture(m_uiShadowDepthTexture);
+    m_model.GetDrawState().SetShadowPass(false);
+}
+
+void CTreeWindowShadows::BindShadowMapForShot()
+{
+    if (!m_bDepthShadowsAvailable || !m_model.GetBatches().AreShadersInUse())
+        return;
+    CShaderManager& manager = m_model.GetBatches().GetShaderManager();
+    manager.SetConstantMatrix(kShadowMatrixRegister, m_model.GetDrawState().GetShadowViewProjection());
+    manager.BindTexture(m_uiShadowDepthTexture, kShadowTextureUnit);
+    m_model.GetDrawState().SetShadowTexture(m_uiShadowDepthTexture);
 }
