@@ -14,6 +14,11 @@ public:
     // Zone geometry without a mesh and the root node's own volume.
     static constexpr int kTranslucent = 14;
     static constexpr int kProxy = 15;
+    // Camera-facing leaf cards of wind group 1 and 2: their vertices hold
+    // corner offsets around an anchor, turned towards the viewer when drawn.
+    static constexpr int kFacingCards1 = 5;
+    static constexpr int kFacingCards2 = 7;
+    static bool IsFacingCards(int nCategory) { return nCategory == kFacingCards1 || nCategory == kFacingCards2; }
 
     // The state around one category's batches.
     struct State

@@ -10,8 +10,10 @@
 
 #include "forces/CForceObject.h"
 #include "model/DrawCategory.h"
+#include "model/FacingCardPass.h"
 #include "model/PreviewShaders.h"
 #include "model/SceneRenderer.h"
+#include "node/RenderBatch.h"
 #include "nodes/start/StartNode.h"
 #include "shaders/CShader.h"
 
@@ -47,6 +49,16 @@ RenderBatchTable::Row* CurrentRow(RenderBatchTable& table, const CTreeModel& mod
     return model.GetLevelOfDetail().GetCurrentLod() >= 0
                ? table.GetRow(static_cast<size_t>(model.GetLevelOfDetail().GetCurrentLod()))
                : nullptr;
+}
+
+// One batch of the category: facing cards without a bound program turned to
+// the view as the facing programs turn them, everything else as stored.
+void DrawCategoryBatch(int nCategory, RenderBatch& batch, bool bProgramBound, HostServices& host)
+{
+    if (!bProgramBound && DrawCategory::IsFacingCards(nCategory))
+        FacingCardPass::Draw(batch, host);
+    else
+        batch.Draw(host);
 }
 
 // Whether a category's batches draw: shown by the draw flags, and not
@@ -148,9 +160,10 @@ void TreeRenderBatches::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t
             bDensity = m_model.GetDrawState().GetRenderMode() == kLightmapMode;
         }
     }
-    if (pProgram == nullptr || !pProgram->Bind(bDensity))
+    const bool bBound = pProgram != nullptr && pProgram->Bind(bDensity);
+    if (!bBound)
         UnbindShader();
-    (bHighlight ? cell.m_selected : cell.m_full).Draw(m_model.GetHostServices());
+    DrawCategoryBatch(nCategory, bHighlight ? cell.m_selected : cell.m_full, bBound, m_model.GetHostServices());
     if (bHighlight || m_model.GetDrawState().IsShadowPass() || pSolid == nullptr)
         return;
 
@@ -158,8 +171,10 @@ void TreeRenderBatches::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t
     // A program only binds while shaders are in use; otherwise the
     // wireframes draw with fixed-function state.
     auto fnBindSolid = [this, bShaders, pSolid]() {
-        if (!bShaders || !pSolid->Bind(false))
-            UnbindShader();
+        if (bShaders && pSolid->Bind(false))
+            return true;
+        UnbindShader();
+        return false;
     };
     if (nCategory == DrawCategory::kZone && uiMaterial == 0)
     {
@@ -182,8 +197,8 @@ void TreeRenderBatches::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t
         const float fPreviousGuideAlpha = m_shaderManager.GetConstant(kGuideAlphaRegister)[1];
         drawing.SetDrawColor(m_model.GetDrawState().GetEdgeColor());
         m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, m_model.GetDrawState().GetEdgeColor().a);
-        fnBindSolid();
-        cell.m_full.Draw(m_model.GetHostServices());
+        const bool bSolidBound = fnBindSolid();
+        DrawCategoryBatch(nCategory, cell.m_full, bSolidBound, m_model.GetHostServices());
         if (pRenderer != nullptr)
             pRenderer->EndLinePass();
         drawing.SetDrawColor(previousColor);

@@ -10,6 +10,7 @@
 #include "ZelDisplaySystem.h"
 #include "forces/CForceObject.h"
 #include "model/BoxBrackets.h"
+#include "model/FacingCardPass.h"
 #include "model/FrameView.h"
 #include "model/FrameViewSource.h"
 #include "model/LightMatrix.h"
@@ -111,6 +112,13 @@ void TreeSceneDrawing::Draw(const FrameView& view)
             m_model.GetBatches().GetShaderManager().SetConstantComponent(34, 0, 1.0f);
         }
     }
+    // What the facing programs read from their registers, for the cards
+    // drawn without them: the light's frame in the shadow pass, else the
+    // camera's.
+    const FacingCardFrame facing = m_model.GetDrawState().IsShadowPass()
+                                       ? FacingCardFrame::FromLight(vDirection)
+                                       : FacingCardFrame::FromCameraToWorld(view.m_adInverseModelview);
+    FacingCardPass::SetFrame(facing, m_model.IsLodEnabled() ? m_model.GetLevelOfDetail().GetLodFraction() : 0.0f);
     m_model.GetBatches().DrawRenderBatches();
     pRenderer->EndFrame();
     m_model.GetBatches().UnbindShader();

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QWidget>
 
@@ -90,5 +92,39 @@ inline std::vector<std::string> FindClippedTexts(QWidget* pRoot)
                 texts[i]->geometry().intersects(texts[j]->geometry()))
                 problems.push_back(name(texts[i], texts[i]->property("text").toString()) + " overlaps " +
                                    name(texts[j], texts[j]->property("text").toString()));
+    return problems;
+}
+
+// The entries of shown combo boxes that their box would cut when current:
+// each entry's text (and icon) against the box's text field at its font, less
+// the pixel the label keeps free on either side. Each entry names the box
+// and the text.
+inline std::vector<std::string> FindCutComboEntries(QWidget* pRoot)
+{
+    std::vector<std::string> problems;
+    for (QComboBox* pBox : pRoot->findChildren<QComboBox*>())
+    {
+        if (!pBox->isVisibleTo(pRoot) || !pBox->isVisible())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(pBox);
+        option.editable = pBox->isEditable();
+        option.frame = pBox->hasFrame();
+        option.iconSize = pBox->iconSize();
+        const QRect field =
+            pBox->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pBox);
+        const QFontMetrics metrics(pBox->font());
+        for (int i = 0; i < pBox->count(); ++i)
+        {
+            int nNeed = metrics.horizontalAdvance(pBox->itemText(i)) + 2;
+            if (!pBox->itemIcon(i).isNull())
+                nNeed += pBox->iconSize().width() + 4;
+            if (nNeed > field.width())
+                problems.push_back(pBox->metaObject()->className() + std::string(" '") +
+                                   pBox->objectName().toStdString() + "' \"" + pBox->itemText(i).toStdString() +
+                                   "\" is cut: needs " + std::to_string(nNeed) + " pixels, its field has " +
+                                   std::to_string(field.width()));
+        }
+    }
     return problems;
 }

@@ -132,6 +132,13 @@ int LevelOf(const QObject* pObject, Widget* const (&apByLevel)[3])
     return -1;
 }
 
+// The designed width, or more where the longest entry needs it at the
+// box's font.
+void FixComboWidth(QComboBox* pBox, int nWidth)
+{
+    pBox->setFixedWidth(std::max(nWidth, pBox->sizeHint().width()));
+}
+
 // Right-aligned caption of a grid or form row.
 QLabel* Caption(QWidget* pParent, const char* pName, const char* pText, int nWidth, const char* pTip)
 {
@@ -305,14 +312,14 @@ void CAssetMeshPane::BuildMiddleRow(QWidget* pContents)
     m_pwSpineCollectionStyle = MakeCombo<QComboBox>(m_pwCollectionGroupBox, "m_pwSpineCollectionStyle",
                                                     {"Branches", "Fronds", "Both"},
                                                     "Specifies which type of spine geometry is collected.");
-    m_pwSpineCollectionStyle->setFixedWidth(70);
+    FixComboWidth(m_pwSpineCollectionStyle, 70);
     pCollection->addRow(m_pwSpineLabel, m_pwSpineCollectionStyle);
     m_pwPivotLabel = Caption(m_pwCollectionGroupBox, "m_pwPivotLabel", "Pivot", 40, nullptr);
     m_pwPivotStyle = MakeCombo<QComboBox>(
         m_pwCollectionGroupBox, "m_pwPivotStyle", {"Origin", "First"},
         "Use \"Origin\" if you want the collected mesh to lie on top of the originating geometry.\nUse \"First\" to "
         "make the pivot relative to the first object in the collection.");
-    m_pwPivotStyle->setFixedWidth(70);
+    FixComboWidth(m_pwPivotStyle, 70);
     pCollection->addRow(m_pwPivotLabel, m_pwPivotStyle);
     pLeft->addWidget(m_pwCollectionGroupBox);
 
@@ -321,10 +328,10 @@ void CAssetMeshPane::BuildMiddleRow(QWidget* pContents)
     pWindBox->setToolTip(tr("These options provide data about this mesh to the wind system."));
     auto* pWind = new QFormLayout(pWindBox);
     m_pwWind = MakeCombo<CNoWheelComboBox>(pWindBox, "m_pwWind", {"+X", "+Y", "+Z", "-X", "-Y", "-Z"}, kGrowthTip);
-    m_pwWind->setFixedWidth(70);
+    FixComboWidth(m_pwWind, 70);
     pWind->addRow(Caption(pWindBox, "label_11", "Growth", 40, kGrowthTip), m_pwWind);
     m_pwRipple = MakeCombo<CNoWheelComboBox>(pWindBox, "m_pwRipple", {"Normal", "X", "Y", "Z"}, kRippleTip);
-    m_pwRipple->setFixedWidth(70);
+    FixComboWidth(m_pwRipple, 70);
     pWind->addRow(Caption(pWindBox, "label_12", "Ripple", 40, kRippleTip), m_pwRipple);
     pLeft->addWidget(pWindBox);
 
@@ -349,7 +356,7 @@ void CAssetMeshPane::BuildMiddleRow(QWidget* pContents)
     auto* pCounts = new QHBoxLayout();
     m_pwLodCombo = MakeCombo<QComboBox>(pContents, "m_pwLodCombo", {"Main", "LOD 1", "LOD 2"},
                                         "Choose which LOD mesh is displayed.");
-    m_pwLodCombo->setFixedWidth(50);
+    FixComboWidth(m_pwLodCombo, 50);
     pCounts->addWidget(m_pwLodCombo);
     m_pwShowAlignmentHelp = new QCheckBox(tr("Show Alignment Help"), pContents);
     m_pwShowAlignmentHelp->setObjectName(QStringLiteral("m_pwShowAlignmentHelp"));
@@ -370,6 +377,10 @@ void CAssetMeshPane::BuildMiddleRow(QWidget* pContents)
     pRight->addLayout(pCounts);
     pRow->addLayout(pRight, 1);
     GetContentsLayout()->addLayout(pRow);
+    // The choice lists above grew to their texts; tighter gaps in the row
+    // under the preview give those pixels back, so the pane keeps the width
+    // its dock area had.
+    pCounts->setSpacing(std::max(0, pCounts->spacing() - 3));
 }
 
 void CAssetMeshPane::Connect()

@@ -6,11 +6,13 @@
 #include "../../node/NodeDrawDoubles.h"
 #include "../../node/gl/NodeDrawGlSupport.h"
 #include "RecordingSysApp.h"
+#include "ScreenshotBaseline.h"
 #include "TestDataFiles.h"
 #include "gl/GlTestContext.h"
 
 #include "assets/CAssets.h"
 #include "generation/CGenerator.h"
+#include "meshing/leaf/LeafCard.h"
 #include "model/FrameView.h"
 #include "model/ObjectManager.h"
 #include "model/SceneRenderer.h"
@@ -20,8 +22,11 @@
 #include "nodes/start/StartNode.h"
 
 #include <GL/glew.h>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 using namespace node_draw_test;
@@ -82,6 +87,44 @@ void MakeTriangle(NodeSkin& skin, std::initializer_list<std::pair<int, int>> pix
     }
 }
 
+// An orthographic view 8 units across, from 10 units along vToward, with
+// the camera's right, up and toward-the-viewer axes given (right-handed).
+FrameView OrthographicView(const ZelVector3& vRight, const ZelVector3& vUp, const ZelVector3& vToward)
+{
+    FrameView view;
+    const ZelVector3 vEye = vToward * 10.0f;
+    const ZelVector3 aAxes[3] = {vRight, vUp, vToward};
+    for (int r = 0; r < 3; ++r)
+    {
+        const float afAxis[3] = {aAxes[r].x, aAxes[r].y, aAxes[r].z};
+        for (int c = 0; c < 3; ++c)
+        {
+            view.m_adModelview[4 * c + r] = afAxis[c];
+            view.m_adInverseModelview[4 * r + c] = afAxis[c];
+        }
+        view.m_adModelview[12 + r] = -Dot(aAxes[r], vEye);
+    }
+    vEye.Store(view.m_afCameraPosition);
+    (-vToward).Store(view.m_afCameraDirection);
+    view.m_adInverseModelview[12] = vEye.x;
+    view.m_adInverseModelview[13] = vEye.y;
+    view.m_adInverseModelview[14] = vEye.z;
+    // glOrtho(-4, 4, -4, 4, 0, 20)
+    const double adProjection[16] = {0.25, 0, 0, 0, 0, 0.25, 0, 0, 0, 0, -0.1, 0, 0, 0, -1, 1};
+    std::copy(adProjection, adProjection + 16, view.m_adProjection);
+    return view;
+}
+
+// The bound framebuffer as a picture, top row first.
+QImage ReadFrame(int nWidth, int nHeight)
+{
+    QImage image(nWidth, nHeight, QImage::Format_RGBA8888);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int y = 0; y < nHeight; ++y)
+        glReadPixels(0, nHeight - 1 - y, nWidth, 1, GL_RGBA, GL_UNSIGNED_BYTE, image.scanLine(y));
+    return image;
+}
+
 class SceneDrawingGl : public NodeDrawGlFixture
 {
 protected:
@@ -121,6 +164,11 @@ protected:
         m_model.GetBatches().RebuildDrawBatches();
         m_model.GetBatches().RebuildRenderBatches(0, false);
         Clear();
+        // The view's matrices, for the fixed-function path (identity by default).
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixd(view.m_adProjection);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixd(view.m_adModelview);
         if (pBackground != nullptr)
         {
             glClearColor(pBackground[0], pBackground[1], pBackground[2], 1.0f);
@@ -372,5 +420,90 @@ TEST_P(SceneDrawingGl, SkinsStoredRelativeToTheirAnchorAreDrawnAtTheAnchor)
             EXPECT_EQ(ctx.readPixel(13, 13), uiBackground) << "drawn around the origin";
             pNode->m_skins.clear();
         }
+    }
+}
+
+// Camera-facing leaf cards of both wind groups drawn without the programs
+// turn to the camera as the programs turn them: from the front and from the
+// side each card stands across the view at its anchor, and covers what it
+// covers with the programs (the stored picture shows both views).
+TEST_P(SceneDrawingGl, FacingCardsWithoutTheProgramsFaceTheCameraAsWithThem)
+{
+    const int kViewSize = 64;
+    GlTestContext ctx(kViewSize, kViewSize);
+    REQUIRE_GL_CONTEXT(ctx);
+    m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
+
+    // Cards 1.5 wide and 2 high (12 x 16 pixels) at three anchors.
+    const ZelVector3 aAnchors[3] = {ZelVector3(0.0f, 0.0f, 0.0f), ZelVector3(2.0f, 1.0f, 2.0f),
+                                    ZelVector3(-2.0f, -2.0f, -1.5f)};
+    NodeSkin aCards[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        LeafCard::Input input;
+        input.m_fWidth = 1.5f;
+        input.m_fHeight = 2.0f;
+        input.m_vNormal = ZelVector3(0.0f, 0.0f, 1.0f);
+        input.m_vTangent = ZelVector3(1.0f, 0.0f, 0.0f);
+        input.m_vBinormal = ZelVector3(0.0f, 1.0f, 0.0f);
+        input.m_vOut = ZelVector3(0.0f, 0.0f, 1.0f);
+        ASSERT_TRUE(LeafCard::Build(LeafMeshSettings(), input, aCards[i]));
+        // Facing cards keep their corners as offsets, not relative positions.
+        aCards[i].SetAnchor(aAnchors[i], false);
+        AddNode(i == 1 ? 7 : 5, aCards[i]);
+    }
+
+    struct View
+    {
+        const char* pName;
+        ZelVector3 vRight;
+        ZelVector3 vUp;
+        ZelVector3 vToward;
+    };
+    // Both with +Z up: along +Y (x to the right), and along -X (y to the right).
+    const View views[] = {{"front", {1, 0, 0}, {0, 0, 1}, {0, -1, 0}}, {"side", {0, 1, 0}, {0, 0, 1}, {1, 0, 0}}};
+    const float afBackground[3] = {0.2f, 0.4f, 0.6f};
+    const QRgb uiBackground = qRgb(0x33, 0x66, 0x99);
+    const uint32_t uiFlags = NodeDrawTable::kFlagFacingLeaves;
+    QImage both(2 * kViewSize, kViewSize, QImage::Format_RGBA8888);
+    QImage withoutPrograms[2];
+    for (int v = 0; v < 2; ++v)
+    {
+        SCOPED_TRACE(views[v].pName);
+        const FrameView view = OrthographicView(views[v].vRight, views[v].vUp, views[v].vToward);
+        DrawFrame(uiFlags, view, afBackground);
+        ASSERT_FALSE(m_model.GetBatches().AreShadersInUse());
+        withoutPrograms[v] = ReadFrame(kViewSize, kViewSize);
+        QPainter(&both).drawImage(v * kViewSize, 0, withoutPrograms[v]);
+        for (const ZelVector3& vAnchor : aAnchors)
+        {
+            // The card's middle and its four corners pulled in by a pixel.
+            const int x = 32 + static_cast<int>(std::lround(8.0f * Dot(vAnchor, views[v].vRight)));
+            const int y = 32 - static_cast<int>(std::lround(8.0f * Dot(vAnchor, views[v].vUp)));
+            for (const auto& [dx, dy] : {std::pair{0, 0}, {-5, -7}, {5, -7}, {-5, 7}, {5, 7}})
+                EXPECT_NE(withoutPrograms[v].pixel(x + dx, y + dy), uiBackground)
+                    << "no card at " << x + dx << ", " << y + dy;
+            // Beyond its sides.
+            EXPECT_EQ(withoutPrograms[v].pixel(x - 8, y), uiBackground) << "left of " << x << ", " << y;
+            EXPECT_EQ(withoutPrograms[v].pixel(x + 8, y), uiBackground) << "right of " << x << ", " << y;
+        }
+    }
+    ExpectMatchesBaseline(both, "leaves", "facing_cards_without_programs");
+
+    m_model.GetDrawState().SetUseShaders(true);
+    m_model.GetBatches().LoadShaders();
+    ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed()) << m_model.GetBatches().GetShaderManager().GetLastError();
+    for (int v = 0; v < 2; ++v)
+    {
+        SCOPED_TRACE(views[v].pName);
+        DrawFrame(uiFlags | 0x800u, OrthographicView(views[v].vRight, views[v].vUp, views[v].vToward),
+                  afBackground);
+        ASSERT_TRUE(m_model.GetBatches().AreShadersInUse());
+        const QImage withPrograms = ReadFrame(kViewSize, kViewSize);
+        int nDiffering = 0;
+        for (int y = 0; y < kViewSize; ++y)
+            for (int x = 0; x < kViewSize; ++x)
+                nDiffering += (withPrograms.pixel(x, y) == uiBackground) != (withoutPrograms[v].pixel(x, y) == uiBackground);
+        EXPECT_EQ(nDiffering, 0) << "pixels covered on one path only";
     }
 }
