@@ -9,6 +9,7 @@
 #include "document/TreeDocument.h"
 #include "forces/CForceObject.h"
 #include "model/TreeModel.h"
+#include "shell/ui/InputDialog.h"
 #include "shell/ui/Ui_CreateMeshDialog.h"
 
 #include <QAction>

@@ -2,6 +2,8 @@
 // program's state, and the re-tabbing of docks after a tab was moved.
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowLayout.h"
+
 #include "document/TreeDocument.h"
 #include "model/TreeEditTools.h"
 #include "model/TreeModel.h"
@@ -108,7 +110,7 @@ void MainWindow::UpdateMenuChecks(const CTreeDocument* pWindow)
     // Not yet during the first theme of the constructor.
     if (m_pPropertyBar == nullptr)
         return;
-    UpdateDockActions();
+    m_pLayout->UpdateDockActions();
     const int nStyle = QSettings().value(QStringLiteral("preferences/Style"), 0).toInt();
     actionDefault->setChecked(nStyle == 0);
     actionDark->setChecked(nStyle == 1);
