@@ -1,8 +1,10 @@
-// The main window's docks and layout: the dock entries, the screen modes and
-// the stored layout with its reset.
+// The main window's docks and layout: the dock entries, the screen modes,
+// the stored layout with its reset, and the re-tabbing of docks after a tab
+// was moved.
 #include "shell/ui/CMainWindowLayout.h"
 
 #include "WindowLayoutReset.h"
+#include "ZelSysApp.h"
 #include "shell/ui/CMessageService.h"
 #include "shell/ui/Ui_MainWindow.h"
 
@@ -10,10 +12,14 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QSettings>
+#include <QTabBar>
 
-CMainWindowLayout::CMainWindowLayout(QMainWindow& window, Ui_MainWindow& form,
-                                     std::function<CMessageService&()> fnMessages)
-    : QObject(nullptr), m_window(window), m_form(form), m_fnMessages(std::move(fnMessages))
+#include <algorithm>
+
+CMainWindowLayout::CMainWindowLayout(QMainWindow& window, Ui_MainWindow& form, ZelSysApp& app,
+                                     std::function<CMessageService&()> fnMessages, std::function<void()> fnRequestIdle)
+    : QObject(nullptr), m_window(window), m_form(form), m_app(app), m_fnMessages(std::move(fnMessages)),
+      m_fnRequestIdle(std::move(fnRequestIdle))
 {
 }
 
@@ -115,4 +121,57 @@ void CMainWindowLayout::ShowOutputDock()
 {
     m_form.dockOutput->show();
     m_form.dockOutput->raise();
+}
+
+void CMainWindowLayout::DecorateTabBars()
+{
+    for (QTabBar* pBar : m_window.findChildren<QTabBar*>())
+    {
+        pBar->setElideMode(Qt::ElideNone);
+        // Qt's own tab bars of tabbed docks.
+        if (pBar->parent() != &m_window)
+            continue;
+        pBar->setMovable(true);
+        disconnect(pBar, &QTabBar::tabMoved, this, &CMainWindowLayout::SlotRearrangeTab);
+        connect(pBar, &QTabBar::tabMoved, this, &CMainWindowLayout::SlotRearrangeTab);
+    }
+}
+
+void CMainWindowLayout::SlotRearrangeTab(int nFrom, int nTo)
+{
+    (void)nFrom;
+    (void)nTo;
+    m_pRearrangedTabBar = qobject_cast<QTabBar*>(sender());
+    m_fnRequestIdle();
+}
+
+bool CMainWindowLayout::RetabDocks()
+{
+    QTabBar* pBar = m_pRearrangedTabBar.data();
+    if (pBar == nullptr)
+    {
+        m_pRearrangedTabBar.clear();
+        return true;
+    }
+    // The user is still dragging.
+    if (m_app.IsNavigationInput(0))
+        return false;
+    const QList<QDockWidget*> docks = m_window.findChildren<QDockWidget*>();
+    std::vector<QDockWidget*> ordered;
+    for (int i = 0; i < pBar->count(); ++i)
+    {
+        const QString strTab = pBar->tabText(i);
+        const auto it = std::find_if(docks.begin(), docks.end(),
+                                     [&strTab](const QDockWidget* pDock) { return pDock->windowTitle() == strTab; });
+        if (it != docks.end())
+            ordered.push_back(*it);
+    }
+    const int nCurrent = pBar->currentIndex();
+    for (size_t i = 1; i < ordered.size(); ++i)
+        m_window.tabifyDockWidget(ordered.front(), ordered[i]);
+    pBar->updateGeometry();
+    if (nCurrent < pBar->count())
+        pBar->setCurrentIndex(nCurrent);
+    m_pRearrangedTabBar.clear();
+    return true;
 }

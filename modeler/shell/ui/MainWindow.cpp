@@ -30,6 +30,7 @@
 #include "shell/ui/CMainWindowHelp.h"
 #include "shell/ui/CMainWindowImageExports.h"
 #include "shell/ui/CMainWindowLayout.h"
+#include "shell/ui/CMainWindowModelCommands.h"
 #include "shell/ui/CMainWindowTheme.h"
 #include "shell/ui/CMainWindowViewCommands.h"
 #include "shell/ui/CMainWindowIdleHost.h"
@@ -129,10 +130,12 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
     m_pDialogs = std::make_unique<CMainWindowDialogs>(this, *this, *this, m_sPreferences,
                                                       [this](QDialog& dialog) { return RunDialog(dialog); });
     m_pTheme = std::make_unique<CMainWindowTheme>(*this, *this);
-    m_pLayout = std::make_unique<CMainWindowLayout>(*this, *this,
-                                                    [this]() -> CMessageService& { return *m_pMessages; });
+    m_pLayout = std::make_unique<CMainWindowLayout>(
+        *this, *this, *this, [this]() -> CMessageService& { return *m_pMessages; },
+        [this]() { RequestIdle(static_cast<float>(CIdleRequests::kRequestDelay)); });
     m_pViewCommands =
         std::make_unique<CMainWindowViewCommands>(*this, [this]() { return GetActiveHostedTreeWindow(); });
+    m_pModelCommands = std::make_unique<CMainWindowModelCommands>(*this, *this);
     CModelerEditorHost::SParts hostParts;
     hostParts.pWindow = this;
     hostParts.pApp = this;

@@ -38,6 +38,7 @@ class CMainWindowDialogs;
 class CMainWindowHelp;
 class CMainWindowImageExports;
 class CMainWindowLayout;
+class CMainWindowModelCommands;
 class CMainWindowTheme;
 class CMainWindowViewCommands;
 class CModelerEditorHost;
@@ -222,15 +223,9 @@ public:
     // Stops undo recording (PushUndo does nothing) while set.
     void SetUndoSuspended(bool bSuspended) { m_bUndoSuspended = bSuspended; }
 
-    // --- menus, dock tabs, theme (MainWindowActions.cpp, MainWindowMenuState.cpp,
-    // MainWindowTheme.cpp) --------------------------------------------------------------------------
+    // --- menus (MainWindowActions.cpp, MainWindowMenuState.cpp) ------------------------------------
     // Wires the actions once the form and the docks are built.
     void SetupActions();
-    // A dock tab bar waits for its order to be applied to the docks.
-    bool HasRearrangedTabBar() const { return !m_pRearrangedTabBar.isNull(); }
-    // The idle pass's step for a moved dock tab: false (still pending) while
-    // the left button is held; otherwise the docks take the tab bar's order.
-    bool RetabDocks();
     // The folder the application data is found beside (tests).
     void SetAppDirectory(const std::string& strFolder) { m_strAppDirectory = strFolder; }
 
@@ -308,23 +303,15 @@ public Q_SLOTS:
     // --- menu commands (MainWindowActions.cpp) ------------------------------------------------------
     void SlotUndo();
     void SlotRedo();
-    void UndoSelection();
-    void RedoSelection();
-    void SlotDrawEdges();
     void SlotFanAlways() { SetFanMode(0); }
     void SlotFanWhenWindIsOn() { SetFanMode(1); }
     void SlotFanNever() { SetFanMode(2); }
     void Cascade();
     void Tile();
-    void SlotClearAmbientOcclusion();
     void SlotWindWizard() override;
-    void SlotRemoveUnusedAssets();
-    void SlotResetLightmapScalars();
     // The next idle pass saves the active document and ends the process
     // with -1.
     void SaveAndExit();
-    // Remembers the moved tab's bar; the idle pass applies its order.
-    void SlotRearrangeTab(int nFrom, int nTo);
 
 public:
     // Runs the commands' dialogs modally (QDialog::exec by default); tests
@@ -479,7 +466,6 @@ private:
     void ApplyUndoStep(bool bRedo);
     // UpdateMainWindowState's steps apart from the captions.
     void UpdateMenuChecks(const CTreeDocument* pWindow);
-    void DecorateTabBars();
     void DecorateSubWindows();
     // The base of the stored paths: the active tree window's document
     // folder, else the application folder and '/'.
@@ -562,11 +548,10 @@ private:
     std::vector<QAction*> m_vRecentFileActions;
     QString m_strCompilerLauncher;
     bool m_bVertexBuffersFailed = false;
-    // The dock tab bar whose tab was moved last; null when nothing waits.
-    QPointer<QTabBar> m_pRearrangedTabBar;
     std::unique_ptr<CMainWindowTheme> m_pTheme;
     std::unique_ptr<CMainWindowImageExports> m_pImageExports;
     std::unique_ptr<CMainWindowViewCommands> m_pViewCommands;
+    std::unique_ptr<CMainWindowModelCommands> m_pModelCommands;
     std::unique_ptr<CMainWindowLayout> m_pLayout;
 
     // --- the generation editor's dock (MainWindowGenerationEditor.cpp) --------------------------
@@ -587,6 +572,8 @@ public:
     HostedTreeWindow* GetActiveHostedTreeWindow() const;
     // View › Tree window and Tools › Generate collision primitives.
     CMainWindowViewCommands& GetViewCommands() { return *m_pViewCommands; }
+    // The menu commands on the active model alone (draw flags, clean-ups).
+    CMainWindowModelCommands& GetModelCommands() { return *m_pModelCommands; }
     // Idle steps: the view's swap countdown after a progress dialog (true
     // while the view must be updated again), the other tree windows'
     // animations, and a pending save-and-exit.
@@ -660,8 +647,6 @@ public Q_SLOTS:
     void GenerateMeshFromSelection();
     void CreateCollectionFromSelection();
     void SlotSubstancify();
-    // The sending action's data is the mask of draw flags it toggles.
-    void SlotDrawFlag();
 
 private:
     void ConnectAssetActions();

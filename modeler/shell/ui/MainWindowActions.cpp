@@ -9,6 +9,7 @@
 #include "model/TreeModel.h"
 #include "shell/ui/CMainWindowDialogs.h"
 #include "shell/ui/CMainWindowHelp.h"
+#include "shell/ui/CMainWindowModelCommands.h"
 #include "shell/ui/CMainWindowTheme.h"
 #include "shell/ui/CMainWindowViewCommands.h"
 #include "shell/ui/CMdiAreaWithImage.h"
@@ -69,25 +70,20 @@ void MainWindow::SetupActions()
     connect(actionPreferences, &QAction::triggered, this, qOverload<>(&MainWindow::slotPreferences));
     connect(actionUndo, &QAction::triggered, this, &MainWindow::SlotUndo);
     connect(actionRedo, &QAction::triggered, this, &MainWindow::SlotRedo);
-    connect(actionUndo_selection, &QAction::triggered, this, &MainWindow::UndoSelection);
-    connect(actionRedo_selection, &QAction::triggered, this, &MainWindow::RedoSelection);
 
     // The draw flags' slot reads the mask of the sending entry.
     for (const SDrawFlagEntry& entry : kDrawFlagEntries)
         (this->*entry.pAction)->setData(entry.nMask);
     actionEdges->setCheckable(true);
-    connect(actionEdges, &QAction::triggered, this, &MainWindow::SlotDrawEdges);
     connect(actionAlways, &QAction::triggered, this, &MainWindow::SlotFanAlways);
     connect(actionWhen_wind_is_on, &QAction::triggered, this, &MainWindow::SlotFanWhenWindIsOn);
     connect(actionNever, &QAction::triggered, this, &MainWindow::SlotFanNever);
     m_pViewCommands->ConnectActions(*this);
+    m_pModelCommands->ConnectActions(*this);
     // The tree window's own ribbon and the property bar change what these
     // entries show; the menu reads the window again as it opens.
     connect(menuTree_window, &QMenu::aboutToShow, this, &MainWindow::UpdateMainWindowState, Qt::UniqueConnection);
-    connect(actionClear_ambient_occlusion, &QAction::triggered, this, &MainWindow::SlotClearAmbientOcclusion);
     connect(actionWind_wizard, &QAction::triggered, this, &MainWindow::SlotWindWizard);
-    connect(actionRemove_unused_assets, &QAction::triggered, this, &MainWindow::SlotRemoveUnusedAssets);
-    connect(actionReset_lightmap_scalars, &QAction::triggered, this, &MainWindow::SlotResetLightmapScalars);
     actionSwitch_to_Substances_where_possible->setVisible(false);
     actionGrowth_wizard->setVisible(false);
     HideAndDisable({actionExport_growth_sequence});
@@ -149,32 +145,6 @@ void MainWindow::ApplyUndoStep(bool bRedo)
     UpdateMainWindowState();
 }
 
-void MainWindow::UndoSelection()
-{
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->UndoSelection();
-    RequestRecompute();
-}
-
-void MainWindow::RedoSelection()
-{
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->RedoSelection();
-    RequestRecompute();
-}
-
-void MainWindow::SlotDrawEdges()
-{
-    CTreeDocument* pWindow = GetActiveTreeWindow();
-    if (pWindow == nullptr)
-        return;
-    CTreeModel& model = pWindow->GetTreeModel();
-    model.GetDrawState().SetShowEdges(!model.GetDrawState().IsShowingEdges());
-    UpdateMainWindowState();
-    RequestTreeWindowRefresh();
-    RequestViewUpdate();
-}
-
 void MainWindow::SetFanMode(int nMode)
 {
     m_sPreferences.m_nFanVisibility = nMode;
@@ -199,12 +169,6 @@ void MainWindow::Tile()
     RequestRedraw();
 }
 
-void MainWindow::SlotClearAmbientOcclusion()
-{
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->GetTreeModel().GetBakeTools().ClearAmbientOcclusion();
-}
-
 void MainWindow::SlotWindWizard()
 {
     CTreeDocument* pWindow = GetActiveTreeWindow();
@@ -212,14 +176,3 @@ void MainWindow::SlotWindWizard()
         pFan->RunWindWizard();
 }
 
-void MainWindow::SlotRemoveUnusedAssets()
-{
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->GetTreeModel().GetAssetTools().RemoveUnusedAssets();
-}
-
-void MainWindow::SlotResetLightmapScalars()
-{
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->GetTreeModel().GetBakeTools().ResetLightmapScalars();
-}

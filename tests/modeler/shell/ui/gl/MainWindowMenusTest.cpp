@@ -15,6 +15,7 @@
 #include "CPropertyBar.h"
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMainWindowHelp.h"
+#include "shell/ui/CMainWindowLayout.h"
 #include "shell/ui/CModelerEditorHost.h"
 #include "shell/ui/MainWindow.h"
 
@@ -320,9 +321,9 @@ TEST_F(MainWindowMenusTest, AMovedDockTabKeepsItsPlaceAfterARestart)
     ASSERT_LT(nMaterials, nMeshes);
     pBar->moveTab(nMeshes, nMaterials);
     const QString strCurrent = pBar->tabText(pBar->currentIndex());
-    EXPECT_TRUE(m_pWindow->HasRearrangedTabBar());
+    EXPECT_TRUE(m_pWindow->GetLayout().HasRearrangedTabBar());
     WaitForIdle();
-    EXPECT_FALSE(m_pWindow->HasRearrangedTabBar());
+    EXPECT_FALSE(m_pWindow->GetLayout().HasRearrangedTabBar());
     // Re-tabbing the docks keeps the tab the user looked at.
     pBar = TabBarHolding(QStringLiteral("Materials"));
     ASSERT_NE(pBar, nullptr);
