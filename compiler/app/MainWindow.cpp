@@ -11,6 +11,7 @@
 #include "CPropertyBar.h"
 #include "CScrollableToolbox.h"
 #include "CProgressDialog.h"
+#include "WindowLayoutReset.h"
 #include "Zel3dCamera.h"
 #include "ZelPropertyContainer.h"
 #include "app/CActionBar.h"
@@ -38,11 +39,7 @@ const char* const MainWindow::kTitle = "Verdaxion v7.0.1 Compiler Orvane";
 
 namespace
 {
-const char* const kGeometryKey = "MainWindow/Geometry";
 constexpr int kFirstDockWidth = 360;
-const char* const kWidthKey = "MainWindow/Width";
-const char* const kHeightKey = "MainWindow/Height";
-const char* const kMaximizedKey = "MainWindow/Maximized";
 const char* const kStyleKey = "preferences/Style";
 const char* const kStyleSheet = "AppStyleCompiler_Dark.css";
 
@@ -126,13 +123,13 @@ void MainWindow::BuildWindow()
     connect(m_form.m_pwExportMesh, &QPushButton::clicked, this, &MainWindow::SlotExportMesh);
 
     const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
-    const QByteArray state = pStore->value(QString::fromLatin1(kGeometryKey)).toByteArray();
+    const QByteArray state = pStore->value(QString::fromLatin1(WindowLayoutKeys::kGeometry)).toByteArray();
     // On a first start the left docks are as wide as the property rows'
     // labels and values need ("Outer margin (pixels)", "Effect LOD...").
     if (state.isEmpty() || !restoreState(state, 0))
         resizeDocks({m_form.dockSettings, m_form.dockPropertyBar}, {kFirstDockWidth, kFirstDockWidth}, Qt::Horizontal);
-    resize(pStore->value(QString::fromLatin1(kWidthKey), width()).toInt(),
-           pStore->value(QString::fromLatin1(kHeightKey), height()).toInt());
+    resize(pStore->value(QString::fromLatin1(WindowLayoutKeys::kWidth), width()).toInt(),
+           pStore->value(QString::fromLatin1(WindowLayoutKeys::kHeight), height()).toInt());
 
     ApplyPreferences();
     PrintConsole("Verdaxion&reg; v7.0.1 Compiler Orvane\n");
@@ -187,7 +184,7 @@ void MainWindow::CompileExtraShaders()
 void MainWindow::ShowRestored()
 {
     const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
-    if (pStore->value(QString::fromLatin1(kMaximizedKey), false).toBool())
+    if (pStore->value(QString::fromLatin1(WindowLayoutKeys::kMaximized), false).toBool())
         showMaximized();
     else
         showNormal();
@@ -207,10 +204,10 @@ void MainWindow::ApplyPreferences()
 void MainWindow::StoreWindowSettings()
 {
     const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
-    pStore->setValue(QString::fromLatin1(kGeometryKey), saveState(0));
-    pStore->setValue(QString::fromLatin1(kWidthKey), width());
-    pStore->setValue(QString::fromLatin1(kHeightKey), height());
-    pStore->setValue(QString::fromLatin1(kMaximizedKey), isMaximized());
+    pStore->setValue(QString::fromLatin1(WindowLayoutKeys::kGeometry), saveState(0));
+    pStore->setValue(QString::fromLatin1(WindowLayoutKeys::kWidth), width());
+    pStore->setValue(QString::fromLatin1(WindowLayoutKeys::kHeight), height());
+    pStore->setValue(QString::fromLatin1(WindowLayoutKeys::kMaximized), isMaximized());
 }
 
 void MainWindow::SetTitleFile(const std::string& strPath)
@@ -270,22 +267,9 @@ void MainWindow::SlotWindowChangeTheme()
 
 void MainWindow::WindowResetLayout()
 {
-    CMessageBoxService::SMessage question;
-    question.eIcon = QMessageBox::Question;
-    question.strTitle = tr("Reset Layout");
-    question.strText =
-        tr("This will reset all docking bars to their original location. Are you sure you wish to continue?");
-    question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    if (m_pMessages->Show(this, question) != QMessageBox::Ok)
-        return;
-    SetStateFlags(STATE_LAYOUT_RESET);
     const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
-    for (const char* pKey : {kGeometryKey, kWidthKey, kHeightKey, kMaximizedKey})
-        pStore->remove(QString::fromLatin1(pKey));
-    CMessageBoxService::SMessage info;
-    info.strTitle = tr("Reset Layout");
-    info.strText = tr("Restart the application for the changes to take effect.");
-    m_pMessages->Show(this, info);
+    if (AskAndResetWindowLayout(this, *m_pMessages, *pStore))
+        SetStateFlags(STATE_LAYOUT_RESET);
 }
 
 void MainWindow::HelpAbout()

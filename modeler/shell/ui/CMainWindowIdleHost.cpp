@@ -5,6 +5,7 @@
 #include "assetpanes/ui/CAssetMeshPane.h"
 #include "shell/ui/CTimelineDockWidget.h"
 #include "shell/ui/CTreeDocumentIdleWindow.h"
+#include "shell/ui/CMainWindowLayout.h"
 #include "shell/ui/MainWindow.h"
 
 CMainWindowIdleHost::CMainWindowIdleHost(MainWindow& window) : m_window(window)
@@ -92,12 +93,12 @@ void CMainWindowIdleHost::RefreshMeshPane(bool bReload)
 
 bool CMainWindowIdleHost::HasRearrangedTabBar() const
 {
-    return m_window.HasRearrangedTabBar();
+    return m_window.GetLayout().HasRearrangedTabBar();
 }
 
 bool CMainWindowIdleHost::RetabDocks()
 {
-    return m_window.RetabDocks();
+    return m_window.GetLayout().RetabDocks();
 }
 
 bool CMainWindowIdleHost::AdvanceTimeline()

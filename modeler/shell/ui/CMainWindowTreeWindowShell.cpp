@@ -2,6 +2,8 @@
 
 #include "CPropertyBar.h"
 #include "imagetools/ExportOptionsDialog.h"
+#include "shell/ui/CMainWindowDialogs.h"
+#include "shell/ui/CMainWindowImageExports.h"
 #include "shell/ui/MainWindow.h"
 
 void CMainWindowTreeWindowShell::ResetPropertyBar()
@@ -20,7 +22,7 @@ std::string CMainWindowTreeWindowShell::GetOpenFileName(const std::string& strCa
 
 void CMainWindowTreeWindowShell::ComputeAmbientOcclusion()
 {
-    m_window.SlotComputeAmbientOcclusion();
+    m_window.GetDialogs().SlotComputeAmbientOcclusion();
 }
 
 std::string CMainWindowTreeWindowShell::GetSaveFileName(const std::string& strCaption, const std::string& strFilter,
@@ -34,7 +36,7 @@ std::string CMainWindowTreeWindowShell::GetSaveFileName(const std::string& strCa
 
 std::unique_ptr<ExportOptionsDialog> CMainWindowTreeWindowShell::CreateExportDialog()
 {
-    return m_window.MakeExportDialog();
+    return m_window.GetImageExports().MakeExportDialog();
 }
 
 bool CMainWindowTreeWindowShell::CompileTree(const std::string& strPath, std::string& strError)

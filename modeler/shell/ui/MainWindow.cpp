@@ -7,6 +7,7 @@
 #include "ZelConsoleTags.h"
 #include "ZelQtImage.h"
 #include "ZelRandomGuid.h"
+#include "WindowLayoutReset.h"
 #include "ZelStoredPath.h"
 #include "assetpanes/AssetKind.h"
 #include "assetpanes/ui/CAssetColorSetPane.h"
@@ -24,9 +25,18 @@
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMainWindowTreeWindowShell.h"
 #include "shell/ui/CMdiAreaWithImage.h"
+#include "shell/ui/CMainWindowAutoSave.h"
+#include "shell/ui/CMainWindowDialogs.h"
+#include "shell/ui/CMainWindowHelp.h"
+#include "shell/ui/CMainWindowImageExports.h"
+#include "shell/ui/CMainWindowLayout.h"
+#include "shell/ui/CMainWindowModelCommands.h"
+#include "shell/ui/CMainWindowTheme.h"
+#include "shell/ui/CMainWindowViewCommands.h"
 #include "shell/ui/CMainWindowIdleHost.h"
 #include "shell/ui/CMessageService.h"
 #include "shell/ui/CModelerCursors.h"
+#include "shell/ui/CModelerEditorHost.h"
 #include "shell/ui/CProgressService.h"
 #include "shell/ui/CQtIdleTimer.h"
 #include "shell/IdlePass.h"
@@ -71,10 +81,6 @@
 
 namespace
 {
-const char* const kGeometryKey = "MainWindow/Geometry";
-const char* const kWidthKey = "MainWindow/Width";
-const char* const kHeightKey = "MainWindow/Height";
-const char* const kMaximizedKey = "MainWindow/Maximized";
 
 // Every URL a local file ending in ".vpm" (any case); none is no model.
 bool AreAllModelFiles(const QList<QUrl>& urls)
@@ -120,6 +126,33 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
     m_pIdleHost = std::make_unique<CMainWindowIdleHost>(*this);
     m_pProgress = std::make_unique<CProgressService>(this, [this]() { return GetTimeSeconds(); });
     m_pCursors = std::make_unique<CModelerCursors>(m_strAppDirectory);
+    m_pHelp = std::make_unique<CMainWindowHelp>(*this, nullptr);
+    m_pDialogs = std::make_unique<CMainWindowDialogs>(this, *this, *this, m_sPreferences,
+                                                      [this](QDialog& dialog) { return RunDialog(dialog); });
+    m_pTheme = std::make_unique<CMainWindowTheme>(*this, *this);
+    m_pLayout = std::make_unique<CMainWindowLayout>(
+        *this, *this, *this, [this]() -> CMessageService& { return *m_pMessages; },
+        [this]() { RequestIdle(static_cast<float>(CIdleRequests::kRequestDelay)); });
+    m_pViewCommands =
+        std::make_unique<CMainWindowViewCommands>(*this, [this]() { return GetActiveHostedTreeWindow(); });
+    m_pModelCommands = std::make_unique<CMainWindowModelCommands>(*this, *this);
+    CModelerEditorHost::SParts hostParts;
+    hostParts.pWindow = this;
+    hostParts.pApp = this;
+    hostParts.pDocuments = this;
+    hostParts.pPreferences = &m_sPreferences;
+    hostParts.pHelp = m_pHelp.get();
+    hostParts.pCommands = this;
+    m_pEditorHost = std::make_unique<CModelerEditorHost>(hostParts);
+    CMainWindowAutoSave::SWindowParts autoSaveParts;
+    autoSaveParts.pWindow = this;
+    autoSaveParts.fnMessages = [this]() -> CMessageService& { return *m_pMessages; };
+    autoSaveParts.fnOpenFile = [this](const QString& strPath) { return OpenFile(strPath); };
+    autoSaveParts.fnIsProgressOpen = [this]() { return IsProgressOpen(); };
+    m_pAutoSave = std::make_unique<CMainWindowAutoSave>(*this, *this, m_sPreferences, std::move(autoSaveParts));
+    m_pImageExports = std::make_unique<CMainWindowImageExports>(
+        this, [this]() { return GetHostedTreeWindow(GetActiveTreeWindow()); },
+        [this]() { return GetAssetMaterialPane(); });
     if (!m_bBatchMode)
     {
         m_pIdleTimer->Create(this);
@@ -129,7 +162,7 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
         BuildGenerationEditorDock();
         ShaderFailureHandler::Install(this);
         WindWizardPrompt::Install(this);
-        CEditorHost::Install(this);
+        CEditorHost::Install(m_pEditorHost.get());
         FileDialogs::Install(this);
         m_sPreferences.Load();
         ApplyStartPreferences();
@@ -139,9 +172,9 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
         SetupActions();
         HostTreeWindows();
         m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
-        TriggerStartTheme();
+        m_pTheme->TriggerStartTheme();
         if (!m_bForJob)
-            OfferBackupRecovery();
+            m_pAutoSave->OfferBackupRecovery();
         qApp->installEventFilter(this);
         // The colour sets are not offered yet.
         m_pColorSetPane->hide();
@@ -171,10 +204,9 @@ MainWindow::~MainWindow()
     if (!m_bBatchMode)
     {
         qApp->removeEventFilter(this);
-        if (m_bThemeApplied)
-            qApp->setStyleSheet(m_strPreviousStyleSheet);
-        if (!m_bLayoutReset)
-            SaveLayout();
+        m_pTheme->RestoreStyleSheet();
+        if (!m_pLayout->IsLayoutReset())
+            m_pLayout->SaveLayout();
         m_sPreferences.Save();
         textOutput->SetMessageService(nullptr);
         // The docks still signal while the base class destroys them.
@@ -191,6 +223,11 @@ MainWindow::~MainWindow()
 CTreeDocument* MainWindow::GetActiveTreeWindow() const
 {
     return m_pLoadingTreeWindow != nullptr ? m_pLoadingTreeWindow : m_pLastOpenedTreeWindow;
+}
+
+bool MainWindow::IsAutoSaving()
+{
+    return m_pAutoSave->IsAutoSaving();
 }
 
 std::string MainWindow::GetDocumentPath(const CTreeDocument& document)
@@ -458,7 +495,8 @@ void MainWindow::BuildLayout()
 {
     setupUi(this);
     textOutput->SetMessageService(m_pMessages.get());
-    connect(textOutput, &CConsoleView::ShowOutputRequested, this, &MainWindow::ShowOutputDock);
+    connect(textOutput, &CConsoleView::ShowOutputRequested, m_pLayout.get(),
+            &CMainWindowLayout::ShowOutputDock);
 
     // The document area in place of the form's.
     m_pMdiArea = new CMdiAreaWithImage(this);
@@ -484,8 +522,9 @@ void MainWindow::BuildLayout()
     setCentralWidget(m_pMdiArea);
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
-    TriggerStartTheme();
-    SlotChangeTheme();
+    m_pTheme->SetDocumentArea(m_pMdiArea);
+    m_pTheme->TriggerStartTheme();
+    m_pTheme->SlotChangeTheme();
 
     auto* pPropertyBar = new CPropertyBar(this);
     pPropertyBar->setObjectName(QStringLiteral("dockPropertyBar"));
@@ -504,11 +543,11 @@ void MainWindow::BuildLayout()
     pMenuRow->addWidget(Ui::MainWindow::menuBar);
     pMenuRow->addStretch(10);
     pMenuRow->addWidget(new QLabel(tr("Search Help:"), pMenuWrapper));
-    m_pSearchField = new QLineEdit(pMenuWrapper);
-    m_pSearchField->setObjectName(QStringLiteral("m_pSearchField"));
-    m_pSearchField->setMinimumWidth(200);
-    connect(m_pSearchField, &QLineEdit::returnPressed, this, &MainWindow::SearchHelp);
-    pMenuRow->addWidget(m_pSearchField);
+    auto* pSearchField = new QLineEdit(pMenuWrapper);
+    pSearchField->setObjectName(QStringLiteral("m_pSearchField"));
+    pSearchField->setMinimumWidth(200);
+    m_pHelp->SetSearchField(pSearchField);
+    pMenuRow->addWidget(pSearchField);
     setMenuWidget(pMenuWrapper);
 
     auto* pColorSetPane = new CAssetColorSetPane(this);
@@ -556,138 +595,33 @@ void MainWindow::BuildLayout()
     splitDockWidget(dockOutput, m_pTimeline, Qt::Vertical);
     m_pTimeline->hide();
 
-    const std::pair<QAction*, QDockWidget*> toggled[] = {
+    std::vector<std::pair<QAction*, QDockWidget*>> docks = {
         {actionProperties, m_pPropertyBar},      {actionColor_Sets, m_pColorSetPane},
         {actionMaterials_2, m_pMaterialPane},    {actionMeshes_2, m_pMeshPane},
         {actionMasks, m_pMaskPane},              {actionDisplacements, m_pDisplacementPane},
         {actionGeneration_Editor, dockGenerationEditor}};
-    for (const auto& [pAction, pDock] : toggled)
-    {
-        pAction->setData(QVariant::fromValue(static_cast<QObject*>(pDock)));
-        connect(pAction, &QAction::triggered, this, &MainWindow::SlotToggleVisibilityAndRaise);
-    }
     connect(actionOutput, &QAction::triggered, dockOutput, &QDockWidget::setVisible);
     connect(actionTimeline, &QAction::triggered, m_pTimeline, &QDockWidget::setVisible);
-    for (QDockWidget* pDock : findChildren<QDockWidget*>())
-        connect(pDock, &QDockWidget::visibilityChanged, this, &MainWindow::DockingBarsChanged);
-    actionNormal->setData(0);
-    actionFullscreen_2->setData(1);
-    actionFullscreen_no_bars->setData(2);
-    for (QAction* pAction : {actionNormal, actionFullscreen_2, actionFullscreen_no_bars})
-        connect(pAction, &QAction::triggered, this, &MainWindow::ToggleFullscreen);
-    connect(m_pwMenuResetLayout, &QAction::triggered, this, &MainWindow::ResetLayout);
+    m_pLayout->ConnectActions(docks);
+    docks.emplace_back(actionOutput, dockOutput);
+    docks.emplace_back(actionTimeline, m_pTimeline);
+    m_pLayout->SetDocks(std::move(docks));
 
     QSettings store;
-    restoreState(store.value(kGeometryKey).toByteArray(), 0);
-    resize(store.value(kWidthKey, width()).toInt(), store.value(kHeightKey, height()).toInt());
+    restoreState(store.value(WindowLayoutKeys::kGeometry).toByteArray(), 0);
+    resize(store.value(WindowLayoutKeys::kWidth, width()).toInt(),
+           store.value(WindowLayoutKeys::kHeight, height()).toInt());
     dockGenerationEditor->show();
-    if (store.value(kMaximizedKey, true).toBool())
+    if (store.value(WindowLayoutKeys::kMaximized, true).toBool())
         showMaximized();
     else
         show();
-    UpdateDockActions();
+    m_pLayout->UpdateDockActions();
 }
 
-void MainWindow::SaveLayout()
+int MainWindow::GetFullscreenMode() const
 {
-    QSettings store;
-    store.setValue(kGeometryKey, saveState(0));
-    store.setValue(kWidthKey, width());
-    store.setValue(kHeightKey, height());
-    store.setValue(kMaximizedKey, isMaximized());
-}
-
-void MainWindow::ResetLayout()
-{
-    CMessageService::SMessage question;
-    question.eIcon = QMessageBox::Question;
-    question.strTitle = tr("Reset Layout");
-    question.strText =
-        tr("This will reset all docking bars to their original location. Are you sure you wish to continue?");
-    question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    if (m_pMessages->Show(this, question) != QMessageBox::Ok)
-        return;
-    m_bLayoutReset = true;
-    QSettings store;
-    for (const char* pKey : {kGeometryKey, kWidthKey, kHeightKey, kMaximizedKey})
-        store.remove(pKey);
-    CMessageService::SMessage info;
-    info.strTitle = tr("Reset Layout");
-    info.strText = tr("Restart the application for the changes to take effect.");
-    m_pMessages->Show(this, info);
-}
-
-void MainWindow::ToggleFullscreen()
-{
-    auto* pAction = qobject_cast<QAction*>(sender());
-    const int nMode = pAction != nullptr ? pAction->data().toInt() : (m_iFullscreenMode + 1) % 3;
-    SetFullscreenMode(nMode);
-}
-
-void MainWindow::SetFullscreenMode(int nMode)
-{
-    if (nMode == m_iFullscreenMode || nMode < 0 || nMode > 2)
-    {
-        UpdateDockActions();
-        return;
-    }
-    QSettings store;
-    if (m_iFullscreenMode == 2)
-        restoreState(store.value(kGeometryKey).toByteArray(), 0);
-    if (nMode == 2)
-        store.setValue(kGeometryKey, saveState(0));
-    m_iFullscreenMode = nMode;
-    if (nMode == 0)
-        showMaximized();
-    else
-    {
-        showFullScreen();
-        if (nMode == 2)
-            for (QDockWidget* pDock : findChildren<QDockWidget*>())
-                pDock->hide();
-    }
-    UpdateDockActions();
-}
-
-void MainWindow::SlotToggleVisibilityAndRaise()
-{
-    auto* pAction = qobject_cast<QAction*>(sender());
-    auto* pDock = pAction != nullptr ? qobject_cast<QDockWidget*>(pAction->data().value<QObject*>()) : nullptr;
-    if (pDock == nullptr)
-        return;
-    pDock->setVisible(!pDock->isVisible());
-    if (pDock->isVisible())
-        pDock->raise();
-    UpdateDockActions();
-}
-
-void MainWindow::DockingBarsChanged(bool bVisible)
-{
-    (void)bVisible;
-    UpdateDockActions();
-}
-
-void MainWindow::UpdateDockActions()
-{
-    if (m_bBatchMode || m_pTimeline == nullptr)
-        return;
-    const std::pair<QAction*, QDockWidget*> docks[] = {
-        {actionProperties, m_pPropertyBar},      {actionColor_Sets, m_pColorSetPane},
-        {actionMaterials_2, m_pMaterialPane},    {actionMeshes_2, m_pMeshPane},
-        {actionMasks, m_pMaskPane},              {actionDisplacements, m_pDisplacementPane},
-        {actionGeneration_Editor, dockGenerationEditor}, {actionOutput, dockOutput},
-        {actionTimeline, m_pTimeline}};
-    for (const auto& [pAction, pDock] : docks)
-        pAction->setChecked(pDock->isVisible());
-    actionNormal->setChecked(m_iFullscreenMode == 0);
-    actionFullscreen_2->setChecked(m_iFullscreenMode == 1);
-    actionFullscreen_no_bars->setChecked(m_iFullscreenMode == 2);
-}
-
-void MainWindow::ShowOutputDock()
-{
-    dockOutput->show();
-    dockOutput->raise();
+    return m_pLayout->GetFullscreenMode();
 }
 
 QSurfaceFormat MainWindow::GetGLFormat() const
@@ -758,43 +692,6 @@ void MainWindow::ShowAsset(int nKind, int nValue, bool bIsIndex)
         return;
     if (auto* pCombo = docks[nKind]->findChild<QComboBox*>(QStringLiteral("m_pwNameCombo")))
         pCombo->setCurrentIndex(nIndex);
-}
-
-// --- CEditorHost --------------------------------------------------------------------------------
-
-void MainWindow::OpenColorDialog(const QString& strTitle, const QColor& cColor, QObject* pReceiver, const char* pSlot,
-                                 const QPoint& ptScreen)
-{
-    if (m_bBatchMode)
-        return;
-    // Made at first use: it holds a GL widget.
-    if (m_pColorDialog == nullptr)
-        m_pColorDialog = new CMiniColorDialog(this);
-    m_pColorDialog->OpenFor(strTitle, cColor, pReceiver, pSlot, ptScreen);
-}
-
-void MainWindow::DetachColorDialog(QObject* pReceiver, const char* pSlot)
-{
-    if (m_pColorDialog != nullptr)
-        m_pColorDialog->Detach(pReceiver, pSlot);
-}
-
-bool MainWindow::ForbidsCurveEditCompute(ZelProperty* pProperty) const
-{
-    (void)pProperty;
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
-    return pWindow != nullptr && pWindow->GetTreeModel().IsDegradationEnabled();
-}
-
-void MainWindow::OpenCurveEditor(const std::vector<ZelProperty*>& properties, int nMode, const QPoint& ptScreen,
-                                 float fMinimum, float fMaximum)
-{
-    if (m_bBatchMode)
-        return;
-    // Made at first use, then kept: it holds a GL widget.
-    if (m_pCurveEditor == nullptr)
-        m_pCurveEditor = new CSplineEditorDialog(this);
-    m_pCurveEditor->Open(properties, nMode, ptScreen, fMinimum, fMaximum);
 }
 
 // --- events ---------------------------------------------------------------------------------------
@@ -908,7 +805,7 @@ void MainWindow::keyPressEvent(QKeyEvent* pEvent)
     if ((pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) &&
         (pEvent->modifiers() & Qt::AltModifier) != 0)
     {
-        SetFullscreenMode((m_iFullscreenMode + 1) % 3);
+        m_pLayout->SetFullscreenMode((m_pLayout->GetFullscreenMode() + 1) % 3);
         return;
     }
     QWidget::keyPressEvent(pEvent);

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "CEditorHost.h"
 #include "ZelSysApp.h"
 #include "generation_editor/GenerationEditorTreeWindow.h"
-#include "model/AmbientOcclusionSettings.h"
 #include "model/ShaderFailureHandler.h"
 #include "wind/FileDialogs.h"
 #include "wind/WindWizardPrompt.h"
 #include "shell/IdleRequests.h"
 #include "shell/SAppPreferences.h"
-#include "shell/ui/InputDialog.h"
-#include "shell/ui/Ui_AmbientOcclusionDialog.h"
+#include "shell/ui/DocumentCommandTarget.h"
+#include "shell/ui/EditorCommandTarget.h"
 #include "shell/ui/Ui_MainWindow.h"
 
 #include <QFileDialog>
@@ -22,14 +20,12 @@
 
 #include <chrono>
 #include <functional>
-#include <type_traits>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 class CAssetMaterialPane;
-class ExportOptionsDialog;
 class CTimelineDockWidget;
 class QEventLoop;
 class QDialog;
@@ -37,6 +33,15 @@ class CAssetMeshPane;
 class CAssetPane;
 class QAction;
 class QCloseEvent;
+class CMainWindowAutoSave;
+class CMainWindowDialogs;
+class CMainWindowHelp;
+class CMainWindowImageExports;
+class CMainWindowLayout;
+class CMainWindowModelCommands;
+class CMainWindowTheme;
+class CMainWindowViewCommands;
+class CModelerEditorHost;
 class CMainWindowIdleHost;
 class CMdiAreaWithImage;
 class CModelerCursors;
@@ -46,11 +51,8 @@ class CQtIdleTimer;
 class QCursor;
 class QMdiSubWindow;
 class QTimer;
-class CMiniColorDialog;
-class CSplineEditorDialog;
 class CMessageService;
 class QDockWidget;
-class QLineEdit;
 class CTreeDocument;
 class CTreeModel;
 class CTreeWindowFactory;
@@ -59,7 +61,6 @@ class HostedTreeWindow;
 class SequenceRenderer;
 class QFontMetrics;
 class QTabBar;
-class QUrl;
 
 // The Modeler's top-level window and its one application object: every
 // part of the Modeler reaches the console, undo, paths, images, time and
@@ -89,8 +90,9 @@ class MainWindow : public QMainWindow,
                    public ZelSysApp,
                    public ShaderFailureHandler,
                    public WindWizardPrompt,
-                   public CEditorHost,
-                   public FileDialogs
+                   public FileDialogs,
+                   public DocumentCommandTarget,
+                   public EditorCommandTarget
 {
     Q_OBJECT
 
@@ -105,7 +107,7 @@ public:
 
     // The tree window being opened while a load runs, else the one opened
     // last; null without one.
-    CTreeDocument* GetActiveTreeWindow() const;
+    CTreeDocument* GetActiveTreeWindow() const override;
     // A copy of the document's file path (empty for a new document).
     static std::string GetDocumentPath(const CTreeDocument& document);
     // The folder paths in the document's files are relative to, ending with
@@ -153,39 +155,11 @@ public:
     // window leaves them unanswered (No). Done for every model opened.
     void InstallQuestionHandler(CTreeModel& model);
 
-    // --- CEditorHost (installed by a shown window) ---------------------------------------------
-    EProgram GetProgram() const override { return EProgram::Modeler; }
-    // The one shared colour picker, made at the first call.
-    void OpenColorDialog(const QString& strTitle, const QColor& cColor, QObject* pReceiver, const char* pSlot,
-                         const QPoint& ptScreen) override;
-    void DetachColorDialog(QObject* pReceiver, const char* pSlot) override;
+    // --- the shared editor widgets' host (installed by a shown window) ---------------------------
+    CModelerEditorHost& GetEditorHost() { return *m_pEditorHost; }
+    // The commands it passes on.
     QString GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
                             const QString& strStartFile) override;
-    // The wiki page of the object's kind at the group's anchor.
-    void ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel) override;
-    // The group clipboard onto the selection of the active model.
-    bool PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly) override;
-    bool IsAnimateScrolling() const override { return m_sPreferences.m_bSmoothScrolling; }
-    // While the active model degrades during a drag, curve edits do not
-    // recompute.
-    bool ForbidsCurveEditCompute(ZelProperty* pProperty) const override;
-    // The one shared curve editor window, made at the first call.
-    void OpenCurveEditor(const std::vector<ZelProperty*>& properties, int nMode, const QPoint& ptScreen,
-                         float fMinimum, float fMaximum) override;
-    CSplineEditorDialog* GetCurveEditor() const { return m_pCurveEditor; }
-    // The requests below act on the active tree window's model and do
-    // nothing (or answer none) without one (MainWindowEditorHost.cpp).
-    bool IsNode(const ZelPropertyContainer* pObject) const override;
-    std::vector<int> GetMaterialIds() const override;
-    std::vector<int> GetMeshIds() const override;
-    void SelectTreeGenerator() override;
-    void SelectWindObject() override;
-    void RunWindWizard() override;
-    // New seeds for every generator, after the node-edit loss question.
-    void RandomizeSeeds() override;
-    bool IsControlPoint(const ZelPropertyContainer* pObject) const override;
-    void StoreGroupStacking(bool bStacking) override;
-    void SelectForceByName(ZelPropertyContainer* pObject, const QString& strLabel) override;
 
     // --- seams installed by a shown window -------------------------------------------------------
     // A "Shader Error" box; then, when bMayExit, the message on standard
@@ -199,7 +173,9 @@ public:
     // and alpha, compatibility profile, swap interval 1. Qt 6 offers no
     // accumulation buffer.
     QSurfaceFormat GetGLFormat() const;
-    int GetFullscreenMode() const { return m_iFullscreenMode; }
+    int GetFullscreenMode() const;
+    // The docks, the screen modes and the stored layout.
+    CMainWindowLayout& GetLayout() { return *m_pLayout; }
     // The docks that stand in for panes not built yet, and the built ones.
     QDockWidget* GetPropertyBarDock() const { return m_pPropertyBar; }
     QDockWidget* GetColorSetPane() const { return m_pColorSetPane; }
@@ -239,53 +215,22 @@ public:
     void SetClock(std::function<double()> fnClock) { m_fnClock = std::move(fnClock); }
     CPropertyBar* GetPropertyBar() const { return m_pPropertyBarWidget; }
 
-    // --- auto-save and preferences (MainWindowAutoSave.cpp, MainWindowPreferences.cpp) ----------
-    // Stops the auto-save timer and, when auto-save is on, arms it once for
-    // one full interval; a batch window never auto-saves.
-    void RestartAutoSaveTimer();
-    // Null until first armed.
-    QTimer* GetAutoSaveTimer() const { return m_pAutoSaveTimer; }
-    // Offers the backup the last auto-save recorded when it still exists
-    // (through the message service); nothing in batch mode.
-    void OfferBackupRecovery();
+    // --- auto-save and preferences (CMainWindowAutoSave, MainWindowPreferences.cpp) --------------
+    CMainWindowAutoSave& GetAutoSave() { return *m_pAutoSave; }
 
     SAppPreferences& GetPreferences() { return m_sPreferences; }
     const SAppPreferences& GetPreferences() const { return m_sPreferences; }
     // Stops undo recording (PushUndo does nothing) while set.
     void SetUndoSuspended(bool bSuspended) { m_bUndoSuspended = bSuspended; }
 
-    // --- menus, dock tabs, theme (MainWindowActions.cpp, MainWindowMenuState.cpp,
-    // MainWindowTheme.cpp) --------------------------------------------------------------------------
+    // --- menus (MainWindowActions.cpp, MainWindowMenuState.cpp) ------------------------------------
     // Wires the actions once the form and the docks are built.
     void SetupActions();
-    // A dock tab bar waits for its order to be applied to the docks.
-    bool HasRearrangedTabBar() const { return !m_pRearrangedTabBar.isNull(); }
-    // The idle pass's step for a moved dock tab: false (still pending) while
-    // the left button is held; otherwise the docks take the tab bar's order.
-    bool RetabDocks();
     // The folder the application data is found beside (tests).
     void SetAppDirectory(const std::string& strFolder) { m_strAppDirectory = strFolder; }
 
-    // --- help and web links (MainWindowHelp.cpp) ----------------------------------------------------
-    // Opens the address in the browser, through the opener when one is set
-    // (tests); an address nothing opens is reported in the Output.
-    void OpenUrl(const QString& strAddress) override;
-    // An opener answers whether the address was opened; one that answers
-    // nothing counts as opening every address.
-    template <typename Opener>
-    void SetUrlOpener(Opener fnOpener)
-    {
-        if constexpr (std::is_void_v<std::invoke_result_t<Opener&, const QUrl&>>)
-            m_fnUrlOpener = [fnOpener](const QUrl& url) mutable {
-                fnOpener(url);
-                return true;
-            };
-        else
-            m_fnUrlOpener = std::move(fnOpener);
-    }
-    // The wiki page of the key (the property bar's simple-mode buttons).
-    void OpenHelpPage(const QString& strKey) override;
-    QLineEdit* GetSearchField() const { return m_pSearchField; }
+    // --- help and web links (CMainWindowHelp) ------------------------------------------------------
+    CMainWindowHelp& GetHelp() { return *m_pHelp; }
 
 public Q_SLOTS:
     // --- idle loop -------------------------------------------------------------------------------
@@ -298,22 +243,9 @@ public Q_SLOTS:
     QCursor GetSizeAllCursor();
     QCursor GetRotateCursor();
 
-    // --- layout -----------------------------------------------------------------------------------
-    // Asks; on OK the four layout keys go and the next start builds the
-    // default layout. The current one stays.
-    void ResetLayout();
-    // The sending action's mode (its data), else the next one: 0 maximized,
-    // 1 full screen, 2 full screen without docks.
-    void ToggleFullscreen();
-    void SlotToggleVisibilityAndRaise();
-    void DockingBarsChanged(bool bVisible);
-    void ShowOutputDock();
     // Asks for model files and opens them.
     void fileOpen();
 
-    // Writes the active model's backup beside it, unless the model has no
-    // file yet; waits while the document or a progress dialog is busy.
-    void SlotAutoSave();
     // The preferences dialog on the page (0 General, 2 Property Bar); on OK
     // the record takes its values and they are applied.
     void slotPreferences() { slotPreferences(0); }
@@ -371,91 +303,32 @@ public Q_SLOTS:
     // --- menu commands (MainWindowActions.cpp) ------------------------------------------------------
     void SlotUndo();
     void SlotRedo();
-    void UndoSelection();
-    void RedoSelection();
-    void SlotDrawEdges();
     void SlotFanAlways() { SetFanMode(0); }
     void SlotFanWhenWindIsOn() { SetFanMode(1); }
     void SlotFanNever() { SetFanMode(2); }
     void Cascade();
     void Tile();
-    void SlotClearAmbientOcclusion();
-    void SlotWindWizard();
-    void SlotRemoveUnusedAssets();
-    void SlotResetLightmapScalars();
-    // View › Tree window and Tools › Generate collision primitives on the
-    // active tree window (MainWindowViewCommands.cpp); the slot's name is
-    // spelled as the menu's table has it.
-    void SlotToggleOverlay();
-    void SlotToggleLight();
-    void SlotToggleAxisIndicator();
-    void SlotToggleHeightIndicator();
-    void SlotToggleGroundShadow();
-    void SlotToggleGrid();
-    void SlotToggleExtras();
-    void SlotGenerateCollsionPrimitives();
+    void SlotWindWizard() override;
     // The next idle pass saves the active document and ends the process
     // with -1.
     void SaveAndExit();
-    // Remembers the moved tab's bar; the idle pass applies its order.
-    void SlotRearrangeTab(int nFrom, int nTo);
-    // The one theme; the argument is not used.
-    void SlotChangeTheme(int nTheme);
-    void SlotChangeTheme() { SlotChangeTheme(0); }
-
-    // --- help and web links (MainWindowHelp.cpp) ----------------------------------------------------
-    void Help();
-    // The search field's text, then the field is emptied.
-    void SearchHelp();
-    void SlotWebSite();
-    void SlotOrvaneModelingIssues();
-    void SlotOrvaneIssues();
-    void SlotShopForTrees();
-    void SlotVideoTutorials();
-    void SlotYouTube();
-    void SlotTwitter();
-    void SlotFacebook();
-
-    // --- main-window dialogs and the timeline dock (MainWindowDialogs.cpp) -----------------------
-    // Bakes ambient occlusion on the active model: after the settings dialog,
-    // or at once when the O key is held and its bypass is set, or in batch
-    // mode (on the tree window opened last).
-    void SlotComputeAmbientOcclusion();
-    // The settings dialog's copy (action data 0) and paste (1) entries.
-    void SlotAmbientOcclusionCopyPastePressed(bool bChecked);
-    void SlotArbitrarySceneScale();
-    void SlotSceneUnitConversion();
-    void SlotAbout();
 
 public:
     // Runs the commands' dialogs modally (QDialog::exec by default); tests
     // answer in place of the user.
     void SetDialogRunner(std::function<int(QDialog&)> fnRunner) { m_fnDialogRunner = std::move(fnRunner); }
-    // The view's share of a scene scale (its cameras), run after the model's
-    // with the same factor and undo name; nothing by default.
-    void SetViewScaler(std::function<void(CTreeDocument&, float, const char*)> fnScaler)
-    {
-        m_fnViewScaler = std::move(fnScaler);
-    }
-    const AmbientOcclusionSettings& GetAmbientOcclusionClipboard() const { return m_sAmbientOcclusionClipboard; }
-    bool IsAmbientOcclusionClipboardValid() const { return m_bAmbientOcclusionClipboardValid; }
+    // The ambient occlusion, scene scale, unit conversion and About dialogs.
+    CMainWindowDialogs& GetDialogs() { return *m_pDialogs; }
     CTimelineDockWidget* GetTimelineWidget() const { return m_pTimelineWidget; }
     // The timeline moves by the step, clamped to its range.
     void StepTimeline(int nStep);
 
 private:
     int RunDialog(QDialog& dialog);
-    // The model's scale, then the view's, then a redraw.
-    void ScaleActiveScene(float fFactor, const char* pUndoName);
     void BuildTimelineDock();
-    void ConnectDialogActions();
 
-    AmbientOcclusionSettings m_sAmbientOcclusionClipboard;
-    bool m_bAmbientOcclusionClipboardValid = false;
-    // The settings dialog while it runs: the one its copy and paste act on.
-    InputDialog<Ui_AmbientOcclusionDialog>* m_pAmbientOcclusionDialog = nullptr;
     std::function<int(QDialog&)> m_fnDialogRunner;
-    std::function<void(CTreeDocument&, float, const char*)> m_fnViewScaler;
+    std::unique_ptr<CMainWindowDialogs> m_pDialogs;
     CTimelineDockWidget* m_pTimelineWidget = nullptr;
 
 public:
@@ -493,7 +366,7 @@ public:
     bool IsSavingDocument() override;
     bool IsActiveViewBusy() override;
     bool IsApplyingUndo() override;
-    bool IsAutoSaving() override { return m_bAutoSaving; }
+    bool IsAutoSaving() override;
     // The application folder, no trailing '/'.
     std::string GetAppDirectory() override { return m_strAppDirectory; }
     // Against the active tree window's document folder, else the
@@ -589,17 +462,11 @@ private:
     // then the auto-save timer.
     void ApplyStartPreferences();
     void ApplyPropertyBarPreferences();
-    // Triggers the theme action the stored style names (dark by default).
-    void TriggerStartTheme();
     void SetFanMode(int nMode);
     void ApplyUndoStep(bool bRedo);
     // UpdateMainWindowState's steps apart from the captions.
     void UpdateMenuChecks(const CTreeDocument* pWindow);
-    void DecorateTabBars();
     void DecorateSubWindows();
-    void SaveLayout();
-    void SetFullscreenMode(int nMode);
-    void UpdateDockActions();
     // The base of the stored paths: the active tree window's document
     // folder, else the application folder and '/'.
     std::string StoredPathBase();
@@ -617,7 +484,7 @@ private:
     // The document area's current sub-window, else the one active last.
     QMdiSubWindow* CurrentSubWindow() const;
     // The tree window the commands act on: none in batch mode.
-    CTreeDocument* ActiveDocument();
+    CTreeDocument* ActiveDocument() override;
     // The active tree window follows the document area's current sub-window.
     void FollowActiveSubWindow();
     // Deletes the current sub-window and its document.
@@ -639,8 +506,7 @@ private:
     const std::chrono::steady_clock::time_point m_clockStart;
     bool m_bBatchMode;
     bool m_bConstructing = true;
-    bool m_bAutoSaving = false;
-    QTimer* m_pAutoSaveTimer = nullptr;
+    std::unique_ptr<CMainWindowAutoSave> m_pAutoSave;
     bool m_bUndoSuspended = false;
     // A command-line job runs in the shown window: nothing may wait for a box.
     bool m_bRunningJob = false;
@@ -664,12 +530,8 @@ private:
     CAssetPane* m_apAssetPanes[6] = {};
     CAssetMeshPane* m_pAssetMeshPane = nullptr;
     CAssetMaterialPane* m_pAssetMaterialPane = nullptr;
-    // The help search comes with the help pages.
-    QLineEdit* m_pSearchField = nullptr;
-    CSplineEditorDialog* m_pCurveEditor = nullptr;
-    CMiniColorDialog* m_pColorDialog = nullptr;
-    int m_iFullscreenMode = 0;
-    bool m_bLayoutReset = false;
+    std::unique_ptr<CMainWindowHelp> m_pHelp;
+    std::unique_ptr<CModelerEditorHost> m_pEditorHost;
     bool m_abKeyDown[128] = {};
 
     CPropertyBar* m_pPropertyBarWidget = nullptr;
@@ -686,12 +548,11 @@ private:
     std::vector<QAction*> m_vRecentFileActions;
     QString m_strCompilerLauncher;
     bool m_bVertexBuffersFailed = false;
-    // The dock tab bar whose tab was moved last; null when nothing waits.
-    QPointer<QTabBar> m_pRearrangedTabBar;
-    std::function<bool(const QUrl&)> m_fnUrlOpener;
-    // The application's style sheet before the first theme, given back at the end.
-    QString m_strPreviousStyleSheet;
-    bool m_bThemeApplied = false;
+    std::unique_ptr<CMainWindowTheme> m_pTheme;
+    std::unique_ptr<CMainWindowImageExports> m_pImageExports;
+    std::unique_ptr<CMainWindowViewCommands> m_pViewCommands;
+    std::unique_ptr<CMainWindowModelCommands> m_pModelCommands;
+    std::unique_ptr<CMainWindowLayout> m_pLayout;
 
     // --- the generation editor's dock (MainWindowGenerationEditor.cpp) --------------------------
 public:
@@ -704,11 +565,15 @@ private:
     bool m_bSimplifyRunning = false;
     std::unique_ptr<GenerationEditorTreeWindow> m_pEditorTreeWindow;
 
-    // --- View › Tree window, the views' GL context and the idle pass's late steps
+    // --- the active tree window's hosted form, the views' GL context and the idle pass's late steps
     // (MainWindowViewCommands.cpp) ---------------------------------------------------------------
 public:
     // The hosted form of the active tree window; null without one.
     HostedTreeWindow* GetActiveHostedTreeWindow() const;
+    // View › Tree window and Tools › Generate collision primitives.
+    CMainWindowViewCommands& GetViewCommands() { return *m_pViewCommands; }
+    // The menu commands on the active model alone (draw flags, clean-ups).
+    CMainWindowModelCommands& GetModelCommands() { return *m_pModelCommands; }
     // Idle steps: the view's swap countdown after a progress dialog (true
     // while the view must be updated again), the other tree windows'
     // animations, and a pending save-and-exit.
@@ -720,7 +585,6 @@ public:
     void SetProcessExit(std::function<void(int)> fnExit) { m_fnProcessExit = std::move(fnExit); }
 
 private:
-    void ToggleViewItem(int nItem);
     bool m_bSaveAndExit = false;
     std::function<void(int)> m_fnProcessExit;
 
@@ -783,8 +647,6 @@ public Q_SLOTS:
     void GenerateMeshFromSelection();
     void CreateCollectionFromSelection();
     void SlotSubstancify();
-    // The sending action's data is the mask of draw flags it toggles.
-    void SlotDrawFlag();
 
 private:
     void ConnectAssetActions();
@@ -797,18 +659,8 @@ private:
     bool m_bLastMeshWasNew = true;
     int m_nLastReplacedMeshId = 0;
 
-    // --- the tree window's image exports (MainWindowImageExports.cpp) ------------------------------
+    // --- the tree window's image exports (CMainWindowImageExports) ---------------------------------
 public:
-    using ExportDialogMaker = std::function<std::unique_ptr<ExportOptionsDialog>()>;
-    // What each tree window's exports ask for once; by default the
-    // screenshot dialog. Tests script it.
-    void SetExportDialogMaker(ExportDialogMaker fnMaker) { m_fnExportDialogMaker = std::move(fnMaker); }
-    std::unique_ptr<ExportOptionsDialog> MakeExportDialog();
-
-public Q_SLOTS:
-    void SlotScreenshot();
-    void SlotExportMaterial();
-
-private:
-    ExportDialogMaker m_fnExportDialogMaker;
+    // The screenshot and material exports of the active tree window.
+    CMainWindowImageExports& GetImageExports() { return *m_pImageExports; }
 };

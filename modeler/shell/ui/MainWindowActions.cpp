@@ -7,6 +7,11 @@
 #include "generation_editor/ui/CGenerationEditor.h"
 #include "generation_editor/ui/CGenerationEditorDockWidget.h"
 #include "model/TreeModel.h"
+#include "shell/ui/CMainWindowDialogs.h"
+#include "shell/ui/CMainWindowHelp.h"
+#include "shell/ui/CMainWindowModelCommands.h"
+#include "shell/ui/CMainWindowTheme.h"
+#include "shell/ui/CMainWindowViewCommands.h"
 #include "shell/ui/CMdiAreaWithImage.h"
 #include "wind/CFan.h"
 
@@ -65,32 +70,20 @@ void MainWindow::SetupActions()
     connect(actionPreferences, &QAction::triggered, this, qOverload<>(&MainWindow::slotPreferences));
     connect(actionUndo, &QAction::triggered, this, &MainWindow::SlotUndo);
     connect(actionRedo, &QAction::triggered, this, &MainWindow::SlotRedo);
-    connect(actionUndo_selection, &QAction::triggered, this, &MainWindow::UndoSelection);
-    connect(actionRedo_selection, &QAction::triggered, this, &MainWindow::RedoSelection);
 
     // The draw flags' slot reads the mask of the sending entry.
     for (const SDrawFlagEntry& entry : kDrawFlagEntries)
         (this->*entry.pAction)->setData(entry.nMask);
     actionEdges->setCheckable(true);
-    connect(actionEdges, &QAction::triggered, this, &MainWindow::SlotDrawEdges);
     connect(actionAlways, &QAction::triggered, this, &MainWindow::SlotFanAlways);
     connect(actionWhen_wind_is_on, &QAction::triggered, this, &MainWindow::SlotFanWhenWindIsOn);
     connect(actionNever, &QAction::triggered, this, &MainWindow::SlotFanNever);
-    connect(actionOverlay, &QAction::triggered, this, &MainWindow::SlotToggleOverlay);
-    connect(actionLight, &QAction::triggered, this, &MainWindow::SlotToggleLight);
-    connect(actionAxis_indicator, &QAction::triggered, this, &MainWindow::SlotToggleAxisIndicator);
-    connect(actionHeight_indicator, &QAction::triggered, this, &MainWindow::SlotToggleHeightIndicator);
-    connect(actionGround_shadow, &QAction::triggered, this, &MainWindow::SlotToggleGroundShadow);
-    connect(actionGrid, &QAction::triggered, this, &MainWindow::SlotToggleGrid);
-    connect(actionGenerate_collision_primitives, &QAction::triggered, this,
-            &MainWindow::SlotGenerateCollsionPrimitives);
+    m_pViewCommands->ConnectActions(*this);
+    m_pModelCommands->ConnectActions(*this);
     // The tree window's own ribbon and the property bar change what these
     // entries show; the menu reads the window again as it opens.
     connect(menuTree_window, &QMenu::aboutToShow, this, &MainWindow::UpdateMainWindowState, Qt::UniqueConnection);
-    connect(actionClear_ambient_occlusion, &QAction::triggered, this, &MainWindow::SlotClearAmbientOcclusion);
     connect(actionWind_wizard, &QAction::triggered, this, &MainWindow::SlotWindWizard);
-    connect(actionRemove_unused_assets, &QAction::triggered, this, &MainWindow::SlotRemoveUnusedAssets);
-    connect(actionReset_lightmap_scalars, &QAction::triggered, this, &MainWindow::SlotResetLightmapScalars);
     actionSwitch_to_Substances_where_possible->setVisible(false);
     actionGrowth_wizard->setVisible(false);
     HideAndDisable({actionExport_growth_sequence});
@@ -100,11 +93,7 @@ void MainWindow::SetupActions()
     actionNormal->setData(0);
     actionFullscreen_2->setData(1);
     actionFullscreen_no_bars->setData(2);
-    for (QAction* pTheme : {actionDefault, actionDark})
-    {
-        connect(pTheme, &QAction::triggered, this, qOverload<>(&MainWindow::SlotChangeTheme));
-        pTheme->setCheckable(true);
-    }
+    m_pTheme->ConnectActions();
 
     const QString strAppData = QString::fromStdString(GetAppDirectory()) + QStringLiteral("/../app_data/");
     const std::pair<QAction*, const char*> media[] = {{actionFollow_us_on_Twitter, "twitter.png"},
@@ -113,19 +102,10 @@ void MainWindow::SetupActions()
                                                       {actionFacebook, "facebook.png"}};
     for (const auto& [pAction, pFile] : media)
         pAction->setIcon(QIcon(strAppData + QLatin1String(pFile)));
-    connect(actionFollow_us_on_Twitter, &QAction::triggered, this, &MainWindow::SlotTwitter);
-    connect(actionYouTube_channel, &QAction::triggered, this, &MainWindow::SlotYouTube);
-    connect(actionWeb_site, &QAction::triggered, this, &MainWindow::SlotWebSite);
-    connect(actionFacebook, &QAction::triggered, this, &MainWindow::SlotFacebook);
+    m_pHelp->ConnectActions(*this);
 
-    ConnectDialogActions();
+    m_pDialogs->ConnectDialogActions(*this);
     ConnectAssetActions();
-    connect(actionUser_manual, &QAction::triggered, this, &MainWindow::Help);
-    connect(actionVideo_tutorials, &QAction::triggered, this, &MainWindow::SlotVideoTutorials);
-    connect(actionShop_for_tree_models, &QAction::triggered, this, &MainWindow::SlotShopForTrees);
-    connect(actionShop_for_tree_models_2, &QAction::triggered, this, &MainWindow::SlotShopForTrees);
-    connect(actionSupport_for_Orvane_integration_issues, &QAction::triggered, this, &MainWindow::SlotOrvaneIssues);
-    connect(actionSupport_for_modeling_issues, &QAction::triggered, this, &MainWindow::SlotOrvaneModelingIssues);
 
     HideAndDisable({actionCheck_for_updates, actionExport_image_sequence});
     actionExport_cages->setVisible(false);
@@ -165,32 +145,6 @@ void MainWindow::ApplyUndoStep(bool bRedo)
     UpdateMainWindowState();
 }
 
-void MainWindow::UndoSelection()
-{
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->UndoSelection();
-    RequestRecompute();
-}
-
-void MainWindow::RedoSelection()
-{
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->RedoSelection();
-    RequestRecompute();
-}
-
-void MainWindow::SlotDrawEdges()
-{
-    CTreeDocument* pWindow = GetActiveTreeWindow();
-    if (pWindow == nullptr)
-        return;
-    CTreeModel& model = pWindow->GetTreeModel();
-    model.GetDrawState().SetShowEdges(!model.GetDrawState().IsShowingEdges());
-    UpdateMainWindowState();
-    RequestTreeWindowRefresh();
-    RequestViewUpdate();
-}
-
 void MainWindow::SetFanMode(int nMode)
 {
     m_sPreferences.m_nFanVisibility = nMode;
@@ -215,12 +169,6 @@ void MainWindow::Tile()
     RequestRedraw();
 }
 
-void MainWindow::SlotClearAmbientOcclusion()
-{
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->GetTreeModel().GetBakeTools().ClearAmbientOcclusion();
-}
-
 void MainWindow::SlotWindWizard()
 {
     CTreeDocument* pWindow = GetActiveTreeWindow();
@@ -228,14 +176,3 @@ void MainWindow::SlotWindWizard()
         pFan->RunWindWizard();
 }
 
-void MainWindow::SlotRemoveUnusedAssets()
-{
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->GetTreeModel().GetAssetTools().RemoveUnusedAssets();
-}
-
-void MainWindow::SlotResetLightmapScalars()
-{
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->GetTreeModel().GetBakeTools().ResetLightmapScalars();
-}

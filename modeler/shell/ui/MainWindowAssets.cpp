@@ -9,6 +9,7 @@
 #include "document/TreeDocument.h"
 #include "forces/CForceObject.h"
 #include "model/TreeModel.h"
+#include "shell/ui/InputDialog.h"
 #include "shell/ui/Ui_CreateMeshDialog.h"
 
 #include <QAction>
@@ -40,9 +41,6 @@ void MainWindow::ConnectAssetActions()
     connect(actionCreate_collection_from_selection, &QAction::triggered, this,
             &MainWindow::CreateCollectionFromSelection);
     connect(actionSwitch_to_Substances_where_possible, &QAction::triggered, this, &MainWindow::SlotSubstancify);
-    for (QAction* pAction : {actionLeaves, actionFronds, actionBranches, actionZones, actionProxies, actionBones,
-                             actionNormals, actionFrame, actionHints, actionCages})
-        connect(pAction, &QAction::triggered, this, &MainWindow::SlotDrawFlag);
 }
 
 void MainWindow::ImportMaterialAsset()
@@ -155,15 +153,3 @@ void MainWindow::SlotSubstancify()
         m_pAssetMaterialPane->Refresh();
 }
 
-void MainWindow::SlotDrawFlag()
-{
-    auto* pAction = qobject_cast<QAction*>(sender());
-    CTreeDocument* pWindow = GetActiveTreeWindow();
-    if (pAction == nullptr || pWindow == nullptr)
-        return;
-    CTreeModel& model = pWindow->GetTreeModel();
-    model.GetDrawState().SetDrawFlags(model.GetDrawState().GetDrawFlags() ^ pAction->data().toUInt());
-    UpdateMainWindowState();
-    RequestTreeWindowRefresh();
-    RequestViewUpdate();
-}

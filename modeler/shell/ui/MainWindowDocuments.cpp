@@ -3,6 +3,8 @@
 // Compiler run after a save.
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowAutoSave.h"
+
 #include "CPropertyBar.h"
 #include "assetpanes/ui/CAssetPane.h"
 #include "assets/CAssets.h"
@@ -431,7 +433,7 @@ bool MainWindow::Save()
     {
         if (!SaveAs(false))
             return false;
-        RestartAutoSaveTimer();
+        m_pAutoSave->RestartAutoSaveTimer();
         return true;
     }
     AmbientOcclusionOnSave();
@@ -439,7 +441,7 @@ bool MainWindow::Save()
         return false;
     SetCurrentFile(PathOf(*pWindow));
     CompileTree();
-    RestartAutoSaveTimer();
+    m_pAutoSave->RestartAutoSaveTimer();
     return true;
 }
 

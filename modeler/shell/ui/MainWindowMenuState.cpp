@@ -1,6 +1,7 @@
-// The menus, dock tab bars and tree-window tabs kept in step with the
-// program's state, and the re-tabbing of docks after a tab was moved.
+// The menus and tree-window tabs kept in step with the program's state.
 #include "shell/ui/MainWindow.h"
+
+#include "shell/ui/CMainWindowLayout.h"
 
 #include "document/TreeDocument.h"
 #include "model/TreeEditTools.h"
@@ -73,7 +74,7 @@ void MainWindow::UpdateMainWindowState()
 
     UpdateMenuChecks(pWindow);
     UpdateImageSequenceAction();
-    DecorateTabBars();
+    m_pLayout->DecorateTabBars();
     DecorateSubWindows();
 }
 
@@ -108,24 +109,10 @@ void MainWindow::UpdateMenuChecks(const CTreeDocument* pWindow)
     // Not yet during the first theme of the constructor.
     if (m_pPropertyBar == nullptr)
         return;
-    UpdateDockActions();
+    m_pLayout->UpdateDockActions();
     const int nStyle = QSettings().value(QStringLiteral("preferences/Style"), 0).toInt();
     actionDefault->setChecked(nStyle == 0);
     actionDark->setChecked(nStyle == 1);
-}
-
-void MainWindow::DecorateTabBars()
-{
-    for (QTabBar* pBar : findChildren<QTabBar*>())
-    {
-        pBar->setElideMode(Qt::ElideNone);
-        // Qt's own tab bars of tabbed docks.
-        if (pBar->parent() != this)
-            continue;
-        pBar->setMovable(true);
-        disconnect(pBar, &QTabBar::tabMoved, this, &MainWindow::SlotRearrangeTab);
-        connect(pBar, &QTabBar::tabMoved, this, &MainWindow::SlotRearrangeTab);
-    }
 }
 
 void MainWindow::DecorateSubWindows()
@@ -151,41 +138,3 @@ void MainWindow::DecorateSubWindows()
     }
 }
 
-void MainWindow::SlotRearrangeTab(int nFrom, int nTo)
-{
-    (void)nFrom;
-    (void)nTo;
-    m_pRearrangedTabBar = qobject_cast<QTabBar*>(sender());
-    RequestIdle(static_cast<float>(CIdleRequests::kRequestDelay));
-}
-
-bool MainWindow::RetabDocks()
-{
-    QTabBar* pBar = m_pRearrangedTabBar.data();
-    if (pBar == nullptr)
-    {
-        m_pRearrangedTabBar.clear();
-        return true;
-    }
-    // The user is still dragging.
-    if (IsNavigationInput(0))
-        return false;
-    const QList<QDockWidget*> docks = findChildren<QDockWidget*>();
-    std::vector<QDockWidget*> ordered;
-    for (int i = 0; i < pBar->count(); ++i)
-    {
-        const QString strTab = pBar->tabText(i);
-        const auto it = std::find_if(docks.begin(), docks.end(),
-                                     [&strTab](const QDockWidget* pDock) { return pDock->windowTitle() == strTab; });
-        if (it != docks.end())
-            ordered.push_back(*it);
-    }
-    const int nCurrent = pBar->currentIndex();
-    for (size_t i = 1; i < ordered.size(); ++i)
-        tabifyDockWidget(ordered.front(), ordered[i]);
-    pBar->updateGeometry();
-    if (nCurrent < pBar->count())
-        pBar->setCurrentIndex(nCurrent);
-    m_pRearrangedTabBar.clear();
-    return true;
-}

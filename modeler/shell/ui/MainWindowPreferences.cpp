@@ -3,6 +3,8 @@
 // The import limits live beside the record, in the mesh import setting.
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowAutoSave.h"
+
 #include "CPropertyBar.h"
 #include "Zel3dCamera.h"
 #include "assets/MeshImportSettings.h"
@@ -116,7 +118,7 @@ void MainWindow::ApplyStartPreferences()
     ApplyReverseNavigation(m_sPreferences);
     ApplyPropertyBarPreferences();
     SetMultithreading(true);
-    RestartAutoSaveTimer();
+    m_pAutoSave->RestartAutoSaveTimer();
 }
 
 void MainWindow::slotPreferences(int nPage)
@@ -139,7 +141,7 @@ void MainWindow::slotPreferences(int nPage)
     ApplyReverseNavigation(m_sPreferences);
 
     // The next auto-save comes one full interval after the OK.
-    RestartAutoSaveTimer();
+    m_pAutoSave->RestartAutoSaveTimer();
     SetMultithreading(true);
     if (m_pPropertyBarWidget != nullptr)
         m_pPropertyBarWidget->SetGroupStacking(m_sPreferences.m_bUseGroupStacking);

@@ -8,6 +8,8 @@
 #include "shell/HostedTreeWindow.h"
 #include "shell/SequenceRenderer.h"
 #include "shell/TreeWindowFactory.h"
+#include "shell/ui/CMainWindowDialogs.h"
+#include "shell/ui/CMainWindowImageExports.h"
 #include "shell/ui/CMainWindowTreeWindowShell.h"
 #include "shell/ui/CTimelineDockWidget.h"
 
@@ -66,7 +68,7 @@ void MainWindow::HostTreeWindows()
     m_pActiveSequenceRenderer = std::make_unique<ActiveSequenceRenderer>(*this);
     if (m_pTimelineWidget != nullptr)
         m_pTimelineWidget->SetSequenceRenderer(m_pActiveSequenceRenderer.get());
-    SetViewScaler([this](CTreeDocument& document, float fFactor, const char* pUndoName) {
+    m_pDialogs->SetViewScaler([this](CTreeDocument& document, float fFactor, const char* pUndoName) {
         if (HostedTreeWindow* pHosted = GetHostedTreeWindow(&document))
             pHosted->ScaleView(fFactor, pUndoName);
     });
@@ -78,8 +80,10 @@ void MainWindow::HostTreeWindows()
                pHosted->RenderScreenshot(strPath.toLocal8Bit().toStdString(), false, 0);
     });
     connect(actionExport_image_sequence, &QAction::triggered, this, &MainWindow::SlotImageSequence);
-    connect(actionSave_screenshot, &QAction::triggered, this, &MainWindow::SlotScreenshot);
-    connect(actionExport_material, &QAction::triggered, this, &MainWindow::SlotExportMaterial);
+    connect(actionSave_screenshot, &QAction::triggered, m_pImageExports.get(),
+            &CMainWindowImageExports::SlotScreenshot);
+    connect(actionExport_material, &QAction::triggered, m_pImageExports.get(),
+            &CMainWindowImageExports::SlotExportMaterial);
     UpdateImageSequenceAction();
 }
 

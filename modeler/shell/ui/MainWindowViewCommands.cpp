@@ -1,6 +1,5 @@
-// View › Tree window and Tools › Generate collision primitives on the active
-// tree window, the views' GL context as the application object offers it,
-// and the idle pass's late steps: the swap countdown after a progress
+// The active tree window's hosted form, the views' GL context as the
+// application object offers it, and the idle pass's late steps: the swap countdown after a progress
 // dialog, the other windows' animations and save-and-exit.
 #include "shell/ui/MainWindow.h"
 
@@ -14,58 +13,6 @@
 HostedTreeWindow* MainWindow::GetActiveHostedTreeWindow() const
 {
     return m_bBatchMode ? nullptr : GetHostedTreeWindow(GetActiveTreeWindow());
-}
-
-void MainWindow::ToggleViewItem(int nItem)
-{
-    HostedTreeWindow* pHosted = GetActiveHostedTreeWindow();
-    if (pHosted == nullptr)
-        return;
-    pHosted->ToggleViewItem(static_cast<HostedTreeWindow::ViewItem>(nItem));
-    UpdateMainWindowState();
-}
-
-void MainWindow::SlotToggleOverlay()
-{
-    ToggleViewItem(static_cast<int>(HostedTreeWindow::ViewItem::Overlay));
-}
-
-void MainWindow::SlotToggleLight()
-{
-    ToggleViewItem(static_cast<int>(HostedTreeWindow::ViewItem::Light));
-}
-
-void MainWindow::SlotToggleAxisIndicator()
-{
-    ToggleViewItem(static_cast<int>(HostedTreeWindow::ViewItem::AxisIndicator));
-}
-
-void MainWindow::SlotToggleHeightIndicator()
-{
-    ToggleViewItem(static_cast<int>(HostedTreeWindow::ViewItem::HeightIndicator));
-}
-
-void MainWindow::SlotToggleGroundShadow()
-{
-    ToggleViewItem(static_cast<int>(HostedTreeWindow::ViewItem::GroundShadow));
-}
-
-void MainWindow::SlotToggleGrid()
-{
-    ToggleViewItem(static_cast<int>(HostedTreeWindow::ViewItem::Grid));
-}
-
-void MainWindow::SlotToggleExtras()
-{
-    if (HostedTreeWindow* pHosted = GetActiveHostedTreeWindow())
-        pHosted->ToggleExtras();
-    UpdateMainWindowState();
-}
-
-void MainWindow::SlotGenerateCollsionPrimitives()
-{
-    if (HostedTreeWindow* pHosted = GetActiveHostedTreeWindow())
-        pHosted->GenerateCollisionPrimitives();
 }
 
 // --- GL context ---------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Auto-save and the recovery offer of the shown main window, over a fresh
 // settings store, with scripted boxes and file dialogs.
 
+#include "shell/ui/CMainWindowAutoSave.h"
 #include "shell/ui/MainWindow.h"
 
 #include "RecordingMessageService.h"
@@ -53,12 +54,12 @@ protected:
     // The timer's interval while it runs, else 0.
     int Armed() const
     {
-        const QTimer* pTimer = m_pWindow->GetAutoSaveTimer();
+        const QTimer* pTimer = m_pWindow->GetAutoSave().GetAutoSaveTimer();
         return pTimer != nullptr && pTimer->isActive() ? pTimer->interval() : 0;
     }
     void Disarm()
     {
-        if (QTimer* pTimer = m_pWindow->GetAutoSaveTimer())
+        if (QTimer* pTimer = m_pWindow->GetAutoSave().GetAutoSaveTimer())
             pTimer->stop();
     }
     // A new model saved as strPath through the scripted dialog.
@@ -87,10 +88,10 @@ TEST_F(MainWindowAutoSaveTest, TheIntervalIsArmedOnceAndRestartedBySavesThePrefe
 {
     // Armed at start with the default 5 minutes.
     EXPECT_EQ(Armed(), 300000);
-    ASSERT_TRUE(m_pWindow->GetAutoSaveTimer()->isSingleShot());
+    ASSERT_TRUE(m_pWindow->GetAutoSave().GetAutoSaveTimer()->isSingleShot());
     SAppPreferences& preferences = m_pWindow->GetPreferences();
     preferences.m_fAutosaveInterval = 0.5f;
-    m_pWindow->RestartAutoSaveTimer();
+    m_pWindow->GetAutoSave().RestartAutoSaveTimer();
     EXPECT_EQ(Armed(), 30000);
 
     SaveNewModel(Scratch("oak.vpm"));
@@ -99,7 +100,7 @@ TEST_F(MainWindowAutoSaveTest, TheIntervalIsArmedOnceAndRestartedBySavesThePrefe
     ASSERT_TRUE(m_pWindow->Save());
     EXPECT_EQ(Armed(), 30000);
     Disarm();
-    m_pWindow->SlotAutoSave();
+    m_pWindow->GetAutoSave().SlotAutoSave();
     EXPECT_EQ(Armed(), 30000);
 
     // Neither an incremental save, a plain Save As nor a failed save restarts it.
@@ -117,10 +118,10 @@ TEST_F(MainWindowAutoSaveTest, TheIntervalIsArmedOnceAndRestartedBySavesThePrefe
     {
         preferences.m_bEnableAutosave = bEnabled;
         preferences.m_fAutosaveInterval = fMinutes;
-        m_pWindow->RestartAutoSaveTimer();
+        m_pWindow->GetAutoSave().RestartAutoSaveTimer();
         EXPECT_EQ(Armed(), 0) << bEnabled << " " << fMinutes;
         ASSERT_TRUE(m_pWindow->Save());
-        m_pWindow->SlotAutoSave();
+        m_pWindow->GetAutoSave().SlotAutoSave();
         EXPECT_EQ(Armed(), 0) << bEnabled << " " << fMinutes;
     }
 }
@@ -134,7 +135,7 @@ TEST_F(MainWindowAutoSaveTest, TheBackupLiesBesideTheModelAndLeavesTheDocumentAs
     const size_t nMessages = m_pService->m_vMessages.size();
 
     const QString strBefore = Console();
-    m_pWindow->SlotAutoSave();
+    m_pWindow->GetAutoSave().SlotAutoSave();
     // Nothing else is printed: no compile follows.
     EXPECT_EQ(Console().mid(strBefore.size()).trimmed().toStdString(),
               "> Autosaving '~tree.old.vbk' ... success.");
@@ -149,7 +150,7 @@ TEST_F(MainWindowAutoSaveTest, TheBackupLiesBesideTheModelAndLeavesTheDocumentAs
     const QByteArray earlier = Bytes(strBackup);
     ASSERT_TRUE(QDir().rename(Scratch("a.b"), Scratch("moved")));
     const QString strBeforeFailure = Console();
-    m_pWindow->SlotAutoSave();
+    m_pWindow->GetAutoSave().SlotAutoSave();
     EXPECT_EQ(Console().mid(strBeforeFailure.size()).trimmed().toStdString(),
               "> Autosaving '~tree.old.vbk' ... failed.");
     EXPECT_EQ(LastBackup(), QString()) << "no stale backup is offered";
@@ -162,7 +163,7 @@ TEST_F(MainWindowAutoSaveTest, TheBackupLiesBesideTheModelAndLeavesTheDocumentAs
     // Without notices nothing is printed.
     m_pWindow->GetPreferences().m_bNotifyInConsole = false;
     const QString strConsole = Console();
-    m_pWindow->SlotAutoSave();
+    m_pWindow->GetAutoSave().SlotAutoSave();
     EXPECT_EQ(Console(), strConsole);
 }
 
@@ -170,7 +171,7 @@ TEST_F(MainWindowAutoSaveTest, AModelNeverSavedOrABusyDocumentIsNotAutoSaved)
 {
     m_pWindow->fileNew();
     Active().SetModified(true);
-    m_pWindow->SlotAutoSave();
+    m_pWindow->GetAutoSave().SlotAutoSave();
     EXPECT_FALSE(Console().contains("Autosaving"));
     EXPECT_FALSE(QSettings().contains("LastBackupFile"));
     EXPECT_TRUE(QDir(m_folder.path()).entryList(QDir::Files).isEmpty());
@@ -178,12 +179,12 @@ TEST_F(MainWindowAutoSaveTest, AModelNeverSavedOrABusyDocumentIsNotAutoSaved)
     // Inside a compute's progress the save waits and tries again shortly.
     SaveNewModel(Scratch("oak.vpm"));
     ASSERT_TRUE(m_pWindow->BeginProgress("Computing", 10, false));
-    m_pWindow->SlotAutoSave();
+    m_pWindow->GetAutoSave().SlotAutoSave();
     EXPECT_FALSE(QFile::exists(Scratch("~oak.vbk")));
     EXPECT_GT(Armed(), 0);
     EXPECT_LT(Armed(), 30000);
     m_pWindow->EndProgress();
-    m_pWindow->SlotAutoSave();
+    m_pWindow->GetAutoSave().SlotAutoSave();
     EXPECT_TRUE(QFile::exists(Scratch("~oak.vbk")));
     EXPECT_EQ(Armed(), 300000);
 }
@@ -191,15 +192,15 @@ TEST_F(MainWindowAutoSaveTest, AModelNeverSavedOrABusyDocumentIsNotAutoSaved)
 TEST_F(MainWindowAutoSaveTest, TheRecoveryOfferOpensKeepsOrDeletesTheBackup)
 {
     SaveNewModel(Scratch("oak.vpm"));
-    m_pWindow->SlotAutoSave();
+    m_pWindow->GetAutoSave().SlotAutoSave();
     const QString strBackup = Scratch("~oak.vbk");
     ASSERT_EQ(LastBackup(), strBackup);
     m_pService->m_vMessages.clear();
 
     // No: kept, and offered again.
     m_pService->m_nChoice = 1;
-    m_pWindow->OfferBackupRecovery();
-    m_pWindow->OfferBackupRecovery();
+    m_pWindow->GetAutoSave().OfferBackupRecovery();
+    m_pWindow->GetAutoSave().OfferBackupRecovery();
     ASSERT_EQ(m_pService->m_vMessages.size(), 2u);
     const CMessageService::SMessage& offer = m_pService->m_vMessages[0];
     EXPECT_EQ(offer.strTitle, "Backup File Detected");
@@ -219,7 +220,7 @@ TEST_F(MainWindowAutoSaveTest, TheRecoveryOfferOpensKeepsOrDeletesTheBackup)
     // Yes: the backup opens, and its first Save asks for a name from an empty start.
     m_pService->m_nChoice = 0;
     const int nWindows = static_cast<int>(Area()->subWindowList().size());
-    m_pWindow->OfferBackupRecovery();
+    m_pWindow->GetAutoSave().OfferBackupRecovery();
     EXPECT_EQ(Area()->subWindowList().size(), nWindows + 1);
     EXPECT_EQ(MainWindow::GetDocumentPath(Active()), strBackup.toStdString());
     const size_t nQuestions = m_pService->m_vFileQuestions.size();
@@ -230,10 +231,10 @@ TEST_F(MainWindowAutoSaveTest, TheRecoveryOfferOpensKeepsOrDeletesTheBackup)
 
     // The third button deletes it; then nothing is offered.
     m_pService->m_nChoice = 2;
-    m_pWindow->OfferBackupRecovery();
+    m_pWindow->GetAutoSave().OfferBackupRecovery();
     EXPECT_FALSE(QFile::exists(strBackup));
     m_pService->m_vMessages.clear();
-    m_pWindow->OfferBackupRecovery();
+    m_pWindow->GetAutoSave().OfferBackupRecovery();
     EXPECT_TRUE(m_pService->m_vMessages.empty());
 }
 
@@ -243,18 +244,18 @@ TEST_F(MainWindowAutoSaveTest, OnlyABackupIsDeletedAndAClosedModelsBackupIsNotOf
     SaveNewModel(Scratch("oak.vpm"));
     QSettings().setValue("LastBackupFile", Scratch("oak.vpm"));
     m_pService->m_nChoice = 2;
-    m_pWindow->OfferBackupRecovery();
+    m_pWindow->GetAutoSave().OfferBackupRecovery();
     EXPECT_EQ(m_pService->m_vMessages.size(), 1u);
     EXPECT_TRUE(QFile::exists(Scratch("oak.vpm")));
 
     // A normal close removes the backup, so the next start offers nothing.
-    m_pWindow->SlotAutoSave();
+    m_pWindow->GetAutoSave().SlotAutoSave();
     ASSERT_TRUE(QFile::exists(Scratch("~oak.vbk")));
     m_pWindow->SlotClose();
     EXPECT_FALSE(QFile::exists(Scratch("~oak.vbk")));
     EXPECT_EQ(LastBackup(), Scratch("~oak.vbk"));
     m_pService->m_vMessages.clear();
-    m_pWindow->OfferBackupRecovery();
+    m_pWindow->GetAutoSave().OfferBackupRecovery();
     EXPECT_TRUE(m_pService->m_vMessages.empty());
 }
 
@@ -273,9 +274,9 @@ TEST(MainWindowAutoSaveBatch, ABatchWindowNeverArmsTheTimerNorOffersABackup)
     auto pService = std::make_unique<RecordingMessageService>();
     RecordingMessageService* pRecorded = pService.get();
     window.SetMessageService(std::move(pService));
-    window.RestartAutoSaveTimer();
-    window.OfferBackupRecovery();
-    EXPECT_EQ(window.GetAutoSaveTimer(), nullptr);
+    window.GetAutoSave().RestartAutoSaveTimer();
+    window.GetAutoSave().OfferBackupRecovery();
+    EXPECT_EQ(window.GetAutoSave().GetAutoSaveTimer(), nullptr);
     EXPECT_TRUE(pRecorded->m_vMessages.empty());
     EXPECT_TRUE(QFile::exists(strBackup));
 }

@@ -1,3 +1,4 @@
+#include "shell/ui/CModelerEditorHost.h"
 #include "shell/ui/MainWindow.h"
 
 #include "RecordingMessageService.h"
@@ -127,13 +128,13 @@ TEST_P(MainWindowSeamsTest, AShownWindowIsTheEditorsHost)
     CEditorHost* pHost = CEditorHost::Instance();
     if (!Shown())
     {
-        EXPECT_NE(pHost, static_cast<CEditorHost*>(m_pWindow.get()));
+        EXPECT_NE(pHost, static_cast<CEditorHost*>(&m_pWindow->GetEditorHost()));
         return;
     }
-    ASSERT_EQ(pHost, static_cast<CEditorHost*>(m_pWindow.get()));
+    ASSERT_EQ(pHost, static_cast<CEditorHost*>(&m_pWindow->GetEditorHost()));
     EXPECT_FALSE(CEditorHost::IsCompiler());
     // Its GL widget waits for the first use.
-    EXPECT_EQ(m_pWindow->GetCurveEditor(), nullptr);
+    EXPECT_EQ(m_pWindow->GetEditorHost().GetCurveEditor(), nullptr);
     EXPECT_FALSE(pHost->ForbidsCurveEditCompute(nullptr)) << "no model open";
     m_pWindow.reset();
     EXPECT_EQ(CEditorHost::Instance(), nullptr);

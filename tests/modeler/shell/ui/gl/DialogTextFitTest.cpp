@@ -9,6 +9,7 @@
 #include "TextFit.h"
 
 #include "imagetools/ui/CScreenshotDialog.h"
+#include "shell/ui/CMainWindowDialogs.h"
 #include "shell/ui/MainWindow.h"
 
 #include <QCoreApplication>
@@ -81,11 +82,11 @@ protected:
 TEST_F(DialogTextFitTest, TheMainWindowsDialogsShowEveryTextWhole)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> commands = {
-        {"Ambient Occlusion", [this]() { m_pWindow->SlotComputeAmbientOcclusion(); }},
-        {"Scene Scale", [this]() { m_pWindow->SlotArbitrarySceneScale(); }},
-        {"Scene Unit Conversion", [this]() { m_pWindow->SlotSceneUnitConversion(); }},
+        {"Ambient Occlusion", [this]() { m_pWindow->GetDialogs().SlotComputeAmbientOcclusion(); }},
+        {"Scene Scale", [this]() { m_pWindow->GetDialogs().SlotArbitrarySceneScale(); }},
+        {"Scene Unit Conversion", [this]() { m_pWindow->GetDialogs().SlotSceneUnitConversion(); }},
         {"Create Mesh Asset From Selection", [this]() { m_pWindow->GenerateMeshFromSelection(); }},
-        {"About Verdaxion Modeler", [this]() { m_pWindow->SlotAbout(); }},
+        {"About Verdaxion Modeler", [this]() { m_pWindow->GetDialogs().SlotAbout(); }},
         {"Preferences", [this]() { m_pWindow->slotPreferences(0); }},
     };
     for (const auto& [pTitle, fnCommand] : commands)

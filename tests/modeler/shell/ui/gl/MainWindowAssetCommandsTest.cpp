@@ -11,6 +11,7 @@
 #include "model/TreeModel.h"
 #include "nodes/cage/CageNode.h"
 #include "nodes/start/StartNode.h"
+#include "shell/ui/CMainWindowModelCommands.h"
 #include "shell/ui/MainWindow.h"
 
 #include <QAction>
@@ -177,7 +178,7 @@ TEST_F(MainWindowAssetCommandsTest, ShowAssetTakesTheIdAndTheDrawFlagTogglesItsB
         EXPECT_EQ(model.GetDrawState().GetDrawFlags(), (i % 2 != 0) ? (uiStart ^ 4u) : uiStart) << i;
     }
     // Without a sending action nothing changes.
-    m_pWindow->SlotDrawFlag();
+    m_pWindow->GetModelCommands().SlotDrawFlag();
     EXPECT_EQ(model.GetDrawState().GetDrawFlags(), uiStart ^ 4u);
 }
 

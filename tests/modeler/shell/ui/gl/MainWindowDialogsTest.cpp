@@ -11,6 +11,7 @@
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "nodes/start/StartNode.h"
+#include "shell/ui/CMainWindowDialogs.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Ui_CreateMeshDialog.h"
 #include "CNoWheelComboBox.h"
@@ -57,7 +58,7 @@ protected:
             m_scripts.pop_front();
             return script(dialog);
         });
-        m_pWindow->SetViewScaler([this](CTreeDocument& document, float fFactor, const char* pName) {
+        m_pWindow->GetDialogs().SetViewScaler([this](CTreeDocument& document, float fFactor, const char* pName) {
             // The model's records are already in the step when the view scales.
             EXPECT_TRUE(document.IsUndoStepOpen());
             m_vViewScales.push_back({fFactor, pName});
@@ -112,9 +113,9 @@ const char* const kAoFields[] = {"m_pwSamples",      "m_pwBlur",         "m_pwGl
 
 TEST_F(MainWindowDialogsTest, WithoutATreeWindowTheCommandsOpenNoDialog)
 {
-    m_pWindow->SlotComputeAmbientOcclusion();
-    m_pWindow->SlotArbitrarySceneScale();
-    m_pWindow->SlotSceneUnitConversion();
+    m_pWindow->GetDialogs().SlotComputeAmbientOcclusion();
+    m_pWindow->GetDialogs().SlotArbitrarySceneScale();
+    m_pWindow->GetDialogs().SlotSceneUnitConversion();
     EXPECT_TRUE(m_vTitles.isEmpty());
 }
 
@@ -134,7 +135,7 @@ TEST_F(MainWindowDialogsTest, AmbientOcclusionCancelKeepsEverythingAndOkStoresTh
         dialog.findChild<QCheckBox*>("m_pwBypass")->setChecked(true);
         return Press(dialog, QDialogButtonBox::Cancel);
     });
-    m_pWindow->SlotComputeAmbientOcclusion();
+    m_pWindow->GetDialogs().SlotComputeAmbientOcclusion();
     ASSERT_EQ(m_vTitles, QStringList{"Ambient Occlusion"});
     const AmbientOcclusionSettings& settings = document.GetTreeModel().GetBakeTools().GetAmbientOcclusionSettings();
     EXPECT_EQ(settings.m_nSamples, 10);
@@ -148,7 +149,7 @@ TEST_F(MainWindowDialogsTest, AmbientOcclusionCancelKeepsEverythingAndOkStoresTh
         dialog.findChild<QCheckBox*>("m_pwBypass")->setChecked(true);
         return Press(dialog, QDialogButtonBox::Ok);
     });
-    m_pWindow->SlotComputeAmbientOcclusion();
+    m_pWindow->GetDialogs().SlotComputeAmbientOcclusion();
     // The settings' step, closed at once so that it keeps the settings of
     // before, and the bake's own step, still open.
     ASSERT_EQ(document.GetUndoCount(), nSteps + 2);
@@ -171,7 +172,7 @@ TEST_F(MainWindowDialogsTest, WithTheBypassTheOKeyBakesAtOnceAndTheMenuStillAsks
     m_pWindow->GetPreferences().m_bOBypassesAODialog = true;
 
     PressKeyO(QEvent::KeyPress);
-    m_pWindow->SlotComputeAmbientOcclusion();
+    m_pWindow->GetDialogs().SlotComputeAmbientOcclusion();
     PressKeyO(QEvent::KeyRelease);
     EXPECT_TRUE(m_vTitles.isEmpty());
     EXPECT_TRUE(document.IsUndoStepOpen()) << "the bake ran";
@@ -192,7 +193,7 @@ TEST_F(MainWindowDialogsTest, WithTheBypassTheOKeyBakesAtOnceAndTheMenuStillAsks
     // Without the bypass the held key still shows the dialog.
     m_pWindow->GetPreferences().m_bOBypassesAODialog = false;
     PressKeyO(QEvent::KeyPress);
-    m_pWindow->SlotComputeAmbientOcclusion();
+    m_pWindow->GetDialogs().SlotComputeAmbientOcclusion();
     PressKeyO(QEvent::KeyRelease);
     EXPECT_EQ(m_vTitles.size(), 2);
 }
@@ -213,9 +214,9 @@ TEST_F(MainWindowDialogsTest, CopyInOneTreeAndPasteInAnotherSetsAllSixFields)
         EXPECT_TRUE(actions[1]->isEnabled());
         return Press(dialog, QDialogButtonBox::Cancel);
     });
-    m_pWindow->SlotComputeAmbientOcclusion();
-    EXPECT_TRUE(m_pWindow->IsAmbientOcclusionClipboardValid());
-    EXPECT_EQ(m_pWindow->GetAmbientOcclusionClipboard().m_nSamples, 13) << "no decimals: 12.7 shows 13";
+    m_pWindow->GetDialogs().SlotComputeAmbientOcclusion();
+    EXPECT_TRUE(m_pWindow->GetDialogs().IsAmbientOcclusionClipboardValid());
+    EXPECT_EQ(m_pWindow->GetDialogs().GetAmbientOcclusionClipboard().m_nSamples, 13) << "no decimals: 12.7 shows 13";
 
     CTreeDocument& second = NewModel();
     m_scripts.push_back([&](QDialog& dialog) {
@@ -227,7 +228,7 @@ TEST_F(MainWindowDialogsTest, CopyInOneTreeAndPasteInAnotherSetsAllSixFields)
             EXPECT_NEAR(Field(dialog, kAoFields[i])->value(), adValues[i], 1e-6) << kAoFields[i];
         return Press(dialog, QDialogButtonBox::Ok);
     });
-    m_pWindow->SlotComputeAmbientOcclusion();
+    m_pWindow->GetDialogs().SlotComputeAmbientOcclusion();
     EXPECT_EQ(second.GetTreeModel().GetBakeTools().GetAmbientOcclusionSettings().m_nSamples, 13);
     EXPECT_FLOAT_EQ(second.GetTreeModel().GetBakeTools().GetAmbientOcclusionSettings().m_fBlur, 100.0f);
 }
@@ -251,7 +252,7 @@ TEST_F(MainWindowDialogsTest, ArbitrarySceneScaleOfTwoIsUndoneWholeByOneUndo)
         pScale->setValue(2.0);
         return Press(dialog, QDialogButtonBox::Ok);
     });
-    m_pWindow->SlotArbitrarySceneScale();
+    m_pWindow->GetDialogs().SlotArbitrarySceneScale();
     ASSERT_EQ(m_vViewScales.size(), 1u);
     EXPECT_EQ(m_vViewScales[0].fFactor, 2.0f);
     EXPECT_EQ(m_vViewScales[0].strName, "Arbitrary scene scale");
@@ -301,7 +302,7 @@ TEST_F(MainWindowDialogsTest, UnitConversionScalesModelThenViewByTheUnitRatio)
             return Press(dialog, QDialogButtonBox::Ok);
         });
         m_pWindow->GetIdleRequests().Clear(CIdleRequests::REDRAW);
-        m_pWindow->SlotSceneUnitConversion();
+        m_pWindow->GetDialogs().SlotSceneUnitConversion();
         ASSERT_EQ(m_vViewScales.size(), 1u);
         EXPECT_NEAR(m_vViewScales[0].fFactor, c.fFactor, c.fFactor * 1e-6f);
         EXPECT_EQ(m_vViewScales[0].strName, "Scene unit conversion");
@@ -312,7 +313,7 @@ TEST_F(MainWindowDialogsTest, UnitConversionScalesModelThenViewByTheUnitRatio)
     // Cancel scales nothing.
     m_vViewScales.clear();
     m_scripts.push_back([&](QDialog& dialog) { return Press(dialog, QDialogButtonBox::Cancel); });
-    m_pWindow->SlotSceneUnitConversion();
+    m_pWindow->GetDialogs().SlotSceneUnitConversion();
     EXPECT_TRUE(m_vViewScales.empty());
 }
 
@@ -333,10 +334,10 @@ TEST_F(MainWindowDialogsTest, FormsCarryTheirNamesTitlesAndSizes)
     };
     for (int i = 0; i < 4; ++i)
         m_scripts.push_back(record);
-    m_pWindow->SlotComputeAmbientOcclusion();
-    m_pWindow->SlotArbitrarySceneScale();
-    m_pWindow->SlotSceneUnitConversion();
-    m_pWindow->SlotAbout();
+    m_pWindow->GetDialogs().SlotComputeAmbientOcclusion();
+    m_pWindow->GetDialogs().SlotArbitrarySceneScale();
+    m_pWindow->GetDialogs().SlotSceneUnitConversion();
+    m_pWindow->GetDialogs().SlotAbout();
     EXPECT_EQ(m_vTitles, (QStringList{"Ambient Occlusion", "Scene Scale", "Scene Unit Conversion",
                                       "About Verdaxion Modeler"}));
     const SSeen expected[] = {{"AmbientOcclusionDialog", {275, 225}, false},

@@ -14,6 +14,9 @@
 #include "model/TreeModel.h"
 #include "CPropertyBar.h"
 #include "shell/ui/CConsoleView.h"
+#include "shell/ui/CMainWindowHelp.h"
+#include "shell/ui/CMainWindowLayout.h"
+#include "shell/ui/CModelerEditorHost.h"
 #include "shell/ui/MainWindow.h"
 
 #include <QAbstractButton>
@@ -78,7 +81,7 @@ protected:
     {
         m_pWindow = std::make_unique<MainWindow>(true);
         m_pWindow->SetMessageService(std::make_unique<RecordingMessageService>());
-        m_pWindow->SetUrlOpener([this](const QUrl& url) { m_vOpened.push_back(url); });
+        m_pWindow->GetHelp().SetUrlOpener([this](const QUrl& url) { m_vOpened.push_back(url); });
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
         WaitForIdle();
     }
@@ -318,9 +321,9 @@ TEST_F(MainWindowMenusTest, AMovedDockTabKeepsItsPlaceAfterARestart)
     ASSERT_LT(nMaterials, nMeshes);
     pBar->moveTab(nMeshes, nMaterials);
     const QString strCurrent = pBar->tabText(pBar->currentIndex());
-    EXPECT_TRUE(m_pWindow->HasRearrangedTabBar());
+    EXPECT_TRUE(m_pWindow->GetLayout().HasRearrangedTabBar());
     WaitForIdle();
-    EXPECT_FALSE(m_pWindow->HasRearrangedTabBar());
+    EXPECT_FALSE(m_pWindow->GetLayout().HasRearrangedTabBar());
     // Re-tabbing the docks keeps the tab the user looked at.
     pBar = TabBarHolding(QStringLiteral("Materials"));
     ASSERT_NE(pBar, nullptr);
@@ -387,7 +390,7 @@ TEST_F(MainWindowMenusTest, AMissingStyleSheetKeepsThePreviousOneAndAMissingBack
 TEST_F(MainWindowMenusTest, HelpSearchAndPropertyHelpOpenTheirAddresses)
 {
     MainWindow& w = *m_pWindow;
-    QLineEdit* pField = w.GetSearchField();
+    QLineEdit* pField = w.GetHelp().GetSearchField();
     pField->setText(QStringLiteral("leaf mesh"));
     QTest::keyClick(pField, Qt::Key_Return);
     ASSERT_EQ(m_vOpened.size(), 1u);
@@ -413,7 +416,7 @@ TEST_F(MainWindowMenusTest, HelpSearchAndPropertyHelpOpenTheirAddresses)
     CTreeDocument& document = OpenSavedModel();
     CTreeModel& model = document.GetTreeModel();
     CEditorHost* pHost = CEditorHost::Instance();
-    ASSERT_EQ(pHost, static_cast<CEditorHost*>(&w));
+    ASSERT_EQ(pHost, static_cast<CEditorHost*>(&w.GetEditorHost()));
     CForceObject* pForce = CreateForceObject(&model);
     ASSERT_NE(pForce, nullptr);
     const std::pair<ZelPropertyContainer*, QString> cases[] = {
@@ -448,7 +451,7 @@ TEST_F(MainWindowMenusTest, ALinkThatCannotBeOpenedSaysSoInTheOutput)
     for (const bool bOpens : {true, false})
     {
         SCOPED_TRACE(bOpens ? "opens" : "does not open");
-        w.SetUrlOpener([bOpens](const QUrl&) { return bOpens; });
+        w.GetHelp().SetUrlOpener([bOpens](const QUrl&) { return bOpens; });
         w.textOutput->clear();
         w.actionWeb_site->trigger();
         w.textOutput->UpdateConsole();

@@ -18,6 +18,7 @@
 #include "document/TreeDocument.h"
 #include "shell/ui/CMessageService.h"
 #include "shell/ui/CModelerPreferencesDialog.h"
+#include "shell/ui/CMainWindowAutoSave.h"
 #include "shell/ui/MainWindow.h"
 
 #include <QAction>
@@ -235,14 +236,14 @@ TEST_F(MainWindowPreferencesTest, PagesRowsChoicesAndHiddenRows)
 TEST_F(MainWindowPreferencesTest, OkStoresTheSameValuesAndRestartsTheTimerCancelChangesNothing)
 {
     const std::map<QString, QVariant> before = Stored(Preferences());
-    m_pWindow->GetAutoSaveTimer()->stop();
+    m_pWindow->GetAutoSave().GetAutoSaveTimer()->stop();
     Edit([](Dialog& dialog) { Finish(dialog, QDialogButtonBox::Ok); });
     EXPECT_EQ(Stored(Preferences()), before);
-    EXPECT_TRUE(m_pWindow->GetAutoSaveTimer()->isActive());
-    EXPECT_EQ(m_pWindow->GetAutoSaveTimer()->interval(), 300000);
+    EXPECT_TRUE(m_pWindow->GetAutoSave().GetAutoSaveTimer()->isActive());
+    EXPECT_EQ(m_pWindow->GetAutoSave().GetAutoSaveTimer()->interval(), 300000);
 
     // Every reset and a changed box, then Cancel.
-    m_pWindow->GetAutoSaveTimer()->stop();
+    m_pWindow->GetAutoSave().GetAutoSaveTimer()->stop();
     Preferences().m_nSamples = 0;
     const std::map<QString, QVariant> changed = Stored(Preferences());
     Edit(
@@ -260,7 +261,7 @@ TEST_F(MainWindowPreferencesTest, OkStoresTheSameValuesAndRestartsTheTimerCancel
             Finish(dialog, QDialogButtonBox::Cancel);
         });
     EXPECT_EQ(Stored(Preferences()), changed);
-    EXPECT_FALSE(m_pWindow->GetAutoSaveTimer()->isActive());
+    EXPECT_FALSE(m_pWindow->GetAutoSave().GetAutoSaveTimer()->isActive());
 }
 
 TEST_F(MainWindowPreferencesTest, ResetsFillTheWidgetsOnlyAndHiddenRowsStillGoBack)

@@ -11,6 +11,7 @@
 #include "ScreenshotBaseline.h"
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMessageService.h"
+#include "shell/ui/CModelerEditorHost.h"
 #include "shell/ui/MainWindow.h"
 #include "gl/ZelGlRenderers.h"
 #include "view/gl/ModelerGlRenderers.h"
@@ -70,13 +71,13 @@ TEST(MainWindowCurveEditor, EveryOpenUsesTheOneCurveEditor)
     MainWindow window(true);
     window.SetMessageService(std::make_unique<SilentMessageService>());
     CEditorHost* pHost = CEditorHost::Instance();
-    ASSERT_EQ(pHost, static_cast<CEditorHost*>(&window));
+    ASSERT_EQ(pHost, static_cast<CEditorHost*>(&window.GetEditorHost()));
     pHost->OpenCurveEditor({}, CSplineEditorDialog::ProfileMode, QPoint(100, 100), 0.0f, 1.0f);
-    CSplineEditorDialog* pEditor = window.GetCurveEditor();
+    CSplineEditorDialog* pEditor = window.GetEditorHost().GetCurveEditor();
     ASSERT_NE(pEditor, nullptr);
     EXPECT_TRUE(pEditor->IsProfileMode());
     pHost->OpenCurveEditor({}, CSplineEditorDialog::ParentMode, QPoint(120, 100), 0.0f, 1.0f);
-    EXPECT_EQ(window.GetCurveEditor(), pEditor);
+    EXPECT_EQ(window.GetEditorHost().GetCurveEditor(), pEditor);
     EXPECT_FALSE(pEditor->IsProfileMode());
     EXPECT_EQ(window.findChildren<CSplineEditorDialog*>().size(), 1);
 }

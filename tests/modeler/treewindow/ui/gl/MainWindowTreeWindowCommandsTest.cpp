@@ -11,6 +11,7 @@
 #include "model/TreeDrawState.h"
 #include "model/TreeEditTools.h"
 #include "model/TreeModel.h"
+#include "shell/ui/CMainWindowViewCommands.h"
 #include "treewindow/TreeWindowProperties.h"
 #include "view/StrokeCapture.h"
 #include "view/gl/3dDisplaySystem.h"
@@ -97,9 +98,9 @@ TEST_F(MainWindowTreeWindowCommandsTest, ExtrasAndCollisionPrimitivesActOnTheAct
 {
     CTreeModel& model = Window()->GetTreeModel();
     const uint32_t uiFlags = model.GetDrawState().GetDrawFlags();
-    m_pWindow->SlotToggleExtras();
+    m_pWindow->GetViewCommands().SlotToggleExtras();
     EXPECT_NE(model.GetDrawState().GetDrawFlags(), uiFlags);
-    m_pWindow->SlotToggleExtras();
+    m_pWindow->GetViewCommands().SlotToggleExtras();
     EXPECT_EQ(model.GetDrawState().GetDrawFlags(), uiFlags);
 
     std::vector<QString> vAsked;

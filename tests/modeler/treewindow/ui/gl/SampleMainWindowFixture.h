@@ -12,6 +12,7 @@
 
 #include "document/TreeDocument.h"
 #include "shell/HostedTreeWindow.h"
+#include "shell/ui/CMainWindowHelp.h"
 #include "shell/ui/MainWindow.h"
 #include "treewindow/ui/CTreeWindow.h"
 #include "treewindow/ui/CTreeWindowMaker.h"
@@ -64,7 +65,7 @@ protected:
         m_pWindow->SetProcessExit([this](int nCode) { m_vExitCodes.push_back(nCode); });
         // No compiler runs after a save.
         m_pWindow->SetCompilerLauncher(m_folder.filePath(QStringLiteral("no_compiler")));
-        m_pWindow->SetUrlOpener([this](const QUrl& url) { m_vUrls.push_back(url); });
+        m_pWindow->GetHelp().SetUrlOpener([this](const QUrl& url) { m_vUrls.push_back(url); });
         m_pWindow->resize(1280, 1000);
         m_pWindow->showNormal();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));

@@ -16,6 +16,8 @@
 #include "model/TreeModel.h"
 #include "shell/HostedTreeWindow.h"
 #include "shell/ui/CTimelineDockWidget.h"
+#include "shell/ui/CMainWindowDialogs.h"
+#include "shell/ui/CMainWindowImageExports.h"
 #include "shell/ui/MainWindow.h"
 #include "treewindow/TreeWindowProperties.h"
 #include "treewindow/TreeWindowRibbonTable.h"
@@ -455,7 +457,7 @@ TEST_F(TreeWindowMakerTest, ASceneScaleScalesTheViewUnderTheSameUndoStep)
         return static_cast<int>(QDialog::Accepted);
     };
     const size_t nSteps = pWindow->GetUndoCount();
-    m_pWindow->SlotArbitrarySceneScale();
+    m_pWindow->GetDialogs().SlotArbitrarySceneScale();
     EXPECT_NEAR(pIconScale->GetFloat(), dBefore * 2.0, 1e-5);
     pWindow->EndUndoStep();
     EXPECT_EQ(pWindow->GetUndoCount(), nSteps + 1);
@@ -464,7 +466,7 @@ TEST_F(TreeWindowMakerTest, ASceneScaleScalesTheViewUnderTheSameUndoStep)
 
 TEST_F(TreeWindowMakerTest, AThreeFrameImageSequenceWritesThreePicturesOfTheView)
 {
-    m_pWindow->SetExportDialogMaker([]() { return std::make_unique<AcceptingExportDialog>(); });
+    m_pWindow->GetImageExports().SetExportDialogMaker([]() { return std::make_unique<AcceptingExportDialog>(); });
     CTreeWindow* pWindow = OpenSample();
     ASSERT_NE(pWindow, nullptr);
     Settle();
@@ -492,7 +494,7 @@ TEST_F(TreeWindowMakerTest, AThreeFrameImageSequenceWritesThreePicturesOfTheView
 // become the material being edited.
 TEST_F(TreeWindowMakerTest, TreeImageAndMaterialExportsWriteTheirPictures)
 {
-    m_pWindow->SetExportDialogMaker([]() { return std::make_unique<AcceptingExportDialog>(); });
+    m_pWindow->GetImageExports().SetExportDialogMaker([]() { return std::make_unique<AcceptingExportDialog>(); });
     CTreeWindow* pWindow = OpenSample();
     ASSERT_NE(pWindow, nullptr);
     Settle();
@@ -520,7 +522,7 @@ TEST_F(TreeWindowMakerTest, TreeImageAndMaterialExportsWriteTheirPictures)
 // generation graph and the property bar still agree on it.
 TEST_F(TreeWindowMakerTest, ExportingATreeImageKeepsTheSelection)
 {
-    m_pWindow->SetExportDialogMaker([]() { return std::make_unique<AcceptingExportDialog>(); });
+    m_pWindow->GetImageExports().SetExportDialogMaker([]() { return std::make_unique<AcceptingExportDialog>(); });
     CTreeWindow* pWindow = OpenSample();
     ASSERT_NE(pWindow, nullptr);
     Settle();
@@ -552,7 +554,7 @@ TEST_F(TreeWindowMakerTest, ExportingATreeImageKeepsTheSelection)
 // when it was before.
 TEST_F(TreeWindowMakerTest, MaterialExportWritesAnAlphaSpecularPictureAndKeepsTheTreeGeneratorsHiddenState)
 {
-    m_pWindow->SetExportDialogMaker([]() { return std::make_unique<AcceptingExportDialog>(); });
+    m_pWindow->GetImageExports().SetExportDialogMaker([]() { return std::make_unique<AcceptingExportDialog>(); });
     CTreeWindow* pWindow = OpenSample();
     ASSERT_NE(pWindow, nullptr);
     Settle();

@@ -1,11 +1,15 @@
 // The main window's auto-save: a single-shot timer writes the active model's
 // backup beside it through the document's one save path, and the next start
 // offers the backup a run left behind.
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/CMainWindowAutoSave.h"
 
+#include "HostConsole.h"
+#include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 #include "shell/BackupFile.h"
+#include "shell/SAppPreferences.h"
 #include "shell/ui/CMessageService.h"
+#include "shell/ui/DocumentCommandTarget.h"
 
 #include <QFile>
 #include <QSettings>
@@ -19,55 +23,62 @@ const char* const kLastBackupKey = "LastBackupFile";
 const int kBusyRetryMilliseconds = 2000;
 } // namespace
 
-void MainWindow::RestartAutoSaveTimer()
+CMainWindowAutoSave::CMainWindowAutoSave(ZelSysApp& app, DocumentCommandTarget& documents,
+                                         const SAppPreferences& preferences, SWindowParts parts)
+    : QObject(nullptr), m_app(app), m_documents(documents), m_sPreferences(preferences), m_parts(std::move(parts))
+{
+}
+
+void CMainWindowAutoSave::RestartAutoSaveTimer()
 {
     if (m_pAutoSaveTimer != nullptr)
         m_pAutoSaveTimer->stop();
     const int nMilliseconds = m_sPreferences.GetAutoSaveMilliseconds();
-    if (m_bBatchMode || nMilliseconds <= 0)
+    if (m_app.IsBatchMode() || nMilliseconds <= 0)
         return;
     if (m_pAutoSaveTimer == nullptr)
     {
-        m_pAutoSaveTimer = new QTimer(this);
+        m_pAutoSaveTimer = new QTimer(m_parts.pWindow);
         m_pAutoSaveTimer->setObjectName(QStringLiteral("autoSaveTimer"));
         m_pAutoSaveTimer->setSingleShot(true);
-        connect(m_pAutoSaveTimer, &QTimer::timeout, this, &MainWindow::SlotAutoSave);
+        connect(m_pAutoSaveTimer, &QTimer::timeout, this, &CMainWindowAutoSave::SlotAutoSave);
     }
     m_pAutoSaveTimer->start(nMilliseconds);
 }
 
-void MainWindow::SlotAutoSave()
+void CMainWindowAutoSave::SlotAutoSave()
 {
     // The timer may fire inside a compute, a compile or a load that runs
     // the event loop: a save then would write a half-made model.
-    if (IsProgressOpen() || IsLoadingModelFile() || IsSavingDocument() || IsApplyingUndo())
+    if (m_parts.fnIsProgressOpen() || m_app.IsLoadingModelFile() || m_app.IsSavingDocument() ||
+        m_app.IsApplyingUndo())
     {
         if (m_pAutoSaveTimer != nullptr)
             m_pAutoSaveTimer->start(kBusyRetryMilliseconds);
         return;
     }
-    CTreeDocument* pWindow = GetActiveTreeWindow();
-    const QString strModel = pWindow != nullptr ? QString::fromLocal8Bit(GetDocumentPath(*pWindow)) : QString();
+    CTreeDocument* pWindow = m_documents.GetActiveTreeWindow();
+    const QString strModel = pWindow != nullptr ? QString::fromLocal8Bit(pWindow->GetFileName()) : QString();
     if (!strModel.isEmpty())
     {
         const QString strBackup = CBackupFile::PathFor(strModel);
         const bool bNotify = m_sPreferences.m_bNotifyInConsole;
         if (bNotify)
-            ZelPrintf(this, "Autosaving '%s' ... ", CBackupFile::FileNameOf(strBackup).toUtf8().constData());
+            ZelPrintf(&m_app, "Autosaving '%s' ... ", CBackupFile::FileNameOf(strBackup).toUtf8().constData());
         m_bAutoSaving = true;
-        const bool bSaved = pWindow->Save(strBackup.toLocal8Bit().toStdString(), false).Report(this);
+        const bool bSaved = pWindow->Save(strBackup.toLocal8Bit().toStdString(), false).Report(&m_app);
         m_bAutoSaving = false;
         if (bNotify)
-            ZelPrintf(this, bSaved ? "success.\n" : "failed.\n");
+            ZelPrintf(&m_app, bSaved ? "success.\n" : "failed.\n");
         // A failed write must not leave an older backup to be offered.
         QSettings().setValue(QLatin1String(kLastBackupKey), bSaved ? strBackup : QString());
     }
     RestartAutoSaveTimer();
 }
 
-void MainWindow::OfferBackupRecovery()
+void CMainWindowAutoSave::OfferBackupRecovery()
 {
-    if (m_bBatchMode)
+    if (m_app.IsBatchMode())
         return;
     const QSettings store;
     if (!store.contains(QLatin1String(kLastBackupKey)))
@@ -88,11 +99,11 @@ void MainWindow::OfferBackupRecovery()
         {tr("&No"), QMessageBox::NoRole},
         {tr("No (and delete the file)"), QMessageBox::RejectRole},
     };
-    switch (m_pMessages->Choose(this, message, buttons))
+    switch (m_parts.fnMessages().Choose(m_parts.pWindow, message, buttons))
     {
     case 0:
         // Its name begins with "~": its first Save asks for a name.
-        OpenFile(strBackup);
+        m_parts.fnOpenFile(strBackup);
         break;
     case 1:
         // Kept, and offered again at the next start.

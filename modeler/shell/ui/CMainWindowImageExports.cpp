@@ -1,6 +1,6 @@
 // The active tree window's pictures: the tree image and the material
 // export, through the window's options dialog and off-screen renderer.
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/CMainWindowImageExports.h"
 
 #include "assetpanes/ui/CAssetMaterialPane.h"
 #include "assets/SMaterialAsset.h"
@@ -23,16 +23,23 @@ std::string WithExtension(const std::string& strPath, const char* pExtension)
 }
 } // namespace
 
-std::unique_ptr<ExportOptionsDialog> MainWindow::MakeExportDialog()
+CMainWindowImageExports::CMainWindowImageExports(QWidget* pParent, std::function<HostedTreeWindow*()> fnActiveWindow,
+                                                 std::function<CAssetMaterialPane*()> fnMaterialPane)
+    : QObject(nullptr), m_pParent(pParent), m_fnActiveWindow(std::move(fnActiveWindow)),
+      m_fnMaterialPane(std::move(fnMaterialPane))
+{
+}
+
+std::unique_ptr<ExportOptionsDialog> CMainWindowImageExports::MakeExportDialog()
 {
     if (m_fnExportDialogMaker)
         return m_fnExportDialogMaker();
-    return MakeScreenshotDialog(this);
+    return MakeScreenshotDialog(m_pParent);
 }
 
-void MainWindow::SlotScreenshot()
+void CMainWindowImageExports::SlotScreenshot()
 {
-    HostedTreeWindow* pHosted = GetHostedTreeWindow(GetActiveTreeWindow());
+    HostedTreeWindow* pHosted = m_fnActiveWindow();
     if (pHosted == nullptr)
         return;
     std::string strPath;
@@ -44,9 +51,9 @@ void MainWindow::SlotScreenshot()
     pHosted->RenderScreenshot(strPath, false, 0);
 }
 
-void MainWindow::SlotExportMaterial()
+void CMainWindowImageExports::SlotExportMaterial()
 {
-    HostedTreeWindow* pHosted = GetHostedTreeWindow(GetActiveTreeWindow());
+    HostedTreeWindow* pHosted = m_fnActiveWindow();
     if (pHosted == nullptr)
         return;
     std::string strPath;
@@ -66,6 +73,6 @@ void MainWindow::SlotExportMaterial()
     material.LayerFile[SMaterialAsset::kDiffuse] = strBase + "." + strExtension;
     material.LayerFile[SMaterialAsset::kNormal] = strBase + "_Normal." + strExtension;
     material.LayerFile[SMaterialAsset::kSpecular] = strBase + "_Spec." + strExtension;
-    if (CAssetMaterialPane* pPane = GetAssetMaterialPane())
+    if (CAssetMaterialPane* pPane = m_fnMaterialPane())
         pPane->TakeMaterial(material);
 }

@@ -1,35 +1,57 @@
 // The main window's one visual theme: the style sheet and the background of
 // the document area, both from the application data.
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/CMainWindowTheme.h"
 
-#include "shell/ui/CMdiAreaWithImage.h"
+#include "ZelSysApp.h"
+#include "shell/ui/Ui_MainWindowMenus.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMdiArea>
 #include <QSettings>
 #include <QTextStream>
 
-void MainWindow::TriggerStartTheme()
+CMainWindowTheme::CMainWindowTheme(ZelSysApp& app, Ui_MainWindowMenus& menus)
+    : QObject(nullptr), m_app(app), m_menus(menus)
+{
+}
+
+void CMainWindowTheme::ConnectActions()
+{
+    for (QAction* pTheme : {m_menus.actionDefault, m_menus.actionDark})
+    {
+        connect(pTheme, &QAction::triggered, this, qOverload<>(&CMainWindowTheme::SlotChangeTheme));
+        pTheme->setCheckable(true);
+    }
+}
+
+void CMainWindowTheme::RestoreStyleSheet()
+{
+    if (m_bThemeApplied)
+        qApp->setStyleSheet(m_strPreviousStyleSheet);
+}
+
+void CMainWindowTheme::TriggerStartTheme()
 {
     // Both actions lead to the same dark theme.
     const int nStyle = QSettings().value(QStringLiteral("preferences/Style"), 1).toInt();
-    (nStyle == 1 ? actionDark : actionDefault)->trigger();
+    (nStyle == 1 ? m_menus.actionDark : m_menus.actionDefault)->trigger();
 }
 
-void MainWindow::SlotChangeTheme(int nTheme)
+void CMainWindowTheme::SlotChangeTheme(int nTheme)
 {
     (void)nTheme;
-    if (m_bBatchMode)
+    if (m_app.IsBatchMode())
         return;
     if (!m_bThemeApplied)
     {
         m_strPreviousStyleSheet = qApp->styleSheet();
         m_bThemeApplied = true;
     }
-    const QString strAppDirectory = QString::fromStdString(GetAppDirectory());
+    const QString strAppDirectory = QString::fromStdString(m_app.GetAppDirectory());
     // The style sheet's relative references resolve against the application folder.
     QDir::setCurrent(strAppDirectory);
     QFile sheet(strAppDirectory + QStringLiteral("/../app_data/AppStyle_Dark.css"));
@@ -45,6 +67,6 @@ void MainWindow::SlotChangeTheme(int nTheme)
         background.setColor(QColor(96, 96, 96));
         m_pMdiArea->setBackground(background);
     }
-    UpdateMainWindowState();
-    RefreshPropertyBar(true, false);
+    m_app.UpdateMainWindowState();
+    m_app.RefreshPropertyBar(true, false);
 }
