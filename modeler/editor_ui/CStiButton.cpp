@@ -2,6 +2,7 @@
 
 #include "CEditorHost.h"
 #include "CScrollableToolbox.h"
+#include "ToolboxMetrics.h"
 #include "ZelProperty.h"
 
 #include <QPushButton>
@@ -17,7 +18,10 @@ void CStiButton::CreateWidgets()
 
 void CStiButton::SetWidgetGeometry()
 {
-    m_pwMain->setGeometry(ValueRect(ValueRight()));
+    // An action row has no curve buttons: its button takes their room, so
+    // that its text (the row's label) shows whole.
+    const SToolboxMetrics& metrics = ToolboxMetrics();
+    m_pwMain->setGeometry(ValueRect(ValueRight() + metrics.m_nRightMargin - SToolboxMetrics::kCompactRightMargin));
     m_pwMain->setEnabled(AreValueWidgetsEnabled());
 }
 

@@ -18,6 +18,9 @@
 #include "model/TreeDrawState.h"
 #include "model/TreeEditTools.h"
 #include "model/TreeModel.h"
+#include "model/TreeVisibility.h"
+#include "node/NodeEditRecord.h"
+#include "treewindow/TreeWindowProperties.h"
 #include "shell/ui/CConsoleView.h"
 #include "treewindow/TreeWindowRibbonTable.h"
 #include "assets/CAssets.h"
@@ -31,8 +34,10 @@
 #include "view/gl/Projection.h"
 
 #include "Zel3dCamera.h"
+#include "ZelGrid.h"
 #include "ZelMasterXMLInterface.h"
 
+#include "CSplineProperty.h"
 #include "ZelProperty.h"
 
 #include <QAbstractButton>
@@ -45,8 +50,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -74,38 +81,51 @@ const std::map<QString, const char*> kNotWalked = {
     {"actionCreate_collection_from_selection", "disabled without a selection"},
 };
 
-// Entries that act on a state the sample, as the walk leaves it, does not
-// have: triggered, they must leave everything as it was. Keyed by the text
-// the entry shows (a ribbon button by its tool tip's start).
-const std::map<QString, const char*> kNothingToDoHere = {
-    {"C&lear ambient occlusion", "the sample carries no ambient occlusion"},
-    {"Remove unused assets", "every asset of the sample is used"},
-    {"Reset lightmap scalars", "the sample's lightmap scalars are at their defaults"},
-    {"Parent\tDown", "the selected generator has no relative of that kind"},
-    {"Next sibling\tRight", "the selected generator has no relative of that kind"},
-    {"Previous sibling\tLeft", "the selected generator has no relative of that kind"},
-    {"All siblings", "the selected generator has no relative of that kind"},
-    {"Child\tUp", "the selected generator has no relative of that kind"},
-    {"All children", "the selected generator has no relative of that kind"},
-    {"Descendants", "the selected generator has no relative of that kind"},
-    {"Realistic\tCtrl+1", "the render mode in use"},
-    {"Show all", "nothing is hidden"},
-    {"One", "the layout in use"},
-    {"Center window splitter", "one viewport: no splitter"},
-    {"Perspective", "the projection in use"},
-    {"All (all views)\tA", "the view is zoomed to the whole tree by All just before"},
-    {"Zoom all\tA", "the graph is shown whole"},
-    {"Arrange generators", "the sample's graph is arranged"},
-    {"Convert to hand drawn", "the selected leaf generator has no spine to draw"},
-    {"Clear node edits", "the sample has no node edits"},
-    {"Copy\tCtrl+C", "the clipboard holds the same generator from Cut, the entry before"},
-    {"All like selected at this level", "the only generator of its kind at its level is selected"},
-    {"Zoom", "the view is zoomed to the tree by an earlier entry"},
-    {"Clear", "no compute focus is set"},
+class MainWindowActionWalkTest;
+
+// The state an entry acts on, set up just before the entry is walked, and
+// what the entry must then do; without a check the entry must bring back
+// everything as it was before the set-up (or where the set-up marks).
+struct StateToActOn
+{
+    const char* pState;
+    void (*fnSetUp)(MainWindowActionWalkTest&);
+    void (*fnCheck)(MainWindowActionWalkTest&, const std::string& strName);
 };
 
 // Actions walked last, since they end what the walk runs in.
 const std::set<QString> kWalkedLast = {"actionExit"};
+
+// Where two states differ (the first few words), for a failure's message.
+std::string Differences(const std::string& strA, const std::string& strB)
+{
+    auto words = [](const std::string& strText) {
+        std::vector<std::string> list(1);
+        for (const char c : strText)
+        {
+            if (c == '\n' || c == '|' || c == ' ')
+                list.emplace_back();
+            else
+                list.back() += c;
+        }
+        return list;
+    };
+    const std::vector<std::string> a = words(strA);
+    const std::vector<std::string> b = words(strB);
+    std::ostringstream out;
+    int nShown = 0;
+    for (size_t i = 0; i < std::max(a.size(), b.size()) && nShown < 6; ++i)
+    {
+        const std::string strWordA = i < a.size() ? a[i] : "(none)";
+        const std::string strWordB = i < b.size() ? b[i] : "(none)";
+        if (strWordA == strWordB)
+            continue;
+        out << "\n  word " << i << " after \"" << (i > 0 && i <= a.size() ? a[i - 1] : "") << "\": " << strWordA
+            << " -> " << strWordB;
+        ++nShown;
+    }
+    return out.str();
+}
 
 class MainWindowActionWalkTest : public SampleMainWindowFixture
 {
@@ -115,7 +135,11 @@ protected:
         SampleMainWindowFixture::SetUp();
         Window()->SetDialogRunner([this](QDialog& dialog) {
             m_vDialogs.push_back(dialog.windowTitle());
-            return static_cast<int>(QDialog::Rejected);
+            return static_cast<int>(m_bAcceptDialogs ? QDialog::Accepted : QDialog::Rejected);
+        });
+        m_pWindow->SetDialogRunner([this](QDialog& dialog) {
+            m_vDialogs.push_back(dialog.windowTitle());
+            return static_cast<int>(m_bAcceptDialogs ? QDialog::Accepted : QDialog::Rejected);
         });
         Window()->SetMenuRunner([this](QMenu& menu) { m_vDialogs.push_back(menu.title()); });
         // Modal boxes and popups that no runner takes are closed as a user
@@ -249,7 +273,14 @@ protected:
             const std::unique_ptr<unsigned char[]> pBytes(xml.SaveToBuffer(nCount));
             out << "camera " << nSlot << ' ' << pProjection->GetName() << ' ' << pProjection->GetType() << ' '
                 << pProjection->CanPasteCamera() << ' '
-                << qHash(QByteArrayView(reinterpret_cast<const char*>(pBytes.get()), nCount)) << '\n';
+                << qHash(QByteArrayView(reinterpret_cast<const char*>(pBytes.get()), nCount));
+            // A plane's view is its grid's.
+            if (const ZelGrid* pGrid = display.GetGrid(nSlot))
+            {
+                const ZelRect& view = pGrid->GetView();
+                out << " grid " << view.left << ',' << view.top << ',' << view.right << ',' << view.bottom;
+            }
+            out << '\n';
         }
         if (Zel3dCamera* pCamera = display.GetCurrentCamera())
             if (const ZelProperty* pNavigation = pCamera->GetNavigationTypeProperty())
@@ -267,14 +298,24 @@ protected:
             out << pProperty->GetString() << '|';
         }
         out << '\n';
+        int nEdited = 0;
         for (const CGenerator* pGenerator : model.GetGenerators())
         {
-            out << pGenerator->IsSelected() << pGenerator->IsHidden() << ' ';
+            for (const CNode* pNode : pGenerator->GetNodes())
+                nEdited += pNode->IsEdited() ? 1 : 0;
+            out << pGenerator->IsSelected() << pGenerator->IsHidden() << pGenerator->IsHandDrawn() << " level "
+                << pGenerator->GetLevel() << ' ';
             properties.clear();
             pGenerator->GetProperties(properties, false);
             for (const ZelProperty* pProperty : properties)
-                out << pProperty->GetString() << '|';
+            {
+                out << pProperty->GetString();
+                if (const auto* pCurve = dynamic_cast<const CSplineProperty*>(pProperty))
+                    out << '~' << pCurve->GetCurveValue() << '~' << pCurve->GetVariance();
+                out << '|';
+            }
         }
+        out << "\nedited nodes " << nEdited;
     }
 
     // A few idle passes: enough for a command's compute and redraw, fewer
@@ -286,19 +327,6 @@ protected:
             m_pWindow->OnIdle();
             QCoreApplication::processEvents();
         }
-    }
-
-    // A change, or none for an entry the table names (said in the log).
-    static void ExpectEffect(const std::string& strBefore, const std::string& strAfter, const QString& strText,
-                             const std::string& strName)
-    {
-        if (strBefore != strAfter)
-            return;
-        const auto it = kNothingToDoHere.find(strText);
-        if (it != kNothingToDoHere.end())
-            std::printf("%s: nothing to do here, %s\n", strName.c_str(), it->second);
-        else
-            ADD_FAILURE() << strName << " does nothing";
     }
 
     // Back to a window to walk in, after an action closed it.
@@ -318,8 +346,9 @@ protected:
             ASSERT_NE(OpenSample(), nullptr);
             m_nUndoBefore = 0;
         }
-        // What the entry added is undone, so that the tree does not grow
-        // from entry to entry (and each compute stays that of the sample).
+        // What the entry (or its set-up) added is undone, so that the tree
+        // does not grow from entry to entry (and each compute stays that of
+        // the sample).
         if (Window()->GetUndoCount() > m_nUndoBefore)
         {
             while (Window()->GetUndoCount() > m_nUndoBefore)
@@ -330,26 +359,70 @@ protected:
         Window()->SetModified(false);
     }
 
+    // The states the entries act on, by the text the entry shows (a ribbon
+    // button by its text).
+    static const std::map<QString, StateToActOn>& StatesToActOn();
+
+    // The state an entry without a check of its own must bring back: the
+    // one before its set-up, or the one its set-up marks on the way.
+    void MarkReturnPoint() { m_strReturnPoint = State(); }
+
+    // Sets up the state the entry acts on, when the table names one,
+    // triggers the entry and checks the table's effect. Answers the state
+    // just before and just after the entry.
+    std::pair<std::string, std::string> TriggerInItsState(const QString& strText, const std::string& strName,
+                                                          const std::function<void()>& fnTrigger)
+    {
+        m_nUndoBefore = Window()->GetUndoCount();
+        const auto it = StatesToActOn().find(strText);
+        const StateToActOn* pRow = it != StatesToActOn().end() ? &it->second : nullptr;
+        if (pRow != nullptr)
+        {
+            MarkReturnPoint();
+            m_setSetUp.insert(strText);
+            pRow->fnSetUp(*this);
+            Step();
+        }
+        const std::string strBefore = State();
+        if (pRow != nullptr)
+        {
+            EXPECT_TRUE(m_strReturnPoint != strBefore) << strName << ": setting up " << pRow->pState << " changes nothing";
+        }
+        fnTrigger();
+        Step();
+        m_pWindow->UpdateMainWindowState();
+        std::string strAfter = State();
+        ++m_nWalked;
+        if (pRow != nullptr && pRow->fnCheck != nullptr)
+        {
+            pRow->fnCheck(*this, strName);
+        }
+        else if (pRow != nullptr)
+        {
+            EXPECT_TRUE(m_strReturnPoint == strAfter)
+                << strName << " does not undo " << pRow->pState << Differences(m_strReturnPoint, strAfter);
+        }
+        return {strBefore, strAfter};
+    }
+
     // Triggers the action and expects a visible change; a checkable action's
     // check must show the state it left (the menus' update keeps it).
     void Walk(QAction* pAction, const std::string& strWhere)
     {
         const std::string strName = strWhere + " \"" + pAction->text().toStdString() + "\" (" +
                                     pAction->objectName().toStdString() + ")";
-        const bool bWasChecked = pAction->isChecked();
-        const std::string strBefore = State();
-        m_nUndoBefore = Window()->GetUndoCount();
-        pAction->trigger();
-        Step();
-        const bool bChecked = pAction->isChecked();
-        m_pWindow->UpdateMainWindowState();
-        const std::string strAfter = State();
-        ++m_nWalked;
+        bool bWasChecked = false;
+        bool bChecked = false;
+        const auto [strBefore, strAfter] = TriggerInItsState(pAction->text(), strName, [&]() {
+            bWasChecked = pAction->isChecked();
+            pAction->trigger();
+            bChecked = pAction->isChecked();
+        });
         // Choosing the entry of a choice that is already made changes nothing.
         const bool bChosenAgain = pAction->isCheckable() && bWasChecked && bChecked;
         if (!bChosenAgain)
         {
-            ExpectEffect(strBefore, strAfter, pAction->text(), strName);
+            EXPECT_TRUE(strBefore != strAfter) << strName << " does nothing";
         }
         if (pAction->isCheckable())
         {
@@ -357,6 +430,56 @@ protected:
             EXPECT_TRUE(bChecked != bWasChecked || bChecked) << strName << ": the check does not change";
         }
         Restore();
+    }
+
+    // Clicks a button of the window (not a menu's) and expects a visible change.
+    void Click(QAbstractButton* pButton, const std::string& strWhere)
+    {
+        const std::string strName = strWhere + " \"" + pButton->text().toStdString() + "\"";
+        const auto [strBefore, strAfter] = TriggerInItsState(pButton->text(), strName, [pButton]() { pButton->click(); });
+        EXPECT_TRUE(strBefore != strAfter) << strName << " does nothing";
+        Restore();
+    }
+
+    // --- what the set-ups and checks use ---------------------------------------------------------
+    CTreeModel& Model() { return Window()->GetTreeModel(); }
+    CGenerator* Generator(const char* pName)
+    {
+        for (CGenerator* pGenerator : Model().GetGenerators())
+            if (std::strcmp(pGenerator->GetName(), pName) == 0)
+                return pGenerator;
+        ADD_FAILURE() << "the sample has no generator \"" << pName << '"';
+        return nullptr;
+    }
+    void SelectOnly(CGenerator* pGenerator)
+    {
+        Model().GetEditTools().SelectAll(false);
+        if (pGenerator != nullptr)
+            pGenerator->SetSelected(true);
+    }
+    // The names of the selected generators, in the model's order.
+    std::vector<std::string> SelectedGenerators()
+    {
+        std::vector<std::string> names;
+        for (const CGenerator* pGenerator : Model().GetGenerators())
+            if (pGenerator->IsSelected())
+                names.emplace_back(pGenerator->GetName());
+        return names;
+    }
+    CGenerationEditor* Editor() { return m_pWindow->generationEditorDock->GetEditor(); }
+    // The view's current camera, as the document stores it.
+    std::string Camera()
+    {
+        C3dDisplaySystem& display = Window()->GetDisplaySystem();
+        CProjection* pProjection = display.GetProjection(display.GetCurrentSlot());
+        if (pProjection == nullptr)
+            return std::string();
+        ZelMasterXMLInterface xml;
+        xml.New("Projection");
+        pProjection->WriteXml(xml);
+        int nCount = 0;
+        const std::unique_ptr<unsigned char[]> pBytes(xml.SaveToBuffer(nCount));
+        return std::string(reinterpret_cast<const char*>(pBytes.get()), static_cast<size_t>(nCount));
     }
 
     // Every action of the menu (and its sub-menus), the table's rule checked
@@ -437,10 +560,246 @@ protected:
     }
 
     QTimer m_closer;
+    // A set-up that needs a dialog's OK sets this for its own trigger.
+    bool m_bAcceptDialogs = false;
+    std::string m_strReturnPoint;
+    // The entries walked in a state of the table's.
+    std::set<QString> m_setSetUp;
     size_t m_nUndoBefore = 0;
     int m_nClosed = 0;
     int m_nWalked = 0;
 };
+
+// A curve property of a generator set to a value, as the property bar does.
+void SetCurveValue(CGenerator* pGenerator, const char* pName, float fValue)
+{
+    auto* pCurve = pGenerator != nullptr ? dynamic_cast<CSplineProperty*>(pGenerator->FindProperty(pName)) : nullptr;
+    ASSERT_NE(pCurve, nullptr) << pName;
+    pCurve->SetCurveValue(fValue);
+    pCurve->Changed();
+    pGenerator->UpdateProperties();
+}
+
+const std::map<QString, StateToActOn>& MainWindowActionWalkTest::StatesToActOn()
+{
+    using T = MainWindowActionWalkTest;
+    // The second leaf generator, beside the sample's, for the entries that
+    // need a sibling; the sample's leaves stay selected.
+    static const auto fnSecondLeaves = [](T& t) {
+        CGenerator* pLeaves = t.Generator("Leaves");
+        t.SelectOnly(pLeaves);
+        t.Editor()->DuplicateSelected();
+        // The copy comes last, linked to nothing: it is linked to the twigs.
+        CGenerator* pCopy = t.Model().GetGenerators().back();
+        ASSERT_NE(pCopy, pLeaves);
+        pCopy->SetName("More leaves");
+        t.Editor()->LinkGenerators(t.Generator("Twigs"), pCopy);
+        t.SelectOnly(pLeaves);
+    };
+    static const auto fnTwigs = [](T& t) { t.SelectOnly(t.Generator("Twigs")); };
+    // Three notches of the wheel over the view.
+    static const auto fnWheelIn = [](T& t) {
+        QWidget* pView = t.View();
+        const QPointF centre(pView->width() / 2.0, pView->height() / 2.0);
+        QWheelEvent wheel(centre, pView->mapToGlobal(centre), QPoint(), QPoint(0, 360), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pView, &wheel);
+    };
+    // What All brings back is the view framed whole.
+    static const auto fnZoomedIn = [](T& t) {
+        t.Window()->GetDisplaySystem().ZoomAll(false);
+        t.Step();
+        t.MarkReturnPoint();
+        fnWheelIn(t);
+    };
+    static const std::map<QString, StateToActOn> s_states = {
+        // The menu bar's Tools.
+        {"C&lear ambient occlusion",
+         {"ambient occlusion baked",
+          [](T& t) {
+              // One sample gives occlusion to clear, quickly.
+              t.Model().GetBakeTools().GetAmbientOcclusionSettings().m_nSamples = 1;
+              t.m_bAcceptDialogs = true;
+              t.m_pWindow->actionCompute_ambient_occlusion->trigger();
+              t.m_bAcceptDialogs = false;
+              EXPECT_TRUE(t.Model().GetBakeTools().IsAmbientOcclusionCurrent());
+          },
+          [](T& t, const std::string& strName) {
+              EXPECT_FALSE(t.Model().GetBakeTools().IsAmbientOcclusionCurrent()) << strName;
+          }}},
+        {"Remove unused assets",
+         {"a material nothing uses", [](T& t) { t.Model().GetAssets().AddMaterial("Unused material", -1); },
+          nullptr}},
+        {"Reset lightmap scalars",
+         {"a lightmap scale of 2 on the branches",
+          [](T& t) { SetCurveValue(t.Generator("Branches"), "Lightmap:Scale", 2.0f); },
+          [](T& t, const std::string& strName) {
+              const auto* pScale =
+                  dynamic_cast<const CSplineProperty*>(t.Generator("Branches")->FindProperty("Lightmap:Scale"));
+              ASSERT_NE(pScale, nullptr);
+              EXPECT_EQ(pScale->GetCurveValue(), 1.0f) << strName;
+          }}},
+        // The tree window's context menu and ribbon.
+        {"Parent\tDown",
+         {"the twigs selected", fnTwigs,
+          [](T& t, const std::string& strName) {
+              EXPECT_EQ(t.SelectedGenerators(), std::vector<std::string>{"Branches"}) << strName;
+          }}},
+        {"Child\tUp",
+         {"the twigs selected", fnTwigs,
+          [](T& t, const std::string& strName) {
+              EXPECT_EQ(t.SelectedGenerators(), std::vector<std::string>{"Leaves"}) << strName;
+          }}},
+        {"All children",
+         {"the twigs selected", fnTwigs,
+          [](T& t, const std::string& strName) {
+              EXPECT_EQ(t.SelectedGenerators(), std::vector<std::string>{"Leaves"}) << strName;
+          }}},
+        {"Descendants",
+         {"the twigs selected", fnTwigs,
+          [](T& t, const std::string& strName) {
+              EXPECT_EQ(t.SelectedGenerators(), (std::vector<std::string>{"Twigs", "Leaves"})) << strName;
+          }}},
+        {"Next sibling\tRight",
+         {"a second leaf generator", fnSecondLeaves,
+          [](T& t, const std::string& strName) {
+              EXPECT_EQ(t.SelectedGenerators(), std::vector<std::string>{"More leaves"}) << strName;
+          }}},
+        {"Previous sibling\tLeft",
+         {"a second leaf generator", fnSecondLeaves,
+          [](T& t, const std::string& strName) {
+              EXPECT_EQ(t.SelectedGenerators(), std::vector<std::string>{"More leaves"}) << strName;
+          }}},
+        {"All siblings",
+         {"a second leaf generator", fnSecondLeaves,
+          [](T& t, const std::string& strName) {
+              EXPECT_EQ(t.SelectedGenerators(), (std::vector<std::string>{"Leaves", "More leaves"})) << strName;
+          }}},
+        {"Realistic\tCtrl+1",
+         {"the unlit render mode", [](T& t) { t.Model().GetDrawState().SetRenderMode(8); }, nullptr}},
+        {"Show all",
+         {"the selected generator hidden",
+          [](T& t) { t.Model().GetVisibility().ApplyVisibilityAction(TreeVisibility::kToggleSelectedVisibility); },
+          [](T& t, const std::string& strName) {
+              for (const CGenerator* pGenerator : t.Model().GetGenerators())
+                  EXPECT_FALSE(pGenerator->IsHidden()) << strName << ": " << pGenerator->GetName();
+              for (const CForceObject* pForce : t.Model().GetForces())
+                  EXPECT_FALSE(pForce->IsHidden()) << strName << ": " << pForce->GetName();
+              for (const CCollisionObject* pObject : t.Model().GetCollisionObjects())
+                  EXPECT_FALSE(pObject->IsHidden()) << strName << ": " << pObject->GetName();
+              EXPECT_FALSE(t.Model().GetVisibility().IsIsolationActive()) << strName;
+          }}},
+        {"One",
+         {"four viewports",
+          [](T& t) {
+              t.Window()->GetWindowProperty(kTwLayout)->SetInt(1);
+              t.Window()->UpdateFromProperties();
+          },
+          [](T& t, const std::string& strName) {
+              EXPECT_EQ(t.Window()->GetDisplaySystem().GetLayout(), 0) << strName;
+              EXPECT_EQ(t.Window()->GetWindowProperty(kTwLayout)->GetInt(), 0) << strName;
+          }}},
+        {"Center window splitter",
+         {"four viewports, the splitter off centre",
+          [](T& t) {
+              t.Window()->GetWindowProperty(kTwLayout)->SetInt(1);
+              t.Window()->UpdateFromProperties();
+              t.Window()->GetDisplaySystem().GetViewportLayout().SetSplits(0.3f, 0.7f);
+          },
+          [](T& t, const std::string& strName) {
+              const CViewportLayout& layout = t.Window()->GetDisplaySystem().GetViewportLayout();
+              EXPECT_EQ(layout.GetSplitX(), 0.5f) << strName;
+              EXPECT_EQ(layout.GetSplitY(), 0.5f) << strName;
+              // One viewport again for the entries after.
+              t.Window()->GetWindowProperty(kTwLayout)->SetInt(0);
+              t.Window()->UpdateFromProperties();
+          }}},
+        {"Perspective",
+         {"the XY plane",
+          [](T& t) { t.Window()->GetDisplaySystem().SetCurrentProjectionType(1, nullptr, nullptr); },
+          [](T& t, const std::string& strName) {
+              EXPECT_EQ(t.Window()->GetDisplaySystem().GetCurrentProjectionType(), 0) << strName;
+          }}},
+        {"All (all views)\tA",
+         {"the view zoomed in and the XY plane panned",
+          [](T& t) {
+              C3dDisplaySystem& display = t.Window()->GetDisplaySystem();
+              display.ZoomAll(true);
+              t.Step();
+              t.MarkReturnPoint();
+              fnWheelIn(t);
+              display.GetGrid(0)->PanByPixels(50, 20);
+          },
+          nullptr}},
+        {"Zoom", {"the view zoomed in", fnZoomedIn, nullptr}},
+        {"Clear",
+         {"a compute focus on a twig",
+          [](T& t) {
+              CGenerator* pTwigs = t.Generator("Twigs");
+              ASSERT_FALSE(pTwigs->GetNodes().empty());
+              t.Model().GetVisibility().ShowOnlyObjects({pTwigs->GetNodes().front()});
+          },
+          nullptr}},
+        // The generation editor's menus (the leaves selected).
+        {"Zoom all\tA",
+         {"the graph panned away", [](T& t) { t.Editor()->GetLayout().GetGrid().PanByPixels(80, 40); }, nullptr}},
+        {"Arrange generators",
+         {"the leaves moved a level up",
+          [](T& t) {
+              const std::vector<std::string> selected = t.SelectedGenerators();
+              t.SelectOnly(t.Generator("Leaves"));
+              t.Editor()->MoveSelectedUp();
+              t.SelectOnly(selected.empty() ? nullptr : t.Generator(selected.front().c_str()));
+          },
+          [](T& t, const std::string& strName) {
+              // Each generator of the chain one level below its parent.
+              EXPECT_EQ(t.Generator("Leaves")->GetLevel(), t.Generator("Twigs")->GetLevel() + 1) << strName;
+              EXPECT_EQ(t.Generator("Twigs")->GetLevel(), t.Generator("Branches")->GetLevel() + 1) << strName;
+          }}},
+        {"All like selected",
+         {"a second leaf generator", fnSecondLeaves,
+          [](T& t, const std::string& strName) {
+              EXPECT_EQ(t.SelectedGenerators(), (std::vector<std::string>{"Leaves", "More leaves"})) << strName;
+          }}},
+        {"All like selected at this level",
+         {"a second leaf generator", fnSecondLeaves,
+          [](T& t, const std::string& strName) {
+              EXPECT_EQ(t.SelectedGenerators(), (std::vector<std::string>{"Leaves", "More leaves"})) << strName;
+          }}},
+        {"Convert to hand drawn",
+         {"the twigs selected", fnTwigs,
+          [](T& t, const std::string& strName) { EXPECT_TRUE(t.Generator("Twigs")->IsHandDrawn()) << strName; }}},
+        {"Clear node edits",
+         {"a leaf with a size edit (its loss confirmed)",
+          [](T& t) {
+              CGenerator* pLeaves = t.Generator("Leaves");
+              ASSERT_FALSE(pLeaves->GetNodes().empty());
+              CNode* pNode = pLeaves->GetNodes().front();
+              t.m_pWindow->PushUndo(pNode, "node edit", false);
+              pNode->CreateCommonEditProperties()->m_pSize->SetFloat(0.5);
+              pNode->UpdateProperties();
+              ASSERT_TRUE(pNode->IsEdited());
+              // "Yes" to losing the edit.
+              t.m_pMessages->m_nChoice = 1;
+          },
+          [](T& t, const std::string& strName) {
+              t.m_pMessages->m_nChoice = -1;
+              ASSERT_FALSE(t.m_pMessages->m_vChoices.empty()) << strName << ": no question about the loss";
+              for (const CNode* pNode : t.Generator("Leaves")->GetNodes())
+                  EXPECT_FALSE(pNode->IsEdited()) << strName;
+          }}},
+        {"Copy\tCtrl+C",
+         {"the trunk on the clipboard",
+          [](T& t) {
+              const std::vector<std::string> selected = t.SelectedGenerators();
+              t.SelectOnly(t.Generator("Trunk"));
+              t.Window()->WriteSelection(nullptr, false);
+              t.SelectOnly(t.Generator(selected.front().c_str()));
+          },
+          nullptr}},
+    };
+    return s_states;
+}
 } // namespace
 
 // Grouped by where the actions sit, so that each walk stays short.
@@ -466,6 +825,8 @@ TEST_F(MainWindowActionWalkTest, EveryActionOfTheMenuBarDoesSomethingOrIsOffByAN
         ++m_nWalked;
     }
     EXPECT_GT(m_nWalked, 60);
+    EXPECT_EQ(m_setSetUp,
+              (std::set<QString>{"C&lear ambient occlusion", "Remove unused assets", "Reset lightmap scalars"}));
 }
 
 TEST_F(MainWindowActionWalkTest, EveryEntryOfTheTreeWindowsRibbonAndContextMenuDoesSomething)
@@ -477,13 +838,7 @@ TEST_F(MainWindowActionWalkTest, EveryEntryOfTheTreeWindowsRibbonAndContextMenuD
         ASSERT_NE(pButton, nullptr) << nButton;
         if (!pButton->isVisible() || !pButton->isEnabled())
             continue;
-        const std::string strBefore = State();
-        m_nUndoBefore = Window()->GetUndoCount();
-        pButton->click();
-        Step();
-        ExpectEffect(strBefore, State(), pButton->text(), "ribbon button \"" + pButton->text().toStdString() + "\"");
-        ++m_nWalked;
-        Restore();
+        Click(pButton, "ribbon button");
     }
     for (int i = 0; i < 5; ++i)
         if (QAction* pQuick = Window()->GetQuickAction(i))
@@ -494,6 +849,9 @@ TEST_F(MainWindowActionWalkTest, EveryEntryOfTheTreeWindowsRibbonAndContextMenuD
     WalkBuiltMenu(
         [this]() {
             CTreeModel& model = Window()->GetTreeModel();
+            // Generators are edited (the ribbon's entries may have left nodes).
+            if (model.IsNodeEditingMode())
+                Window()->SlotAllowNodeEditing();
             model.GetEditTools().SelectAll(false);
             const std::vector<CGenerator*>& generators = model.GetGenerators();
             if (!generators.empty())
@@ -503,9 +861,13 @@ TEST_F(MainWindowActionWalkTest, EveryEntryOfTheTreeWindowsRibbonAndContextMenuD
         "tree window context menu");
 
     EXPECT_GT(m_nWalked, 40);
+    EXPECT_EQ(m_setSetUp, (std::set<QString>{"Zoom", "Clear", "Parent\tDown", "Next sibling\tRight",
+                                             "Previous sibling\tLeft", "All siblings", "Child\tUp", "All children",
+                                             "Descendants", "Realistic\tCtrl+1", "All (all views)\tA", "Show all",
+                                             "One", "Center window splitter", "Perspective"}));
 }
 
-TEST_F(MainWindowActionWalkTest, EveryEntryOfTheGenerationEditorAndTheSimplePageDoesSomething)
+TEST_F(MainWindowActionWalkTest, EveryEntryOfTheGenerationEditorsMenusDoesSomething)
 {
     // The generation editor's menus: with a generator selected, and with none.
     CGenerationEditor* pEditor = m_pWindow->generationEditorDock->GetEditor();
@@ -525,6 +887,14 @@ TEST_F(MainWindowActionWalkTest, EveryEntryOfTheGenerationEditorAndTheSimplePage
         },
         "generation editor, a generator selected");
 
+    EXPECT_GT(m_nWalked, 40);
+    EXPECT_EQ(m_setSetUp, (std::set<QString>{"Zoom all\tA", "Arrange generators", "All like selected",
+                                             "All like selected at this level", "Convert to hand drawn",
+                                             "Clear node edits", "Copy\tCtrl+C"}));
+}
+
+TEST_F(MainWindowActionWalkTest, EveryButtonOfThePropertyBarsSimplePageDoesSomething)
+{
     // The property bar's simple page, shown while nothing is selected.
     CPropertyBar* pBar = m_pWindow->GetPropertyBar();
     m_pWindow->GetPropertyBarDock()->show();
@@ -534,17 +904,10 @@ TEST_F(MainWindowActionWalkTest, EveryEntryOfTheGenerationEditorAndTheSimplePage
     {
         if (!pButton->isVisible() || !pButton->isEnabled())
             continue;
-        const std::string strBefore = State();
-        m_nUndoBefore = Window()->GetUndoCount();
-        pButton->click();
-        Step();
-        ExpectEffect(strBefore, State(), QString(), "simple page \"" + pButton->text().toStdString() + "\"");
-        ++m_nWalked;
-        Restore();
+        Click(pButton, "simple page");
         m_pWindow->GetPropertyBarDock()->show();
         pBar->SetSelection({}, true);
         QCoreApplication::processEvents();
     }
-
-    EXPECT_GT(m_nWalked, 40);
+    EXPECT_GT(m_nWalked, 3);
 }

@@ -39,6 +39,8 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -473,5 +475,40 @@ TEST_F(MainWindowEditorRequestsTest, UndoingAControlPointsSpineEmptiesTheBarFirs
     EXPECT_EQ(pNode->m_pHandDrawn, nullptr) << "the undo took the spine";
     EXPECT_TRUE(Model().GetEditTools().GetControlPoints().empty());
     EXPECT_FALSE(Bar().HasControlPointSelected());
+}
+
+// An action row's button carries the row's label; at the bar's first width
+// it shows it whole (the hand-drawn toggle of a spine generator was cut).
+TEST_F(MainWindowEditorRequestsTest, TheBarsActionButtonsShowTheirTextWhole)
+{
+    CGenerator* pTwigs = nullptr;
+    for (CGenerator* pGenerator : Model().GetGenerators())
+        if (std::string(pGenerator->GetName()) == "Twigs")
+            pTwigs = pGenerator;
+    ASSERT_NE(pTwigs, nullptr);
+    SelectOnly(pTwigs);
+    // The group opened as a user opens it.
+    QWidget* pViewport = Bar().GetToolbox()->viewport();
+    for (QPushButton* pButton : pViewport->findChildren<QPushButton*>("PropertyGroupButton"))
+        if (pButton->isVisible() && pButton->text() == "Hand Drawn")
+            QTest::mouseClick(pButton, Qt::LeftButton);
+    Settle();
+
+    std::set<std::string> shown;
+    for (QPushButton* pButton : pViewport->findChildren<QPushButton*>())
+    {
+        // Group, help and variance buttons have names; an action button has none.
+        if (!pButton->isVisible() || !pButton->objectName().isEmpty() || pButton->text().isEmpty() ||
+            !pViewport->rect().contains(pButton->geometry()))
+            continue;
+        shown.insert(pButton->text().toStdString());
+        QStyleOptionButton option;
+        option.initFrom(pButton);
+        option.text = pButton->text();
+        const QRect room = pButton->style()->subElementRect(QStyle::SE_PushButtonContents, &option, pButton);
+        EXPECT_LE(QFontMetrics(pButton->font()).horizontalAdvance(pButton->text()), room.width())
+            << pButton->text().toStdString() << " is cut";
+    }
+    EXPECT_EQ(shown.count("Toggle hand drawn"), 1u);
 }
 } // namespace
