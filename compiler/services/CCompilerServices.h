@@ -134,6 +134,20 @@ public:
     const CSettingsCompile* GetCompileSettings() override;
     const CSettingsTextures* GetTextureSettings() override;
     void SetModelFolder(const std::string& strFolder) override;
+    // Without the window (the batch run) there are no dialogs, boxes, check
+    // boxes or zoom text: the window overrides these; the batch asks nothing
+    // and never skips images.
+    void EditEffectLod() override {}
+    void EditWindLod() override {}
+    void ShowLodWarning(const std::string& strTreeName) override { (void)strTreeName; }
+    bool IsImageCreationSkipped() override { return false; }
+    void UpdateZoomText() override {}
+    void ShowAtlasSummary(CSettingsAtlas* pAtlas) override { (void)pAtlas; }
+    void ShowInformation(const std::string& strTitle, const std::string& strText) override
+    {
+        (void)strTitle;
+        (void)strText;
+    }
 
 protected:
     void SetStateFlags(uint32_t uiFlags) { m_uiStateFlags.fetch_or(uiFlags); }

@@ -33,27 +33,27 @@ public:
     virtual void SetPropertyBarFilter(const std::string& strFilter) = 0;
 
     // --- components of their own ----------------------------------------------------------------------
-    virtual void RefreshMaterialPane() {}
-    virtual void RefreshMeshPane(bool bReload) { (void)bReload; }
-    virtual void UpdateAssetPanes() {}
+    virtual void RefreshMaterialPane() = 0;
+    virtual void RefreshMeshPane(bool bReload) = 0;
+    virtual void UpdateAssetPanes() = 0;
     // A dock tab bar waits for its order to be applied.
-    virtual bool HasRearrangedTabBar() const { return false; }
+    virtual bool HasRearrangedTabBar() const = 0;
     // False while the left button is held (the tab bar stays pending).
-    virtual bool RetabDocks() { return true; }
-    virtual bool HasGenerationEditor() const { return false; }
+    virtual bool RetabDocks() = 0;
+    virtual bool HasGenerationEditor() const = 0;
     // The generation editor shows the active tree window's model (none
     // without one) and lays itself out again.
-    virtual void ShowActiveModelInEditor() {}
+    virtual void ShowActiveModelInEditor() = 0;
     // The generation editor's animation step; false without one.
-    virtual bool AdvanceEditorAnimation() { return false; }
-    virtual void RefreshGenerationEditorDock() {}
-    virtual void RedrawGenerationEditor() {}
+    virtual bool AdvanceEditorAnimation() = 0;
+    virtual void RefreshGenerationEditorDock() = 0;
+    virtual void RedrawGenerationEditor() = 0;
     // The timeline's playback step; false without one.
-    virtual bool AdvanceTimeline() { return false; }
-    virtual void RefreshTimeline() {}
+    virtual bool AdvanceTimeline() = 0;
+    virtual void RefreshTimeline() = 0;
     // Schedules an update of the viewport's GL widget, repainting at once
     // with bRepaintNow; false without a viewport.
-    virtual bool UpdateViewport(bool bRepaintNow) { (void)bRepaintNow; return false; }
+    virtual bool UpdateViewport(bool bRepaintNow) = 0;
     // After a progress dialog the viewport swaps by hand for a few frames:
     // true while it does (the view is updated again); at the end of the
     // countdown it goes back to swapping by itself.

@@ -30,6 +30,9 @@ public:
         m_vInformation.push_back(strTitle + ": " + strText);
     }
     void SetModelFolder(const std::string& strFolder) override { m_vModelFolders.push_back(strFolder); }
+    // No settings document in these tests.
+    const CSettingsCompile* GetCompileSettings() override { return nullptr; }
+    const CSettingsTextures* GetTextureSettings() override { return nullptr; }
 
     int m_nEffectLodEdits = 0;
     int m_nWindLodEdits = 0;

@@ -87,6 +87,23 @@ public:
     void RefreshPropertyBarValues() override { m_log.push_back("bar values"); }
     void SetPropertyBarFilter(const std::string& strFilter) override { m_log.push_back("filter " + strFilter); }
     void UpdateAssetPanes() override { m_log.push_back("asset panes"); }
+    // The components of their own are absent: no dock, editor, timeline or viewport.
+    void RefreshMaterialPane() override {}
+    void RefreshMeshPane(bool bReload) override { (void)bReload; }
+    bool HasRearrangedTabBar() const override { return false; }
+    bool RetabDocks() override { return true; }
+    bool HasGenerationEditor() const override { return false; }
+    void ShowActiveModelInEditor() override {}
+    bool AdvanceEditorAnimation() override { return false; }
+    void RefreshGenerationEditorDock() override {}
+    void RedrawGenerationEditor() override {}
+    bool AdvanceTimeline() override { return false; }
+    void RefreshTimeline() override {}
+    bool UpdateViewport(bool bRepaintNow) override
+    {
+        (void)bRepaintNow;
+        return false;
+    }
     bool AdvanceOtherWindows() override { return false; }
     bool StepBufferSwapCountdown() override { return false; }
     void SaveAndExitIfRequested() override {}
