@@ -31,6 +31,26 @@ LeafMeshSettings LevelSettings()
     return settings;
 }
 
+// The level settings with the three leans' shares.
+LeafMeshSettings LeanSettings(float fLocal, float fGlobal, float fPuffiness, bool bPerVertex)
+{
+    LeafMeshSettings settings = LevelSettings();
+    settings.m_fLocalSmoothing = fLocal;
+    settings.m_fGlobalSmoothing = fGlobal;
+    settings.m_fPuffiness = fPuffiness;
+    settings.m_bPerVertexSmoothing = bPerVertex;
+    return settings;
+}
+
+// A leaf of width 1 whose start lies along -y of its anchor.
+LeafLighting::Input InputFromStart()
+{
+    LeafLighting::Input input;
+    input.m_fWidth = 1.0f;
+    input.m_vFromStart = ZelVector3(0.0f, 2.0f, 0.0f);
+    return input;
+}
+
 void ExpectNear(const ZelVector3& expected, const float* pActual, const char* pWhat)
 {
     EXPECT_NEAR(expected.x, pActual[0], kTolerance) << pWhat;
@@ -62,13 +82,8 @@ TEST(LeafLighting, EachLeanTurnsTheFrameByItsShareOfTheAngle)
     };
     for (const Case& c : cases)
     {
-        LeafMeshSettings settings = LevelSettings();
-        settings.m_fLocalSmoothing = c.fLocal;
-        settings.m_fGlobalSmoothing = c.fGlobal;
-        settings.m_bPerVertexSmoothing = c.bPerVertex;
-        LeafLighting::Input input;
-        input.m_fWidth = 1.0f;
-        input.m_vFromStart = ZelVector3(0.0f, 2.0f, 0.0f);
+        const LeafMeshSettings settings = LeanSettings(c.fLocal, c.fGlobal, 0.0f, c.bPerVertex);
+        LeafLighting::Input input = InputFromStart();
         input.m_bAnchor = true;
         input.m_vFromAnchor = ZelVector3(0.0f, -2.0f, 0.0f);
         // Per vertex, the vertex at (2, 0, 0) sees the start along (2, 2, 0).
@@ -99,10 +114,7 @@ TEST(LeafLighting, NoLeanWithoutADirectionToLeanTo)
     };
     for (const Case& c : cases)
     {
-        LeafMeshSettings settings = LevelSettings();
-        settings.m_fLocalSmoothing = c.fLocal;
-        settings.m_fGlobalSmoothing = c.fGlobal;
-        settings.m_fPuffiness = c.fPuffiness;
+        const LeafMeshSettings settings = LeanSettings(c.fLocal, c.fGlobal, c.fPuffiness, false);
         LeafLighting::Input input;
         input.m_fWidth = 1.0f;
         input.m_vFromStart = c.vFromStart;
@@ -148,9 +160,9 @@ TEST(LeafLighting, TheRangeCurveSetsTheNormalsHeight)
 }
 
 // A leaf's vertices lean together; each must end exactly as it would alone,
-// whatever normal or frame the vertex before it had. Normals alternate here,
-// one already points at the target (no turn) and two share a normal but not
-// their tangent.
+// whatever normal, frame or place the vertex before it had. Here the first
+// two share their normal but not their tangent or place, normals then
+// alternate, and the last already points at the shared target (no turn).
 TEST(LeafLighting, EachVertexOfALeafLeansAsItWouldAlone)
 {
     struct Case
@@ -166,19 +178,14 @@ TEST(LeafLighting, EachVertexOfALeafLeansAsItWouldAlone)
         {"out from the centre", 0.0f, 0.7f, false},
     };
     const float h = std::sqrt(0.5f);
-    const ZelVector3 avNormals[5] = {ZelVector3(1, 0, 0), ZelVector3(0, 0, 1), ZelVector3(1, 0, 0), ZelVector3(0, 1, 0),
-                                     ZelVector3(1, 0, 0)};
-    const ZelVector3 avTangents[5] = {ZelVector3(0, 1, 0), ZelVector3(1, 0, 0), ZelVector3(0, h, h),
-                                      ZelVector3(1, 0, 0), ZelVector3(0, 0, 1)};
+    const ZelVector3 avNormals[5] = {ZelVector3(1, 0, 0), ZelVector3(1, 0, 0), ZelVector3(0, 0, 1), ZelVector3(1, 0, 0),
+                                     ZelVector3(0, 1, 0)};
+    const ZelVector3 avTangents[5] = {ZelVector3(0, 1, 0), ZelVector3(0, h, h), ZelVector3(1, 0, 0),
+                                      ZelVector3(0, 0, 1), ZelVector3(1, 0, 0)};
     for (const Case& c : cases)
     {
-        LeafMeshSettings settings = LevelSettings();
-        settings.m_fLocalSmoothing = c.fLocal;
-        settings.m_fPuffiness = c.fPuffiness;
-        settings.m_bPerVertexSmoothing = c.bPerVertex;
-        LeafLighting::Input input;
-        input.m_fWidth = 1.0f;
-        input.m_vFromStart = ZelVector3(0.0f, 2.0f, 0.0f);
+        const LeafMeshSettings settings = LeanSettings(c.fLocal, 0.0f, c.fPuffiness, c.bPerVertex);
+        LeafLighting::Input input = InputFromStart();
         NodeSkinVertex vertices[5];
         for (int i = 0; i < 5; ++i)
         {
