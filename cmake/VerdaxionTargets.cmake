@@ -83,6 +83,15 @@ function(verdaxion_test)
     ENVIRONMENT "VERDAXION_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data" ${T_ENVIRONMENT})
 endfunction()
 
+# verdaxion_path_definitions(FILES file ... DEFINITIONS NAME="path" ...)
+# Hands paths of this checkout or build to the sources that use them, not to
+# their whole program: a path differs between clones, and a source compiled
+# with one misses the compiler cache in every other clone.
+function(verdaxion_path_definitions)
+  cmake_parse_arguments(P "" "" "FILES;DEFINITIONS" ${ARGN})
+  set_property(SOURCE ${P_FILES} APPEND PROPERTY COMPILE_DEFINITIONS ${P_DEFINITIONS})
+endfunction()
+
 # verdaxion_bench(NAME name DIR dir [EXCLUDE ...] LIBS ...)
 function(verdaxion_bench)
   cmake_parse_arguments(B "" "NAME;DIR" "LIBS;EXCLUDE" ${ARGN})
