@@ -50,11 +50,18 @@ function(verdaxion_discover_tests target)
       DISCOVERY_TIMEOUT 60
       TEST_LIST ${target}_TESTS)
   endif()
+  # CTest starts the costliest tests first; a clean clone has no timings of an
+  # earlier run, so the tests labelled slow are named costly here and do not
+  # start last and hold up the end of the run.
+  set(cost "")
+  if("slow" IN_LIST D_LABELS)
+    set(cost "\n    COST 1000")
+  endif()
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
   file(WRITE "${script}"
     "if(${target}_TESTS)\n"
     "  set_tests_properties(\${${target}_TESTS} PROPERTIES\n"
-    "    LABELS [==[${D_LABELS}]==]\n"
+    "    LABELS [==[${D_LABELS}]==]${cost}\n"
     "    ENVIRONMENT [==[${D_ENVIRONMENT}]==])\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
