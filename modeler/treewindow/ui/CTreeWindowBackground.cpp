@@ -1,12 +1,10 @@
 // The window's background: the clear colour it reports, the image path the
-// display system loads, the shipped gradient and the background slots.
+// display system loads and the shipped gradient.
 #include "treewindow/ui/CTreeWindow.h"
 
-#include "shell/TreeWindowShell.h"
 #include "treewindow/TreeWindowRules.h"
 #include "view/gl/FrameRenderer.h"
 
-#include "ZelImage.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 
@@ -50,46 +48,4 @@ void CTreeWindow::ApplyGradientBackground()
         if (ZelProperty* pStyle = GetWindowProperty(kTwBackgroundImageStyle))
             pStyle->SetInt(2);
     }
-}
-
-void CTreeWindow::SlotSelectBackgroundImage()
-{
-    if (m_pShell == nullptr)
-        return;
-    const QString strCaption = tr("Background image");
-    const std::string strFile = m_pShell->GetOpenFileName(strCaption.toStdString(), ZelImageFileFilter());
-    if (strFile.empty())
-        return;
-    if (ZelProperty* pImage = GetWindowProperty(kTwBackgroundImage))
-        pImage->SetString(strFile);
-}
-
-void CTreeWindow::SlotClearBackgroundImage()
-{
-    if (ZelProperty* pImage = GetWindowProperty(kTwBackgroundImage))
-        pImage->SetString(std::string());
-}
-
-void CTreeWindow::SlotEditBackground()
-{
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp == nullptr)
-        return;
-    pApp->ShowWindowProperties();
-    pApp->SetPropertyFilter("Background");
-}
-
-void CTreeWindow::SlotViewportDisableBackground()
-{
-    m_cDisplaySystem.ToggleBackgroundImage();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
-}
-
-void CTreeWindow::SlotWindowProperties(bool bShow)
-{
-    if (!bShow)
-        return;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->ShowWindowProperties();
 }

@@ -244,49 +244,12 @@ void CTreeWindow::ApplyShadowConstants()
 
 void CTreeWindow::ResolvePostDrawAction()
 {
-    if (!m_bPostDrawAction)
-        return;
-    if (m_ePostDrawAction == 1)
+    const int nMode = m_focus.TakeResolved();
+    if (nMode == 1)
     {
         m_cDisplaySystem.LookAtPickPoint();
         RequestViewUpdate();
     }
-    else if (m_ePostDrawAction == 2)
+    else if (nMode == 2)
         m_cDisplaySystem.IsolatePickedNode();
-    m_bPostDrawAction = false;
-    m_ePostDrawAction = 0;
-}
-
-// --- light and fan drags -------------------------------------------------------------------------------
-
-void CTreeWindow::RotateByDrag(ZelTransform* pObject, const ZelVector3& vReference, float fDx, float fDy)
-{
-    if (pObject == nullptr)
-        return;
-    const bool bShift = ZelSysApp::Instance() != nullptr && ZelSysApp::Instance()->IsShiftDown();
-    const TreeWindowFrameRules::DragTurn turn = TreeWindowFrameRules::DragTurnFor(fDx, fDy, bShift);
-    ZelMatrix4 world;
-    pObject->GetMatrix(world);
-    ZelMatrix4 turnAboutZ;
-    turnAboutZ.RotateAxis(ZelVector3(0.0f, 0.0f, 1.0f), turn.m_fTurnDegrees);
-    ZelMatrix4 tilt;
-    const ZelVector3 vAxis = Cross(world.TransformPoint(vReference), ZelVector3(0.0f, 0.0f, 1.0f));
-    const float fLength = Length(vAxis);
-    if (fLength != 0.0f)
-        tilt.RotateAxis(vAxis * (1.0f / fLength), turn.m_fTiltDegrees);
-    ZelMatrix4 both;
-    tilt.Multiply(both, turnAboutZ);
-    ZelMatrix4 result;
-    both.Multiply(result, world);
-    pObject->SetMatrix(result);
-}
-
-void CTreeWindow::RotateLightByDrag(float fDx, float fDy)
-{
-    RotateByDrag(m_cTreeModel.GetLight(), ZelVector3(0.0f, 0.0f, -1.0f), fDx, fDy);
-}
-
-void CTreeWindow::RotateFanByDrag(float fDx, float fDy)
-{
-    RotateByDrag(m_cTreeModel.GetFan(), ZelVector3(1.0f, 0.0f, 0.0f), fDx, fDy);
 }

@@ -72,14 +72,14 @@ void CTreeWindow::KeyPress(QKeyEvent* pEvent)
         m_cDisplaySystem.RefreshManipulators();
         break;
     case KeyAction::QuickAction:
-        if (QAction* pAction = GetQuickAction(command.m_nValue))
+        if (QAction* pAction = m_ribbon.GetQuickAction(command.m_nValue))
             pAction->trigger();
         break;
     case KeyAction::ToggleForces:
-        InvokeSlot("SlotToggleForces", true);
+        m_router.Invoke("SlotToggleForces", true);
         break;
     case KeyAction::ToggleCollisionObjects:
-        InvokeSlot("SlotToggleCollisionObjects", true);
+        m_router.Invoke("SlotToggleCollisionObjects", true);
         break;
     case KeyAction::ToggleWind:
         if (CFan* pFan = model.GetFan())
@@ -107,34 +107,34 @@ void CTreeWindow::KeyPress(QKeyEvent* pEvent)
         RefreshToolbarState();
         break;
     case KeyAction::Translate:
-        InvokeSlot("SlotTranslate");
+        m_router.Invoke("SlotTranslate");
         break;
     case KeyAction::Rotate:
-        InvokeSlot("SlotRotate");
+        m_router.Invoke("SlotRotate");
         break;
     case KeyAction::Scale:
-        InvokeSlot("SlotScale");
+        m_router.Invoke("SlotScale");
         break;
     case KeyAction::ArmComputeFocus:
         m_cDisplaySystem.GetPicking().SetHoverTracking(true);
-        m_ePostDrawAction = 2;
+        m_focus.Arm(2);
         break;
     case KeyAction::ArmNavigationFocus:
         m_cDisplaySystem.GetPicking().SetHoverTracking(true);
-        m_ePostDrawAction = 1;
+        m_focus.Arm(1);
         break;
     case KeyAction::VisibilityAction:
         model.GetVisibility().ApplyVisibilityAction(command.m_nValue);
         break;
     case KeyAction::ToggleHighlighting:
-        SlotToggleHighlighting(true);
+        m_displayToggles.SlotToggleHighlighting(true);
         break;
     case KeyAction::NextSelectionStyle:
         model.GetDrawState().SetSelectionStyle((model.GetDrawState().GetSelectionStyle() + 1) %
                                                TreeWindowKeys::kSelectionStyleCount);
         break;
     case KeyAction::ToggleNodeEditing:
-        SlotAllowNodeEditing();
+        m_displayToggles.SlotAllowNodeEditing();
         break;
     case KeyAction::DeleteSelection:
         DeleteSelection();

@@ -105,9 +105,10 @@ TEST_F(TreeWindowTest, NewWindowHasItsIdentityTableAndSceneHelpers)
                                       static_cast<ZelDisplayObject*>(model.GetFan()),
                                       static_cast<ZelDisplayObject*>(model.GetAxis())})
         EXPECT_EQ(std::count(scene.begin(), scene.end(), pObject), 1);
-    EXPECT_TRUE(m_window.GetSavedLowDetailNavigation());
-    EXPECT_FALSE(m_window.GetSavedInteractiveDegradation() || m_window.GetSavedDegradation());
-    EXPECT_EQ(m_window.GetSavedExtras(), 32u);
+    EXPECT_TRUE(m_window.GetDegradation().GetSavedLowDetailNavigation());
+    const CTreeWindowDegradation& degradation = m_window.GetDegradation();
+    EXPECT_FALSE(degradation.GetSavedInteractiveDegradation() || degradation.GetSavedDegradation());
+    EXPECT_EQ(m_window.GetDisplayToggles().GetSavedExtras(), 32u);
 }
 
 TEST_F(TreeWindowTest, UpdateStepsClampLockSyncAndSkipGridsWhileLoading)
@@ -286,7 +287,7 @@ TEST_F(TreeWindowTest, GradientPreferenceKeepsUsersImageAndDropsTheGradient)
     Property(kTwBackgroundImage).SetString("/home/u/sky.png");
     m_window.ApplyGradientBackground();
     EXPECT_EQ(Property(kTwBackgroundImage).GetString(), "/home/u/sky.png");
-    m_window.SlotClearBackgroundImage();
+    m_window.GetDisplayToggles().SlotClearBackgroundImage();
     m_window.ApplyGradientBackground();
     EXPECT_EQ(Property(kTwBackgroundImage).GetString(), strGradient);
     EXPECT_EQ(Property(kTwBackgroundImageStyle).GetInt(), 2);
@@ -296,20 +297,20 @@ TEST_F(TreeWindowTest, GradientPreferenceKeepsUsersImageAndDropsTheGradient)
 
     // The picker: a cancelled dialog changes nothing, a chosen file is taken.
     Property(kTwBackgroundImage).SetString("/home/u/sky.png");
-    m_window.SlotSelectBackgroundImage();
+    m_window.GetDisplayToggles().SlotSelectBackgroundImage();
     EXPECT_EQ(Property(kTwBackgroundImage).GetString(), "/home/u/sky.png");
     m_shell.m_strAnswer = "/home/u/dusk.png";
-    m_window.SlotSelectBackgroundImage();
+    m_window.GetDisplayToggles().SlotSelectBackgroundImage();
     EXPECT_EQ(Property(kTwBackgroundImage).GetString(), "/home/u/dusk.png");
     ASSERT_EQ(m_shell.m_vCaptions.size(), 2u);
     EXPECT_EQ(m_shell.m_vCaptions[0], "Background image");
     EXPECT_EQ(m_shell.m_vFilters[0].rfind("Images (*.tga *.png", 0), 0u);
 
-    m_window.SlotWindowProperties(false);
+    m_window.GetDisplayToggles().SlotWindowProperties(false);
     EXPECT_EQ(m_app.m_nShowWindowProperties, 0);
-    m_window.SlotWindowProperties();
+    m_window.GetDisplayToggles().SlotWindowProperties();
     EXPECT_EQ(m_app.m_nShowWindowProperties, 1);
-    m_window.SlotEditBackground();
+    m_window.GetDisplayToggles().SlotEditBackground();
     EXPECT_EQ(m_app.PropertyFilters(), std::vector<std::string>{"Background"});
 }
 
