@@ -71,7 +71,6 @@ CTreeWindow::~CTreeWindow()
     m_cTreeModel.GetSceneDrawing().SetFrameViewSource(nullptr);
     // The shadow target's GL names are made and deleted by the frame's
     // shadow pass, with the context current; none exist before it runs.
-    FbxPreviewDelete(m_pFbxCameraScene);
 }
 
 void CTreeWindow::CreateWindowProperties()
@@ -154,8 +153,7 @@ const char* CTreeWindow::GetHelpFileName() const
 void CTreeWindow::Delete()
 {
     // The list itself stays: the window is going away.
-    for (ZelBase* pCamera : m_vHeldCameras)
-        Release(pCamera);
+    m_cameras.ReleaseForDelete();
     if (ZelProperty* pHover = GetWindowProperty(kTwHoverObject))
     {
         if (auto* pObject = static_cast<ZelBase*>(pHover->GetValue().GetObject()))
@@ -166,18 +164,7 @@ void CTreeWindow::Delete()
 
 void CTreeWindow::OnHeldObjectDeleted(ZelBase* pObject)
 {
-    for (auto it = m_vHeldCameras.begin(); it != m_vHeldCameras.end();)
-    {
-        if (*it == pObject)
-        {
-            Release(pObject);
-            it = m_vHeldCameras.erase(it);
-        }
-        else
-        {
-            ++it;
-        }
-    }
+    m_cameras.ForgetDeleted(pObject);
     if (auto* pDisplayObject = dynamic_cast<ZelDisplayObject*>(pObject))
     {
         if (m_cDisplaySystem.GetHotObject() == pDisplayObject)
@@ -207,11 +194,10 @@ bool CTreeWindow::Animate()
     {
         ZelSysApp* pApp = ZelSysApp::Instance();
         const double dTime = pApp != nullptr ? pApp->GetTimeSeconds() : 0.0;
-        m_cDemoCamera.Update(static_cast<float>(dTime), m_cTreeModel.GetBounds());
+        m_cameras.GetDemoCamera().Update(static_cast<float>(dTime), m_cTreeModel.GetBounds());
         RequestViewUpdate();
     }
-    const bool bRedrawOnce = m_bRedrawOnce;
-    m_bRedrawOnce = false;
+    const bool bRedrawOnce = m_frameRequests.TakeRedrawOnce();
     return bMoved || m_cTreeModel.GetWindModel().IsWindActive() || bRedrawOnce;
 }
 
@@ -281,31 +267,6 @@ void CTreeWindow::RequestRedraw()
 void CTreeWindow::CopyDisplayObjects(std::vector<ZelDisplayObject*>& objects)
 {
     m_cDisplaySystem.CopyDisplayObjects(objects);
-}
-
-void CTreeWindow::SyncViewportCameras()
-{
-    if (ZelProperty* pLayout = GetWindowProperty(kTwLayout))
-        pLayout->SetInt(m_cDisplaySystem.GetLayout());
-    ReleaseViewportCameras();
-    for (int nSlot = 0; nSlot < CViewportLayout::SLOT_COUNT; ++nSlot)
-    {
-        CProjection* pProjection = m_cDisplaySystem.GetProjection(nSlot);
-        if (pProjection == nullptr || pProjection->GetType() == 0)
-            continue;
-        if (Zel3dCamera* pCamera = pProjection->GetCamera())
-        {
-            m_vHeldCameras.push_back(pCamera);
-            Hold(pCamera);
-        }
-    }
-}
-
-void CTreeWindow::ReleaseViewportCameras()
-{
-    for (ZelBase* pCamera : m_vHeldCameras)
-        Release(pCamera);
-    m_vHeldCameras.clear();
 }
 
 void CTreeWindow::RemoveDisplayObjects(const std::vector<ZelSandboxIcon*>& objects)

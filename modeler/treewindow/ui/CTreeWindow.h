@@ -8,14 +8,18 @@
 #include "treewindow/TreeWindowShotHost.h"
 #include "treewindow/TreeWindowCommandHost.h"
 #include "treewindow/TreeWindowFocusMode.h"
+#include "treewindow/TreeWindowFrameRequests.h"
 #include "treewindow/TreeWindowPointerHost.h"
 #include "treewindow/gl/CTreeWindowHud.h"
 #include "treewindow/gl/CTreeWindowShadows.h"
+#include "treewindow/ui/CTreeWindowCameras.h"
 #include "treewindow/ui/CTreeWindowDegradation.h"
 #include "treewindow/ui/CTreeWindowDisplayToggles.h"
 #include "treewindow/ui/CTreeWindowEditing.h"
+#include "treewindow/ui/CTreeWindowKeyInput.h"
 #include "treewindow/ui/CTreeWindowNavigation.h"
 #include "treewindow/ui/CTreeWindowPointer.h"
+#include "treewindow/ui/CTreeWindowPropertyUpdate.h"
 #include "treewindow/ui/CTreeWindowRibbon.h"
 #include "treewindow/ui/CTreeWindowSceneObjects.h"
 #include "treewindow/ui/CTreeWindowShots.h"
@@ -30,29 +34,16 @@
 #include "ZelTexture.h"
 #include "ZelVector3.h"
 
-#include <QCursor>
 #include <QObject>
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-class CCollisionObject;
-class CDisplaySystemGroupWidget;
-class CTemplateMenuBuilder;
 class CTreeWindowShell;
-class QAction;
-class QDialog;
-class QIcon;
-class QMenu;
-class QPushButton;
-class QVariant;
 class ZelSandboxIcon;
-class ZelTransform;
 
 // One open tree: the document of the tree (model, file, undo) and the 3D
 // view that shows it, with the 101 window properties the property bar edits
@@ -98,8 +89,6 @@ public:
     ZelProperty* GetWindowProperty(int nSlot) const override;
     // The slot of one of the window's properties, else -1.
     int SlotOf(const ZelProperty* pProperty) const;
-    // Loads the scene whose cameras can drive a viewport; an empty path drops it.
-    void LoadCameraFbxFile(const std::string& strPath);
 
     // --- display system -----------------------------------------------------------------------
     void Resize(int32_t nWidth, int32_t nHeight) override;
@@ -112,31 +101,26 @@ public:
     void CopyDisplayObjects(std::vector<ZelDisplayObject*>& objects) override;
     void AddDisplayObject(ZelDisplayObject* pObject) override { m_cDisplaySystem.AddDisplayObject(pObject); }
     // The model removes only objects it is about to delete: the view also
-    // forgets them as a pick result (CTreeWindowSceneObjects.cpp).
+    // forgets them as a pick result.
     void RemoveDisplayObject(ZelDisplayObject* pObject) override;
     void ZoomExtents(int32_t nKind) override;
     // The frame's clear colour (CTreeWindowBackground.cpp).
     ZelRgba GetBackgroundColor() const override;
     C3dDisplaySystem& GetDisplaySystem() { return m_cDisplaySystem; }
 
-    // Sets "Viewport:Layout" to the display system's and holds the scene
-    // cameras the viewports look through.
-    void SyncViewportCameras();
-    void ReleaseViewportCameras() override;
-    const std::vector<ZelBase*>& GetHeldCameras() const { return m_vHeldCameras; }
+    // The demo camera, the held scene cameras and the FBX camera file.
+    CTreeWindowCameras& GetCameras() { return m_cameras; }
     // Applies the gradient preference to "Viewport:Background image".
     void ApplyGradientBackground();
-    // The model asks for one more frame (the next Animate answers true once).
-    void RequestRedrawOnce() { m_bRedrawOnce = true; }
-    // A physical simulation runs: the background brightens.
-    void SetSimulationRunning(bool bRunning) { m_bSimulationRunning = bRunning; }
+    // One more redraw, another pass, a manipulator refresh, a running
+    // simulation, an image sequence rendering.
+    TreeWindowFrameRequests& GetFrameRequests() { return m_frameRequests; }
     // Refreshes the ribbon's check states; the ribbon is built elsewhere.
     void RefreshToolbarState() override;
 
     uint32_t GetViewWidth() const override { return m_uiViewWidth; }
     uint32_t GetViewHeight() const override { return m_uiViewHeight; }
     double GetViewAspect() const { return m_dViewAspect; }
-    FbxPreviewHolder& GetFbxCameraScene() { return m_pFbxCameraScene; }
 
     // --- document hooks (answered by the window's input and menus) --------------------------------
     void DeleteSelection() override;
@@ -148,7 +132,7 @@ public:
     void DropManipulatorTargets() override { m_cDisplaySystem.DropManipulatorTargets(); }
 
     // --- CDisplaySystemOwner ---------------------------------------------------------------------------
-    FbxPreviewHolder* GetFbxScene() override { return &m_pFbxCameraScene; }
+    FbxPreviewHolder* GetFbxScene() override { return &m_cameras.GetFbxCameraScene(); }
     void StepTimelineFrames(int nFrames) override;
     void ReportError(const char* pText) override;
     void ReportWarning(const char* pText) override;
@@ -205,9 +189,9 @@ private:
     // where it drew them, the pointer role reads them.
     TreeWindowPointerState m_pointer;
 
-    // --- keys (CTreeWindowKeys.cpp) --------------------------------------------------------------------
+    // --- keys (the key input role) --------------------------------------------------------------------
 public:
-    void KeyPress(QKeyEvent* pEvent) override;
+    void KeyPress(QKeyEvent* pEvent) override { m_keys.KeyPress(pEvent); }
 
     // --- frame and heads-up display (CTreeWindowFrame.cpp, CTreeWindowHud.cpp) ----------------
     void OnHostCreated() override;
@@ -220,10 +204,7 @@ public:
     void DrawHud();
     CTreeWindowHud& GetHud() { return m_hud; }
     // Set while the timeline renders an image sequence: the view draws nothing.
-    void SetSequenceRendering(bool bRendering) { m_bSequenceRendering = bRendering; }
-    bool IsSequenceRendering() const override { return m_bSequenceRendering; }
-    void RequestAnotherPass() { m_bRequestAnotherPass = true; }
-    void RequestManipulatorRefresh() { m_bRefreshManipulators = true; }
+    bool IsSequenceRendering() const override { return m_frameRequests.IsSequenceRendering(); }
 
 private:
     void ApplyScreenshotAssist();
@@ -233,20 +214,10 @@ private:
     void ResolvePostDrawAction();
 
     float m_fPreviousAssistEnabled = 0.0f;
-    bool m_bSequenceRendering = false;
 
 private:
     void CreateWindowProperties();
     void SetDefaults();
-    void ApplyViewportReset();
-    // The update steps in their fixed order, in four groups.
-    void ApplyViewSteps(bool bLoading);
-    void ApplyDisplaySteps(bool bLoading);
-    void ApplyModelSteps();
-    void ApplyViewportSteps();
-    // The path in the property with forward slashes, stored back when it had others.
-    std::string NormalizedPath(int nSlot);
-    void ApplyBackgroundImage();
 
     std::vector<ZelProperty*> m_vProperties;
     C3dDisplaySystem m_cDisplaySystem;
@@ -254,18 +225,14 @@ private:
     CTreeWindowHud m_hud{m_cTreeModel, m_cDisplaySystem, m_pointer};
     CTreeWindowShell* m_pShell = nullptr;
     CTreeWindowShots m_shots{*this, m_cDisplaySystem, m_shadows, *this, m_pShell, *this};
+    CTreeWindowCameras m_cameras{m_cDisplaySystem, *this, *this};
+    CTreeWindowPropertyUpdate m_propertyUpdate{*this, m_cDisplaySystem, *this, m_shadows, m_cameras, *this};
     uint32_t m_uiViewWidth = 1;
     uint32_t m_uiViewHeight = 1;
     double m_dViewAspect = 1.0;
-    std::vector<ZelBase*> m_vHeldCameras;
     bool m_bNeedsAnotherPass = false;
-    bool m_bRequestAnotherPass = false;
-    CDemoCamera m_cDemoCamera;
-    bool m_bRefreshManipulators = false;
-    FbxPreviewHolder m_pFbxCameraScene;
     TreeWindowFocusMode m_focus;
-    bool m_bRedrawOnce = false;
-    bool m_bSimulationRunning = false;
+    TreeWindowFrameRequests m_frameRequests;
 
     // The role objects; the router finds which of them has a slot an entry names.
     CTreeWindowSlotRouter m_router;
@@ -273,12 +240,11 @@ private:
     CTreeWindowSceneObjects m_sceneObjects{m_cTreeModel, m_cDisplaySystem, m_ribbon};
     CTreeWindowDegradation m_degradation{m_cTreeModel, m_ribbon};
     CTreeWindowDisplayToggles m_displayToggles{m_cTreeModel, m_cDisplaySystem, *this, m_ribbon, *this, m_pShell};
-    CTreeWindowNavigation m_navigation{m_cTreeModel, m_cDisplaySystem, *this,   *this,
-                                       *this,        m_focus,          m_cDemoCamera, m_pFbxCameraScene};
+    CTreeWindowNavigation m_navigation{m_cTreeModel, m_cDisplaySystem, *this, *this, *this, m_focus, m_cameras};
     CTreeWindowEditing m_editing{*this, m_ribbon, m_pShell};
     CTreeWindowPointer m_input{m_cTreeModel, m_cDisplaySystem, *this, m_pointer, m_focus, *this, *this, m_sceneObjects};
-    CTreeWindowViewMenus m_viewMenus{m_cTreeModel, m_cDisplaySystem, *this,        m_router,
-                                     m_ribbon,     m_cDemoCamera,    m_pFbxCameraScene};
+    CTreeWindowKeyInput m_keys{*this, m_cDisplaySystem, *this, m_router, m_ribbon, m_focus, *this};
+    CTreeWindowViewMenus m_viewMenus{m_cTreeModel, m_cDisplaySystem, *this, m_router, m_ribbon, m_cameras};
 
     // --- depth shadows (treewindow/gl/CTreeWindowShadows), screenshots, material export and the
     //     store process (CTreeWindowShots) ---

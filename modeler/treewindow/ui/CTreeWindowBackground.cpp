@@ -1,5 +1,5 @@
-// The window's background: the clear colour it reports, the image path the
-// display system loads and the shipped gradient.
+// The window's background: the clear colour it reports and the shipped
+// gradient.
 #include "treewindow/ui/CTreeWindow.h"
 
 #include "treewindow/TreeWindowRules.h"
@@ -21,15 +21,9 @@ std::string AppDirectory()
 ZelRgba CTreeWindow::GetBackgroundColor() const
 {
     const std::array<uint8_t, 4> aucBytes = TreeWindowRules::BackgroundColorBytes(
-        ColorOf(kTwBackgroundColor), m_cTreeModel.GetDrawState().GetRenderMode(), m_bSimulationRunning);
+        ColorOf(kTwBackgroundColor), m_cTreeModel.GetDrawState().GetRenderMode(),
+        m_frameRequests.IsSimulationRunning());
     return ZelRgba(aucBytes[0] / 255.0f, aucBytes[1] / 255.0f, aucBytes[2] / 255.0f, aucBytes[3] / 255.0f);
-}
-
-void CTreeWindow::ApplyBackgroundImage()
-{
-    const std::string strPath = TreeWindowRules::BackgroundImagePath(NormalizedPath(kTwBackgroundImage), AppDirectory());
-    // An empty path unloads the image at once.
-    m_cDisplaySystem.GetFrame().SetBackgroundFile(strPath);
 }
 
 void CTreeWindow::ApplyGradientBackground()

@@ -6,6 +6,7 @@
 #include "model/TreeModel.h"
 #include "shell/TreeWindowShell.h"
 #include "treewindow/TreeWindowToolbarState.h"
+#include "treewindow/ui/SenderAction.h"
 
 #include "ZelSysApp.h"
 
@@ -16,25 +17,10 @@
 
 namespace
 {
-ZelSysApp* App()
-{
-    return ZelSysApp::Instance();
-}
-
 void RequestViewUpdate()
 {
-    if (ZelSysApp* pApp = App())
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
-}
-
-// The data of the QAction that sent the signal; false without one.
-bool SenderData(const QObject* pSender, QVariant& data)
-{
-    const auto* pAction = qobject_cast<const QAction*>(pSender);
-    if (pAction == nullptr)
-        return false;
-    data = pAction->data();
-    return true;
 }
 } // namespace
 
@@ -56,7 +42,8 @@ void CTreeWindowEditing::SlotSelection()
         QAction* pAction = menu.addAction(QString::fromLatin1(apTexts[i]), this, &CTreeWindowEditing::SlotSelectAction);
         pAction->setData(i);
     }
-    if (App() == nullptr || App()->IsBatchMode())
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    if (pApp == nullptr || pApp->IsBatchMode())
         return;
     menu.exec(QCursor::pos());
 }
@@ -64,7 +51,7 @@ void CTreeWindowEditing::SlotSelection()
 void CTreeWindowEditing::SlotSelectAction()
 {
     QVariant data;
-    if (!SenderData(sender(), data))
+    if (!SenderAction::Data(sender(), data))
         return;
     m_document.GetTreeModel().GetEditTools().ApplySelectionAction(data.toInt());
     RequestViewUpdate();
@@ -105,7 +92,7 @@ void CTreeWindowEditing::SlotVisibilityAction(bool bChecked)
     if (m_toolbar.IsUpdatingToolbar())
         return;
     QVariant data;
-    m_document.GetTreeModel().GetVisibility().ApplyVisibilityAction(SenderData(sender(), data) ? data.toInt() : 0);
+    m_document.GetTreeModel().GetVisibility().ApplyVisibilityAction(SenderAction::Data(sender(), data) ? data.toInt() : 0);
 }
 
 void CTreeWindowEditing::SlotConvertToHandDrawn()

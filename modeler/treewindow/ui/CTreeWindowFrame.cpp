@@ -114,10 +114,9 @@ void CTreeWindow::Draw()
     // The store process (saving a batch of trees with pictures) steps here.
     if (m_shots.GetStoreProcessStep() > 0)
         m_shots.StepStoreProcess();
-    if (m_bSequenceRendering)
+    if (m_frameRequests.IsSequenceRendering())
         return;
-    SetAnotherPassRequested(m_bRequestAnotherPass);
-    m_bRequestAnotherPass = false;
+    SetAnotherPassRequested(m_frameRequests.TakeAnotherPass());
     ApplyScreenshotAssist();
     if (m_cTreeModel.GetCompute().WasRecomputed())
     {
@@ -157,10 +156,9 @@ void CTreeWindow::Draw()
 
     m_cDisplaySystem.SetGridShown(bGridBefore);
     m_hud.ClearHudMessages();
-    if (m_bRefreshManipulators)
+    if (m_frameRequests.TakeManipulatorRefresh())
     {
         m_cDisplaySystem.RefreshManipulators();
-        m_bRefreshManipulators = false;
         SetAnotherPassRequested(true);
     }
     ResolvePostDrawAction();
@@ -220,7 +218,7 @@ void CTreeWindow::ApplyShadowConstants()
     if (bUsable && bRealistic)
     {
         if (m_shadows.AreDepthShadowsAvailable())
-            m_shadows.RenderShadowMap(m_bSequenceRendering);
+            m_shadows.RenderShadowMap(m_frameRequests.IsSequenceRendering());
         settings.m_bGroundShadowAllowed = true;
         manager.SetConstantComponent(kScreenshotRegister, 3, FloatOf(kTwGroundShadowWeight));
     }

@@ -9,7 +9,8 @@
 #include "treewindow/TreeWindowPointerRules.h"
 #include "treewindow/TreeWindowProperties.h"
 #include "treewindow/TreeWindowSettings.h"
-#include "view/DemoCamera.h"
+#include "treewindow/ui/SenderAction.h"
+#include "treewindow/ui/CTreeWindowCameras.h"
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/Projection.h"
 #include "view/gl/ViewPicking.h"
@@ -23,40 +24,19 @@
 
 namespace
 {
-ZelSysApp* App()
-{
-    return ZelSysApp::Instance();
-}
-
 void RequestViewUpdate()
 {
-    if (ZelSysApp* pApp = App())
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
-}
-
-// The data of the QAction that sent the signal; false without one.
-bool SenderData(const QObject* pSender, QVariant& data)
-{
-    const auto* pAction = qobject_cast<const QAction*>(pSender);
-    if (pAction == nullptr)
-        return false;
-    data = pAction->data();
-    return true;
-}
-
-bool SenderBool(const QObject* pSender, bool bDefault)
-{
-    QVariant data;
-    return SenderData(pSender, data) ? data.toBool() : bDefault;
 }
 } // namespace
 
 CTreeWindowNavigation::CTreeWindowNavigation(CTreeModel& model, C3dDisplaySystem& display,
                                              const TreeWindowSettings& settings, ZelPropertyContainer& properties,
                                              TreeWindowCommandHost& host, TreeWindowFocusMode& focus,
-                                             CDemoCamera& demoCamera, const FbxPreviewHolder& fbxCameras)
+                                             CTreeWindowCameras& cameras)
     : m_model(model), m_display(display), m_settings(settings), m_properties(properties), m_host(host),
-      m_focus(focus), m_demoCamera(demoCamera), m_fbxCameras(fbxCameras)
+      m_focus(focus), m_cameras(cameras)
 {
 }
 
@@ -64,19 +44,19 @@ CTreeWindowNavigation::CTreeWindowNavigation(CTreeModel& model, C3dDisplaySystem
 
 void CTreeWindowNavigation::SlotZoomAll()
 {
-    m_display.ZoomAll(SenderBool(sender(), false));
+    m_display.ZoomAll(SenderAction::BoolOr(sender(), false));
     RequestViewUpdate();
 }
 
 void CTreeWindowNavigation::SlotZoomSelected()
 {
-    m_display.ZoomSelected(SenderBool(sender(), false));
+    m_display.ZoomSelected(SenderAction::BoolOr(sender(), false));
     RequestViewUpdate();
 }
 
 void CTreeWindowNavigation::SlotZoomResult()
 {
-    if (SenderBool(sender(), true))
+    if (SenderAction::BoolOr(sender(), true))
         m_display.ZoomAll(false);
     else
         m_display.ZoomSelected(false);
@@ -103,7 +83,7 @@ void CTreeWindowNavigation::SetModeProperty(int nMode)
     if (ZelProperty* pMode = m_settings.GetWindowProperty(kTwManipulatorMode))
         pMode->SetInt(nMode);
     m_properties.UpdateProperties();
-    if (ZelSysApp* pApp = App())
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
     {
         pApp->RefreshPropertyBar(false, false);
         pApp->RequestTreeWindowRefresh();
@@ -139,7 +119,7 @@ void CTreeWindowNavigation::SlotScale()
 void CTreeWindowNavigation::SlotCamera()
 {
     QVariant data;
-    if (!SenderData(sender(), data))
+    if (!SenderAction::Data(sender(), data))
         return;
     m_display.CameraAction(data.toInt());
     RequestViewUpdate();
@@ -148,7 +128,7 @@ void CTreeWindowNavigation::SlotCamera()
 void CTreeWindowNavigation::SlotNavigation()
 {
     QVariant data;
-    if (!SenderData(sender(), data))
+    if (!SenderAction::Data(sender(), data))
         return;
     Zel3dCamera* pCamera = m_display.GetCurrentCamera();
     if (pCamera == nullptr)
@@ -164,7 +144,7 @@ void CTreeWindowNavigation::SlotNavigation()
 void CTreeWindowNavigation::SlotLayout()
 {
     QVariant data;
-    if (!SenderData(sender(), data))
+    if (!SenderAction::Data(sender(), data))
         return;
     const int nLayout = data.toInt();
     if (nLayout == -1)
@@ -180,18 +160,19 @@ void CTreeWindowNavigation::SlotLayout()
 void CTreeWindowNavigation::SlotViewport()
 {
     QVariant data;
-    if (!SenderData(sender(), data))
+    if (!SenderAction::Data(sender(), data))
         return;
-    m_host.ReleaseViewportCameras();
+    m_cameras.ReleaseViewportCameras();
     const int nIndex = data.toInt();
+    const FbxPreviewHolder& fbxCameras = m_cameras.GetFbxCameraScene();
     if (nIndex < 4)
         m_display.SetCurrentProjectionType(nIndex, nullptr, nullptr);
     else if (nIndex == 4)
-        m_display.SetCurrentProjectionType(4, &m_demoCamera, nullptr);
-    else if (m_fbxCameras && m_fbxCameras->GetCameraNodeCount() > nIndex - 5)
+        m_display.SetCurrentProjectionType(4, &m_cameras.GetDemoCamera(), nullptr);
+    else if (fbxCameras && fbxCameras->GetCameraNodeCount() > nIndex - 5)
     {
-        const std::string strName = m_fbxCameras->GetCameraNodeName(nIndex - 5);
-        m_display.SetCurrentProjectionType(5, &m_demoCamera, strName.c_str());
+        const std::string strName = fbxCameras->GetCameraNodeName(nIndex - 5);
+        m_display.SetCurrentProjectionType(5, &m_cameras.GetDemoCamera(), strName.c_str());
     }
     RequestViewUpdate();
 }
@@ -199,7 +180,7 @@ void CTreeWindowNavigation::SlotViewport()
 void CTreeWindowNavigation::SlotSelectionStyleResult()
 {
     QVariant data;
-    if (SenderData(sender(), data))
+    if (SenderAction::Data(sender(), data))
     {
         if (ZelProperty* pStyle = m_settings.GetWindowProperty(kTwSelectionStyle))
             pStyle->SetInt(data.toInt());

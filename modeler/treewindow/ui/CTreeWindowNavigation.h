@@ -1,11 +1,9 @@
 #pragma once
 
-#include "import/FbxPreviewHolder.h"
-
 #include <QObject>
 
 class C3dDisplaySystem;
-class CDemoCamera;
+class CTreeWindowCameras;
 class CTreeModel;
 class TreeWindowCommandHost;
 class TreeWindowFocusMode;
@@ -24,7 +22,7 @@ public:
     // properties: the window's own, updated after a slot sets one of them.
     CTreeWindowNavigation(CTreeModel& model, C3dDisplaySystem& display, const TreeWindowSettings& settings,
                           ZelPropertyContainer& properties, TreeWindowCommandHost& host, TreeWindowFocusMode& focus,
-                          CDemoCamera& demoCamera, const FbxPreviewHolder& fbxCameras);
+                          CTreeWindowCameras& cameras);
 
 public slots:
     void SlotZoomAll();
@@ -53,6 +51,5 @@ private:
     ZelPropertyContainer& m_properties;
     TreeWindowCommandHost& m_host;
     TreeWindowFocusMode& m_focus;
-    CDemoCamera& m_demoCamera;
-    const FbxPreviewHolder& m_fbxCameras;
+    CTreeWindowCameras& m_cameras;
 };

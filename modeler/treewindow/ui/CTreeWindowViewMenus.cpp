@@ -18,9 +18,9 @@
 #include "treewindow/TreeWindowSettings.h"
 #include "treewindow/TreeWindowViewRules.h"
 #include "treewindow/ui/CTemplateMenuBuilder.h"
+#include "treewindow/ui/CTreeWindowCameras.h"
 #include "treewindow/ui/CTreeWindowRibbon.h"
 #include "treewindow/ui/CTreeWindowSlotRouter.h"
-#include "view/DemoCamera.h"
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/Projection.h"
 
@@ -59,10 +59,9 @@ QVariant ObjectData(const void* pObject)
 
 CTreeWindowViewMenus::CTreeWindowViewMenus(CTreeModel& model, C3dDisplaySystem& display,
                                            const TreeWindowSettings& settings, const CTreeWindowSlotRouter& router,
-                                           const CTreeWindowRibbon& ribbon, const CDemoCamera& demoCamera,
-                                           const FbxPreviewHolder& fbxCameras)
+                                           const CTreeWindowRibbon& ribbon, CTreeWindowCameras& cameras)
     : m_model(model), m_display(display), m_settings(settings), m_router(router), m_ribbon(ribbon),
-      m_demoCamera(demoCamera), m_fbxCameras(fbxCameras)
+      m_cameras(cameras)
 {
 }
 
@@ -256,13 +255,14 @@ void CTreeWindowViewMenus::AddViewportEntries(QMenu* pMenu)
     for (int i = 0; i < 4; ++i)
         m_router.AddValueEntry(pMenu, apNames[i], "SlotViewport()", i, true, nType == i);
     // Checked only when the view really looks through the window's demo camera.
-    const bool bDemo = nType == 4 && m_display.GetCurrentCamera() == &m_demoCamera;
+    const bool bDemo = nType == 4 && m_display.GetCurrentCamera() == &m_cameras.GetDemoCamera();
     m_router.AddValueEntry(pMenu, "Demo camera", "SlotViewport()", 4, true, bDemo);
-    if (m_fbxCameras && m_fbxCameras->GetCameraNodeCount() > 0)
+    const FbxPreviewHolder& fbxCameras = m_cameras.GetFbxCameraScene();
+    if (fbxCameras && fbxCameras->GetCameraNodeCount() > 0)
     {
         pMenu->addSeparator();
-        for (int i = 0; i < m_fbxCameras->GetCameraNodeCount(); ++i)
-            m_router.AddValueEntry(pMenu, QString::fromStdString(m_fbxCameras->GetCameraNodeName(i)), "SlotViewport()",
+        for (int i = 0; i < fbxCameras->GetCameraNodeCount(); ++i)
+            m_router.AddValueEntry(pMenu, QString::fromStdString(fbxCameras->GetCameraNodeName(i)), "SlotViewport()",
                                    5 + i, true, false);
     }
     pMenu->addSeparator();

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "import/FbxPreviewHolder.h"
-
 #include <QObject>
 
 #include <memory>
 
 class C3dDisplaySystem;
-class CDemoCamera;
 class CTemplateMenuBuilder;
 class CTreeModel;
+class CTreeWindowCameras;
 class CTreeWindowRibbon;
 class CTreeWindowSlotRouter;
 class QMenu;
@@ -26,7 +24,7 @@ class CTreeWindowViewMenus : public QObject
 public:
     CTreeWindowViewMenus(CTreeModel& model, C3dDisplaySystem& display, const TreeWindowSettings& settings,
                          const CTreeWindowSlotRouter& router, const CTreeWindowRibbon& ribbon,
-                         const CDemoCamera& demoCamera, const FbxPreviewHolder& fbxCameras);
+                         CTreeWindowCameras& cameras);
 
     // Appends the ten render-mode entries (the render popup and the context menu).
     void AddRenderModeActions(QMenu* pMenu);
@@ -60,7 +58,6 @@ private:
     const TreeWindowSettings& m_settings;
     const CTreeWindowSlotRouter& m_router;
     const CTreeWindowRibbon& m_ribbon;
-    const CDemoCamera& m_demoCamera;
-    const FbxPreviewHolder& m_fbxCameras;
+    CTreeWindowCameras& m_cameras;
     CTemplateMenuBuilder* m_pTemplateMenuBuilder = nullptr; // not owned
 };

@@ -160,14 +160,14 @@ TEST_F(TreeWindowFrameTest, ASequenceRenderDrawsNothingAndMovesNoFlag)
 {
     DrawFrame();
     DrawFrame();
-    m_pWindow->SetSequenceRendering(true);
-    m_pWindow->RequestAnotherPass();
+    m_pWindow->GetFrameRequests().SetSequenceRendering(true);
+    m_pWindow->GetFrameRequests().RequestAnotherPass();
     m_pWindow->GetHud().AddHudMessage("kept");
     const bool bBefore = m_pWindow->NeedsAnotherPass();
     DrawFrame();
     EXPECT_EQ(m_pWindow->NeedsAnotherPass(), bBefore);
     EXPECT_EQ(m_pWindow->GetHud().GetHudMessages().size(), 1u);
-    m_pWindow->SetSequenceRendering(false);
+    m_pWindow->GetFrameRequests().SetSequenceRendering(false);
     DrawFrame();
     EXPECT_TRUE(m_pWindow->NeedsAnotherPass()) << "the request waited for a drawn frame";
     EXPECT_TRUE(m_pWindow->GetHud().GetHudMessages().empty()) << "one-frame warnings are gone after a frame";

@@ -147,7 +147,7 @@ TEST_F(TreeWindowTest, UpdateStepsClampLockSyncAndSkipGridsWhileLoading)
     m_window.UpdateProperties();
     EXPECT_EQ(Display().GetTransformManipulator().GetToolFlags(), 0);
     EXPECT_EQ(m_window.m_nToolbarRefreshes, nRibbon + 1);
-    EXPECT_EQ(m_window.GetHeldCameras(), std::vector<ZelBase*>{&m_camera});
+    EXPECT_EQ(m_window.GetCameras().GetHeldCameras(), std::vector<ZelBase*>{&m_camera});
     EXPECT_EQ(Property(kTwLayout).GetInt(), CViewportLayout::LO_FOUR);
     EXPECT_TRUE(m_window.IsHolding(&m_camera));
 
@@ -233,11 +233,11 @@ TEST_F(TreeWindowTest, DeletingACameraTwoViewportsUseDropsBothHolds)
         EXPECT_TRUE(m_window.ExecuteCommand("SetCameraByName", {Text("Shot")}));
         EXPECT_EQ(TypeOf(nSlot), 4);
     }
-    m_window.SyncViewportCameras();
-    ASSERT_EQ(m_window.GetHeldCameras(), (std::vector<ZelBase*>{&m_camera, &m_camera}));
+    m_window.GetCameras().SyncViewportCameras();
+    ASSERT_EQ(m_window.GetCameras().GetHeldCameras(), (std::vector<ZelBase*>{&m_camera, &m_camera}));
 
     m_camera.Delete();
-    EXPECT_TRUE(m_window.GetHeldCameras().empty());
+    EXPECT_TRUE(m_window.GetCameras().GetHeldCameras().empty());
     EXPECT_FALSE(m_window.IsHolding(&m_camera));
     EXPECT_EQ(TypeOf(CViewportLayout::PT_UPPER_LEFT), 0);
     EXPECT_EQ(TypeOf(CViewportLayout::PT_LOWER_RIGHT), 0);
@@ -248,7 +248,7 @@ TEST_F(TreeWindowTest, DeletingACameraTwoViewportsUseDropsBothHolds)
 TEST_F(TreeWindowTest, AnimateAnswersOnceForAOneShotRedraw)
 {
     EXPECT_FALSE(m_window.Animate());
-    m_window.RequestRedrawOnce();
+    m_window.GetFrameRequests().RequestRedrawOnce();
     EXPECT_TRUE(m_window.Animate());
     EXPECT_FALSE(m_window.Animate());
 }
@@ -272,7 +272,7 @@ TEST_F(TreeWindowTest, BackgroundColourFollowsTheRenderMode)
     }
     model.GetDrawState().SetRenderMode(0);
     Property(kTwBackgroundColor).SetColor(0xFFD5D4FFu);
-    m_window.SetSimulationRunning(true);
+    m_window.GetFrameRequests().SetSimulationRunning(true);
     color = m_window.GetBackgroundColor();
     EXPECT_EQ(color.r, 1.0f);
     EXPECT_FLOAT_EQ(color.g, 254.0f / 255.0f);
@@ -365,11 +365,11 @@ TEST_F(TreeWindowTest, DeletionReleasesHoldsAndTheWindowResetsTheBar)
     m_camera.SetName("Cam");
     m_window.AddDisplayObject(&m_camera);
     Display().SelectCameraByName("Cam");
-    m_window.SyncViewportCameras();
+    m_window.GetCameras().SyncViewportCameras();
     ASSERT_TRUE(m_window.IsHolding(&m_camera));
-    m_window.ReleaseViewportCameras();
+    m_window.GetCameras().ReleaseViewportCameras();
     EXPECT_FALSE(m_window.IsHolding(&m_camera));
-    EXPECT_TRUE(m_window.GetHeldCameras().empty());
+    EXPECT_TRUE(m_window.GetCameras().GetHeldCameras().empty());
 }
 
 TEST_F(TreeWindowTest, CameraFileDrivesTheCurrentViewAndAFailedOneChangesNothing)
@@ -379,21 +379,21 @@ TEST_F(TreeWindowTest, CameraFileDrivesTheCurrentViewAndAFailedOneChangesNothing
     const int nTimeline = m_app.m_nTimelineRefreshes;
     Property(kTwCameraFbxFile).SetString(TestDataPath("scenes/yup_scene.fbx"));
     m_window.UpdateProperties();
-    ASSERT_TRUE(m_window.GetFbxCameraScene());
+    ASSERT_TRUE(m_window.GetCameras().GetFbxCameraScene());
     EXPECT_EQ(TypeOf(nSlot), 5);
     EXPECT_EQ(m_app.m_nTimelineRefreshes, nTimeline + 1);
 
     // An empty name drops the scene and still refreshes the timeline.
     Property(kTwCameraFbxFile).SetString("");
     m_window.UpdateProperties();
-    EXPECT_FALSE(m_window.GetFbxCameraScene());
+    EXPECT_FALSE(m_window.GetCameras().GetFbxCameraScene());
     EXPECT_EQ(m_app.m_nTimelineRefreshes, nTimeline + 2);
 
     // A file that cannot be read: an error, no scene, the views as they were.
     Display().SetCurrentProjectionType(1, nullptr, nullptr);
     Property(kTwCameraFbxFile).SetString("/nowhere/shot.fbx");
     m_window.UpdateProperties();
-    EXPECT_FALSE(m_window.GetFbxCameraScene());
+    EXPECT_FALSE(m_window.GetCameras().GetFbxCameraScene());
     EXPECT_EQ(m_app.CountConsole("Failed to load '/nowhere/shot.fbx'"), 1u);
     EXPECT_EQ(Property(kTwCameraFbxFile).GetString(), "/nowhere/shot.fbx");
     EXPECT_EQ(TypeOf(nSlot), 1);
