@@ -367,8 +367,8 @@ TEST_F(MainWindowEditorRequestsTest, ClearingCollisionObjectsForgetsThePickedOne
     params.m_bClearExisting = true;
     params.m_bCapsules = false;
     params.m_bSpheres = false;
-    m_pTreeWindow->SetDialogRunner([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
-    m_pTreeWindow->GenerateCollisionPrimitives();
+    m_pTreeWindow->GetSceneObjects().SetDialogRunner([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+    m_pTreeWindow->GetSceneObjects().GenerateCollisionPrimitives();
     EXPECT_TRUE(Model().GetCollisionObjects().empty());
     EXPECT_EQ(ZelGetPickedObject(), nullptr);
     Settle();

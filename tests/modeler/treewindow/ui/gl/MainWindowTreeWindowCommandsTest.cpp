@@ -89,7 +89,7 @@ TEST_F(MainWindowTreeWindowCommandsTest, TheTreeWindowEntriesShowTheViewsStateAn
     }
     // A change made in the window itself shows when the menu opens.
     const bool bGrid = pHosted->IsViewItemShown(Item::Grid);
-    Window()->ToggleGrid();
+    Window()->GetDisplayToggles().ToggleGrid();
     emit m_pWindow->menuTree_window->aboutToShow();
     EXPECT_EQ(m_pWindow->actionGrid->isChecked(), !bGrid);
 }
@@ -104,7 +104,7 @@ TEST_F(MainWindowTreeWindowCommandsTest, ExtrasAndCollisionPrimitivesActOnTheAct
     EXPECT_EQ(model.GetDrawState().GetDrawFlags(), uiFlags);
 
     std::vector<QString> vAsked;
-    Window()->SetDialogRunner([&vAsked](QDialog& dialog) {
+    Window()->GetSceneObjects().SetDialogRunner([&vAsked](QDialog& dialog) {
         vAsked.push_back(dialog.windowTitle());
         return static_cast<int>(QDialog::Rejected);
     });

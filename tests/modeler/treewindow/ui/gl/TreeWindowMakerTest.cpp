@@ -195,8 +195,8 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
     QMdiSubWindow* pSubWindow = m_pWindow->findChild<QMdiArea*>()->currentSubWindow();
     ASSERT_NE(pSubWindow, nullptr);
     EXPECT_TRUE(pSubWindow->widget()->isAncestorOf(pView));
-    ASSERT_NE(pWindow->GetRibbonButton(TreeWindowRibbonTable::kRender), nullptr);
-    EXPECT_TRUE(pWindow->GetRibbonButton(TreeWindowRibbonTable::kRender)->isVisible());
+    ASSERT_NE(pWindow->GetRibbon().GetButton(TreeWindowRibbonTable::kRender), nullptr);
+    EXPECT_TRUE(pWindow->GetRibbon().GetButton(TreeWindowRibbonTable::kRender)->isVisible());
     EXPECT_TRUE(m_pWindow->actionExport_image_sequence->isVisible());
     EXPECT_TRUE(m_pWindow->actionExport_image_sequence->isEnabled());
     // The view gets the room the docks take.
@@ -363,14 +363,14 @@ TEST_F(TreeWindowMakerTest, EveryMenuAndRibbonEntryReachesAWindowSlot)
 {
     CTreeWindow* pWindow = OpenSample();
     ASSERT_NE(pWindow, nullptr);
-    const QMetaObject* pMeta = pWindow->metaObject();
+    const CTreeWindowSlotRouter& router = pWindow->GetSlotRouter();
     int nChecked = 0;
     auto expectSlot = [&](const QObject* pEntry) {
         const QString strSlot = pEntry->property("windowSlot").toString();
         if (strSlot.isEmpty())
             return;
         ++nChecked;
-        EXPECT_GE(pMeta->indexOfSlot(QMetaObject::normalizedSignature(strSlot.toLatin1().constData())), 0)
+        EXPECT_NE(router.FindReceiver(strSlot.toLatin1().constData()), nullptr)
             << strSlot.toStdString() << " of " << pEntry->property("text").toString().toStdString();
     };
     std::function<void(const QMenu&)> walk = [&](const QMenu& menu) {
@@ -381,13 +381,13 @@ TEST_F(TreeWindowMakerTest, EveryMenuAndRibbonEntryReachesAWindowSlot)
                 walk(*pAction->menu());
         }
     };
-    for (const auto& pMenu : {pWindow->BuildContextMenu(false), pWindow->BuildContextMenu(true),
-                              pWindow->BuildRenderModeMenu(), pWindow->BuildShowMenu(),
-                              pWindow->BuildSelectionMenu(), pWindow->BuildTransformMenu(),
-                              pWindow->BuildWindowMenu(), pWindow->BuildAddGeometryMenu()})
+    CTreeWindowViewMenus& menus = pWindow->GetViewMenus();
+    for (const auto& pMenu : {menus.BuildContextMenu(false), menus.BuildContextMenu(true), menus.BuildRenderModeMenu(),
+                              menus.BuildShowMenu(), menus.BuildSelectionMenu(), menus.BuildTransformMenu(),
+                              menus.BuildWindowMenu(), menus.BuildAddGeometryMenu()})
         walk(*pMenu);
     for (int nButton = 0; nButton < TreeWindowRibbonTable::kButtonCount; ++nButton)
-        expectSlot(pWindow->GetRibbonButton(nButton));
+        expectSlot(pWindow->GetRibbon().GetButton(nButton));
     EXPECT_GT(nChecked, 100);
 }
 
@@ -423,7 +423,7 @@ TEST_F(TreeWindowMakerTest, ARibbonButtonClickTogglesItsWindowState)
 {
     CTreeWindow* pWindow = OpenSample();
     ASSERT_NE(pWindow, nullptr);
-    QPushButton* pMode = pWindow->GetRibbonButton(TreeWindowRibbonTable::kEditMode);
+    QPushButton* pMode = pWindow->GetRibbon().GetButton(TreeWindowRibbonTable::kEditMode);
     ASSERT_NE(pMode, nullptr);
     const bool bNodes = pWindow->GetTreeModel().IsNodeEditingMode();
     QTest::mouseClick(pMode, Qt::LeftButton);
@@ -437,13 +437,13 @@ TEST_F(TreeWindowMakerTest, ARibbonButtonClickTogglesItsWindowState)
         titles.push_back(dialog.objectName());
         return static_cast<int>(QDialog::Rejected);
     };
-    QTest::mouseClick(pWindow->GetRibbonButton(TreeWindowRibbonTable::kAo), Qt::LeftButton);
+    QTest::mouseClick(pWindow->GetRibbon().GetButton(TreeWindowRibbonTable::kAo), Qt::LeftButton);
     EXPECT_EQ(titles, QStringList{QStringLiteral("AmbientOcclusionDialog")});
 
-    QPushButton* pCompress = pWindow->GetRibbonButton(TreeWindowRibbonTable::kCompress);
+    QPushButton* pCompress = pWindow->GetRibbon().GetButton(TreeWindowRibbonTable::kCompress);
     QTest::mouseClick(pCompress, Qt::LeftButton);
-    EXPECT_TRUE(pWindow->IsToolbarCompressed());
-    EXPECT_TRUE(pWindow->GetRibbonButton(TreeWindowRibbonTable::kRender)->text().isEmpty());
+    EXPECT_TRUE(pWindow->GetRibbon().IsCompressed());
+    EXPECT_TRUE(pWindow->GetRibbon().GetButton(TreeWindowRibbonTable::kRender)->text().isEmpty());
 }
 
 TEST_F(TreeWindowMakerTest, ASceneScaleScalesTheViewUnderTheSameUndoStep)
