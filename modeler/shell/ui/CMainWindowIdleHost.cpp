@@ -3,6 +3,7 @@
 #include "CPropertyBar.h"
 #include "assetpanes/ui/CAssetMaterialPane.h"
 #include "assetpanes/ui/CAssetMeshPane.h"
+#include "shell/ui/CMainWindowAppServices.h"
 #include "shell/ui/CTimelineDockWidget.h"
 #include "shell/ui/CTreeDocumentIdleWindow.h"
 #include "shell/ui/CMainWindowLayout.h"
@@ -21,7 +22,7 @@ bool CMainWindowIdleHost::IsConstructing() const
 
 bool CMainWindowIdleHost::IsProgressOpen() const
 {
-    return m_window.IsProgressOpen();
+    return m_window.GetApp().IsProgressOpen();
 }
 
 bool CMainWindowIdleHost::IsFileDialogOpen() const
@@ -31,7 +32,7 @@ bool CMainWindowIdleHost::IsFileDialogOpen() const
 
 bool CMainWindowIdleHost::IsNavigationHeld()
 {
-    return m_window.IsNavigationInput(0) || m_window.IsNavigationInput(1);
+    return m_window.GetApp().IsNavigationInput(0) || m_window.GetApp().IsNavigationInput(1);
 }
 
 IdleTreeWindow* CMainWindowIdleHost::GetActiveTreeWindow()

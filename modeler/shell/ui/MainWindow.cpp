@@ -4,11 +4,7 @@
 #include "CPropertyBar.h"
 #include "CSplineEditorDialog.h"
 #include "CSplineProperty.h"
-#include "ZelConsoleTags.h"
-#include "ZelQtImage.h"
-#include "ZelRandomGuid.h"
 #include "WindowLayoutReset.h"
-#include "ZelStoredPath.h"
 #include "assetpanes/AssetKind.h"
 #include "assetpanes/ui/CAssetColorSetPane.h"
 #include "assetpanes/ui/CAssetDisplacementPane.h"
@@ -17,7 +13,6 @@
 #include "assetpanes/ui/CAssetMeshPane.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
-#include "node/AddSplineProperty.h"
 #include "shell/HostedTreeWindow.h"
 #include "shell/RawLodExport.h"
 #include "shell/SequenceRenderer.h"
@@ -25,6 +20,7 @@
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMainWindowTreeWindowShell.h"
 #include "shell/ui/CMdiAreaWithImage.h"
+#include "shell/ui/CMainWindowAppServices.h"
 #include "shell/ui/CMainWindowAutoSave.h"
 #include "shell/ui/CMainWindowDialogs.h"
 #include "shell/ui/CMainWindowHelp.h"
@@ -35,9 +31,7 @@
 #include "shell/ui/CMainWindowViewCommands.h"
 #include "shell/ui/CMainWindowIdleHost.h"
 #include "shell/ui/CMessageService.h"
-#include "shell/ui/CModelerCursors.h"
 #include "shell/ui/CModelerEditorHost.h"
-#include "shell/ui/CProgressService.h"
 #include "shell/ui/CQtIdleTimer.h"
 #include "shell/IdlePass.h"
 
@@ -75,9 +69,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#ifdef _OPENMP
-#include <omp.h>
-#endif
 
 namespace
 {
@@ -97,14 +88,6 @@ bool AreAllModelFiles(const QList<QUrl>& urls)
     return true;
 }
 
-void SetThreadCount(bool bAllProcessors)
-{
-#ifdef _OPENMP
-    omp_set_num_threads(bAllProcessors ? omp_get_num_procs() : 1);
-#else
-    (void)bAllProcessors;
-#endif
-}
 } // namespace
 
 MainWindow::MainWindow(bool bShow) : MainWindow(bShow, nullptr)
@@ -112,33 +95,32 @@ MainWindow::MainWindow(bool bShow) : MainWindow(bShow, nullptr)
 }
 
 MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
-    : QMainWindow(nullptr), m_clockStart(std::chrono::steady_clock::now()), m_bBatchMode(!bShow), m_bForJob(bForJob),
-      m_pMessages(std::make_unique<CMessageService>()), m_pIdleTimer(std::make_unique<CQtIdleTimer>()),
-      m_idleRequests(*m_pIdleTimer)
+    : QMainWindow(nullptr), m_bForJob(bForJob), m_pMessages(std::make_unique<CMessageService>()),
+      m_pIdleTimer(std::make_unique<CQtIdleTimer>()), m_idleRequests(*m_pIdleTimer)
 {
-    Register();
+    CMainWindowAppServices::SParts appParts;
+    appParts.pWindow = this;
+    appParts.pHost = this;
+    appParts.pDocuments = this;
+    appParts.pPreferences = &m_sPreferences;
+    appParts.pIdleRequests = &m_idleRequests;
+    m_pApp = std::make_unique<CMainWindowAppServices>(!bShow, appParts);
+    ZelSysApp& app = *m_pApp;
     m_pTreeWindowFactory = pFactory;
-    m_strAppDirectory = QCoreApplication::applicationDirPath().toStdString();
-    const auto clockStart = m_clockStart;
-    m_fnClock = [clockStart]()
-    { return std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count(); };
-    m_idleRequests.SetBatchMode(m_bBatchMode);
     m_pIdleHost = std::make_unique<CMainWindowIdleHost>(*this);
-    m_pProgress = std::make_unique<CProgressService>(this, [this]() { return GetTimeSeconds(); });
-    m_pCursors = std::make_unique<CModelerCursors>(m_strAppDirectory);
-    m_pHelp = std::make_unique<CMainWindowHelp>(*this, nullptr);
-    m_pDialogs = std::make_unique<CMainWindowDialogs>(this, *this, *this, m_sPreferences,
+    m_pHelp = std::make_unique<CMainWindowHelp>(app, nullptr);
+    m_pDialogs = std::make_unique<CMainWindowDialogs>(this, app, *this, m_sPreferences,
                                                       [this](QDialog& dialog) { return RunDialog(dialog); });
-    m_pTheme = std::make_unique<CMainWindowTheme>(*this, *this);
+    m_pTheme = std::make_unique<CMainWindowTheme>(app, *this);
     m_pLayout = std::make_unique<CMainWindowLayout>(
-        *this, *this, *this, [this]() -> CMessageService& { return *m_pMessages; },
+        *this, *this, app, [this]() -> CMessageService& { return *m_pMessages; },
         [this]() { RequestIdle(static_cast<float>(CIdleRequests::kRequestDelay)); });
     m_pViewCommands =
-        std::make_unique<CMainWindowViewCommands>(*this, [this]() { return GetActiveHostedTreeWindow(); });
-    m_pModelCommands = std::make_unique<CMainWindowModelCommands>(*this, *this);
+        std::make_unique<CMainWindowViewCommands>(app, [this]() { return GetActiveHostedTreeWindow(); });
+    m_pModelCommands = std::make_unique<CMainWindowModelCommands>(app, *this);
     CModelerEditorHost::SParts hostParts;
     hostParts.pWindow = this;
-    hostParts.pApp = this;
+    hostParts.pApp = &app;
     hostParts.pDocuments = this;
     hostParts.pPreferences = &m_sPreferences;
     hostParts.pHelp = m_pHelp.get();
@@ -148,12 +130,12 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
     autoSaveParts.pWindow = this;
     autoSaveParts.fnMessages = [this]() -> CMessageService& { return *m_pMessages; };
     autoSaveParts.fnOpenFile = [this](const QString& strPath) { return OpenFile(strPath); };
-    autoSaveParts.fnIsProgressOpen = [this]() { return IsProgressOpen(); };
-    m_pAutoSave = std::make_unique<CMainWindowAutoSave>(*this, *this, m_sPreferences, std::move(autoSaveParts));
+    autoSaveParts.fnIsProgressOpen = [this]() { return m_pApp->IsProgressOpen(); };
+    m_pAutoSave = std::make_unique<CMainWindowAutoSave>(app, *this, m_sPreferences, std::move(autoSaveParts));
     m_pImageExports = std::make_unique<CMainWindowImageExports>(
         this, [this]() { return GetHostedTreeWindow(GetActiveTreeWindow()); },
         [this]() { return GetAssetMaterialPane(); });
-    if (!m_bBatchMode)
+    if (!m_pApp->IsBatchMode())
     {
         m_pIdleTimer->Create(this);
         connect(GetIdleTimer(), &QTimer::timeout, this, &MainWindow::OnIdle);
@@ -167,7 +149,7 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
         m_sPreferences.Load();
         ApplyStartPreferences();
         const QString strTitle = QStringLiteral("Modeler v") + QString::fromStdString(ModelerVersionText());
-        ZelPrintf(this, "Verdaxion&reg; %s\n", strTitle.toUtf8().constData());
+        ZelPrintf(m_pApp.get(), "Verdaxion&reg; %s\n", strTitle.toUtf8().constData());
         setWindowTitle(QStringLiteral("Verdaxion ") + strTitle);
         SetupActions();
         HostTreeWindows();
@@ -179,7 +161,7 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
         // The colour sets are not offered yet.
         m_pColorSetPane->hide();
         actionColor_Sets->setVisible(false);
-        ZelPrintf(this, "\nReady.\n");
+        ZelPrintf(m_pApp.get(), "\nReady.\n");
     }
     else if (m_pTreeWindowFactory != nullptr)
     {
@@ -196,12 +178,12 @@ MainWindow::~MainWindow()
     m_idleRequests.SetClosing(true);
     if (QTimer* pTimer = GetIdleTimer())
         pTimer->stop();
-    m_pProgress.reset();
+    m_pApp->ReleaseProgress();
     if (ShaderFailureHandler::Get() == this)
         ShaderFailureHandler::Install(nullptr);
     if (FileDialogs::Get() == this)
         FileDialogs::Install(nullptr);
-    if (!m_bBatchMode)
+    if (!m_pApp->IsBatchMode())
     {
         qApp->removeEventFilter(this);
         m_pTheme->RestoreStyleSheet();
@@ -217,7 +199,7 @@ MainWindow::~MainWindow()
     m_pLastOpenedTreeWindow = nullptr;
     m_pLoadingTreeWindow = nullptr;
     m_vTreeWindows.clear();
-    Unregister();
+    m_pApp.reset();
 }
 
 CTreeDocument* MainWindow::GetActiveTreeWindow() const
@@ -225,7 +207,7 @@ CTreeDocument* MainWindow::GetActiveTreeWindow() const
     return m_pLoadingTreeWindow != nullptr ? m_pLoadingTreeWindow : m_pLastOpenedTreeWindow;
 }
 
-bool MainWindow::IsAutoSaving()
+bool MainWindow::IsAutoSaving() const
 {
     return m_pAutoSave->IsAutoSaving();
 }
@@ -235,14 +217,6 @@ std::string MainWindow::GetDocumentPath(const CTreeDocument& document)
     return document.GetFileName();
 }
 
-std::string MainWindow::GetDocumentFolder(const CTreeDocument& document)
-{
-    if (!document.GetSerializeFolder().empty())
-        return document.GetSerializeFolder();
-    if (!document.GetLastFolder().empty())
-        return document.GetLastFolder();
-    return GetAppDirectory() + "/";
-}
 
 QString MainWindow::ElideTextMiddle(const QString& strText, int nWidth, const QFontMetrics& metrics)
 {
@@ -266,6 +240,11 @@ QString MainWindow::ElideTextMiddle(const QString& strText, int nWidth, const QF
     return strText;
 }
 
+void MainWindow::PrintToConsole(const char* pText)
+{
+    textOutput->Print(pText);
+}
+
 void MainWindow::SetMessageService(std::unique_ptr<CMessageService> pService)
 {
     if (pService == nullptr)
@@ -277,7 +256,7 @@ void MainWindow::SetMessageService(std::unique_ptr<CMessageService> pService)
 
 void MainWindow::InstallQuestionHandler(CTreeModel& model)
 {
-    if (m_bBatchMode)
+    if (m_pApp->IsBatchMode())
         return;
     model.GetBakeTools().SetQuestionHandler(
         [this](const char* pTitle, const char* pText)
@@ -293,7 +272,7 @@ void MainWindow::InstallQuestionHandler(CTreeModel& model)
 
 void MainWindow::ShowShaderFailure(const std::string& strMessage, const std::string& strDetails, bool bMayExit)
 {
-    if (m_bBatchMode || m_bForJob || m_bRunningJob)
+    if (m_pApp->IsBatchMode() || m_bForJob || m_bRunningJob)
     {
         std::fprintf(stderr, "<verdaxion error> %s\n", strMessage.c_str());
         std::fflush(stderr);
@@ -365,129 +344,11 @@ void MainWindow::EditCommandLineTreeProperty(const QString& strGenerator, const 
 
 void MainWindow::SystemInformation()
 {
-    const QString strTool =
-        QDir(QString::fromStdString(m_strAppDirectory) + QStringLiteral("/../Win32/Pelmora.exe")).absolutePath();
+    const QString strFolder = QString::fromStdString(m_pApp->GetAppDirectory());
+    const QString strTool = QDir(strFolder + QStringLiteral("/../Win32/Pelmora.exe")).absolutePath();
     QProcess::startDetached(QLatin1Char('"') + strTool + QLatin1Char('"'), QStringList());
 }
 
-// --- ZelSysApp ----------------------------------------------------------------------------------
-
-ZelGuid MainWindow::NewGuid()
-{
-    return NewRandomGuid();
-}
-
-ZelDisplaySystem* MainWindow::GetActiveDisplaySystem()
-{
-    return m_bBatchMode ? nullptr : GetActiveTreeWindow();
-}
-
-void MainWindow::SetMultithreading(bool bOn)
-{
-    SetThreadCount(bOn && m_sPreferences.m_bMultithreading);
-}
-
-void MainWindow::PrintConsole(const char* pText)
-{
-    if (pText == nullptr)
-        return;
-    if (!m_bBatchMode)
-    {
-        textOutput->Print(pText);
-        return;
-    }
-    if (!IsFailureText(pText))
-        return;
-    {
-        std::lock_guard<std::mutex> lock(m_consoleMutex);
-        std::fputs(SkipLeadingTags(pText), stderr);
-        std::fflush(stderr);
-    }
-    if (HasLeadingTag(pText, "<fatal>"))
-        std::_Exit(1);
-}
-
-void MainWindow::PushUndo(ZelPropertyContainer* pObject, const char* pDescription, bool bCreated)
-{
-    if (m_bUndoSuspended || m_bBatchMode)
-        return;
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->AddToUndo(pObject, pDescription, bCreated);
-}
-
-bool MainWindow::IsLoadingModelFile()
-{
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
-    return pWindow != nullptr && pWindow->IsLoadingFile();
-}
-
-bool MainWindow::IsSavingDocument()
-{
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
-    return pWindow != nullptr && pWindow->IsSaving();
-}
-
-bool MainWindow::IsActiveViewBusy()
-{
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
-    return pWindow != nullptr && pWindow->IsLoading();
-}
-
-bool MainWindow::IsApplyingUndo()
-{
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
-    return pWindow != nullptr && pWindow->IsApplyingUndo();
-}
-
-std::string MainWindow::StoredPathBase()
-{
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
-    return pWindow != nullptr ? GetDocumentFolder(*pWindow) : GetAppDirectory() + "/";
-}
-
-std::string MainWindow::MakeRelativePath(const char* pPath)
-{
-    if (pPath == nullptr)
-        return std::string();
-    return RelativeStoredPath(pPath, StoredPathBase());
-}
-
-std::string MainWindow::MakeAbsolutePath(const char* pPath)
-{
-    if (pPath == nullptr)
-        return std::string();
-    return ResolveStoredPath(pPath, StoredPathBase());
-}
-
-bool MainWindow::CopyFile(const char* pSource, const char* pDestination)
-{
-    if (pSource == nullptr || pDestination == nullptr)
-        return false;
-    return QFile::copy(QString::fromUtf8(pSource), QString::fromUtf8(pDestination));
-}
-
-bool MainWindow::LoadImage(const char* pPath, bool bPadRows, int& nWidth, int& nHeight, int& nChannels,
-                           unsigned char*& pPixels)
-{
-    return ZelQtLoadImage(pPath, bPadRows, nWidth, nHeight, nChannels, pPixels);
-}
-
-unsigned char* MainWindow::ScaleImage(int nWidth, int nHeight, int nChannels, const unsigned char* pPixels,
-                                      int nNewWidth, int nNewHeight)
-{
-    return ZelQtScaleImage(nWidth, nHeight, nChannels, pPixels, nNewWidth, nNewHeight);
-}
-
-double MainWindow::GetTimeSeconds()
-{
-    return static_cast<double>(static_cast<float>(m_fnClock()));
-}
-
-ZelProperty* MainWindow::CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool bPersistent)
-{
-    (void)bPersistent;
-    return AddSplineProperty(pContainer, pName);
-}
 
 // --- layout ---------------------------------------------------------------------------------------
 
@@ -646,7 +507,7 @@ QSurfaceFormat MainWindow::GetGLFormat() const
 
 void MainWindow::SetAssetPanesModel()
 {
-    if (m_bBatchMode)
+    if (m_pApp->IsBatchMode())
         return;
     CTreeDocument* pWindow = GetActiveTreeWindow();
     CTreeModel* pModel = pWindow != nullptr ? &pWindow->GetTreeModel() : nullptr;
@@ -666,7 +527,7 @@ void MainWindow::RefreshAssetPanes()
 void MainWindow::ShowAsset(int nKind, int nValue, bool bIsIndex)
 {
     CTreeDocument* pWindow = GetActiveTreeWindow();
-    if (m_bBatchMode || pWindow == nullptr)
+    if (m_pApp->IsBatchMode() || pWindow == nullptr)
         return;
     if (nKind == 1)
     {
@@ -696,16 +557,11 @@ void MainWindow::ShowAsset(int nKind, int nValue, bool bIsIndex)
 
 // --- events ---------------------------------------------------------------------------------------
 
-bool MainWindow::IsKeyDown(int nCharacter)
-{
-    const int nKey = (nCharacter >= 'a' && nCharacter <= 'z') ? nCharacter - 'a' + 'A' : nCharacter;
-    return nKey >= 32 && nKey <= 126 && m_abKeyDown[nKey];
-}
 
 bool MainWindow::event(QEvent* pEvent)
 {
     if (pEvent->type() == QEvent::WindowDeactivate)
-        std::fill(std::begin(m_abKeyDown), std::end(m_abKeyDown), false);
+        m_pApp->ReleaseKeys();
     else if (pEvent->type() == QEvent::WindowActivate)
     {
         // The tree window's viewport takes the focus back once the
@@ -738,18 +594,14 @@ bool MainWindow::eventFilter(QObject* pObject, QEvent* pEvent)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     {
-        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
-        if (nKey >= 32 && nKey <= 126)
-            m_abKeyDown[nKey] = pEvent->type() == QEvent::KeyPress;
+        m_pApp->SetKeyDown(static_cast<QKeyEvent*>(pEvent)->key(), pEvent->type() == QEvent::KeyPress);
         break;
     }
     case QEvent::Shortcut:
     {
         // A key that triggers a shortcut never arrives as a key press.
         const QKeySequence& keys = static_cast<QShortcutEvent*>(pEvent)->key();
-        const int nKey = keys.isEmpty() ? 0 : keys[0].toCombined();
-        if (nKey >= 32 && nKey <= 126)
-            m_abKeyDown[nKey] = true;
+        m_pApp->SetKeyDown(keys.isEmpty() ? 0 : keys[0].toCombined(), true);
         break;
     }
     case QEvent::DragLeave:

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "ZelSysApp.h"
 #include "generation_editor/GenerationEditorTreeWindow.h"
 #include "model/ShaderFailureHandler.h"
 #include "wind/FileDialogs.h"
 #include "wind/WindWizardPrompt.h"
 #include "shell/IdleRequests.h"
 #include "shell/SAppPreferences.h"
+#include "shell/ui/AppServicesWindow.h"
+#include "shell/ui/CMainWindowAppServices.h"
 #include "shell/ui/DocumentCommandTarget.h"
 #include "shell/ui/EditorCommandTarget.h"
 #include "shell/ui/Ui_MainWindow.h"
@@ -18,10 +19,8 @@
 #include <QStringList>
 #include <QSurfaceFormat>
 
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,6 +32,7 @@ class CAssetMeshPane;
 class CAssetPane;
 class QAction;
 class QCloseEvent;
+
 class CMainWindowAutoSave;
 class CMainWindowDialogs;
 class CMainWindowHelp;
@@ -62,16 +62,14 @@ class SequenceRenderer;
 class QFontMetrics;
 class QTabBar;
 
-// The Modeler's top-level window and its one application object: every
-// part of the Modeler reaches the console, undo, paths, images, time and
-// the preferences through the ZelSysApp operations answered here.
+// The Modeler's top-level window. It owns the one application object
+// (CMainWindowAppServices), through which every part of the Modeler reaches
+// the console, undo, paths, images, time and the preferences.
 //
 // Built to be shown or in batch mode. A batch window (the command line's
 // raw export) builds no widget and no timer, never reads or writes the
 // settings store and keeps the preferences' defaults; it owns the tree
-// windows it opens and acts on the one opened last. Batch console output
-// is dropped, except failures ("<error>", "<alert>", "<fatal>"), which go
-// to standard error without their tags; a fatal one ends the process with 1.
+// windows it opens and acts on the one opened last.
 //
 // The tree windows are documents here; the screen form with its document
 // area and docks grows on this class.
@@ -87,10 +85,10 @@ class QTabBar;
 // and answers No, and the wizard does not run.
 class MainWindow : public QMainWindow,
                    public Ui::MainWindow,
-                   public ZelSysApp,
                    public ShaderFailureHandler,
                    public WindWizardPrompt,
                    public FileDialogs,
+                   public AppServicesWindow,
                    public DocumentCommandTarget,
                    public EditorCommandTarget
 {
@@ -110,10 +108,8 @@ public:
     CTreeDocument* GetActiveTreeWindow() const override;
     // A copy of the document's file path (empty for a new document).
     static std::string GetDocumentPath(const CTreeDocument& document);
-    // The folder paths in the document's files are relative to, ending with
-    // '/': the folder of the file being read or written, else of the last
-    // file loaded or saved, else the application folder.
-    std::string GetDocumentFolder(const CTreeDocument& document);
+    // The application object: every ZelSysApp request lands there.
+    CMainWindowAppServices& GetApp() { return *m_pApp; }
     // The text, or its middle elided ("abc...xyz") until it is narrower than
     // nWidth pixels in the metrics; unchanged when no such cut fits.
     static QString ElideTextMiddle(const QString& strText, int nWidth, const QFontMetrics& metrics);
@@ -150,7 +146,7 @@ public:
 
     // Replaces the message service (tests, jobs); never null.
     void SetMessageService(std::unique_ptr<CMessageService> pService);
-    CMessageService& GetMessageService() { return *m_pMessages; }
+    CMessageService& GetMessageService() override { return *m_pMessages; }
     // The model's questions go to the message service (Yes/No); a batch
     // window leaves them unanswered (No). Done for every model opened.
     void InstallQuestionHandler(CTreeModel& model);
@@ -186,8 +182,6 @@ public:
     CAssetMeshPane* GetAssetMeshPane() const { return m_pAssetMeshPane; }
     CAssetMaterialPane* GetAssetMaterialPane() const { return m_pAssetMaterialPane; }
     QDockWidget* GetTimelineDock() const { return m_pTimeline; }
-    // From the key table (codes 32 to 126, letters either case).
-    bool IsKeyDown(int nCharacter) override;
 
     // --- asset panes -------------------------------------------------------------------------
     // The active tree window's model, or none, to every built pane.
@@ -205,29 +199,20 @@ public:
     CIdleRequests& GetIdleRequests() { return m_idleRequests; }
     // Null in batch mode.
     QTimer* GetIdleTimer() const;
-    QTimer* GetRecoveryTimer() const { return m_pRecoveryTimer; }
     bool IsConstructing() const { return m_bConstructing; }
-    bool IsProgressOpen() const;
-    CProgressService& GetProgress() { return *m_pProgress; }
     bool IsFileDialogOpen() const { return m_bFileDialogOpen; }
     void SetFileDialogOpen(bool bOpen) { m_bFileDialogOpen = bOpen; }
-    // Replaces the clock of GetTimeSeconds (seconds; tests).
-    void SetClock(std::function<double()> fnClock) { m_fnClock = std::move(fnClock); }
-    CPropertyBar* GetPropertyBar() const { return m_pPropertyBarWidget; }
+    CPropertyBar* GetPropertyBar() const override { return m_pPropertyBarWidget; }
 
     // --- auto-save and preferences (CMainWindowAutoSave, MainWindowPreferences.cpp) --------------
     CMainWindowAutoSave& GetAutoSave() { return *m_pAutoSave; }
 
     SAppPreferences& GetPreferences() { return m_sPreferences; }
     const SAppPreferences& GetPreferences() const { return m_sPreferences; }
-    // Stops undo recording (PushUndo does nothing) while set.
-    void SetUndoSuspended(bool bSuspended) { m_bUndoSuspended = bSuspended; }
 
     // --- menus (MainWindowActions.cpp, MainWindowMenuState.cpp) ------------------------------------
     // Wires the actions once the form and the docks are built.
     void SetupActions();
-    // The folder the application data is found beside (tests).
-    void SetAppDirectory(const std::string& strFolder) { m_strAppDirectory = strFolder; }
 
     // --- help and web links (CMainWindowHelp) ------------------------------------------------------
     CMainWindowHelp& GetHelp() { return *m_pHelp; }
@@ -235,13 +220,8 @@ public:
 public Q_SLOTS:
     // --- idle loop -------------------------------------------------------------------------------
     void OnIdle();
-    // Back to full quality once the navigation buttons are released.
-    void SlotRecoverFromInteractiveDegradation();
     // The generation editor follows the active sub-window.
     void WindowActivated();
-    // Built once from the application data and kept.
-    QCursor GetSizeAllCursor();
-    QCursor GetRotateCursor();
 
     // Asks for model files and opens them.
     void fileOpen();
@@ -303,9 +283,6 @@ public Q_SLOTS:
     // --- menu commands (MainWindowActions.cpp) ------------------------------------------------------
     void SlotUndo();
     void SlotRedo();
-    void SlotFanAlways() { SetFanMode(0); }
-    void SlotFanWhenWindIsOn() { SetFanMode(1); }
-    void SlotFanNever() { SetFanMode(2); }
     void Cascade();
     void Tile();
     void SlotWindWizard() override;
@@ -332,118 +309,10 @@ private:
     CTimelineDockWidget* m_pTimelineWidget = nullptr;
 
 public:
-    // --- ZelSysApp ------------------------------------------------------------------------------
-    ZelGuid NewGuid() override;
-    // The shown window's active tree window; none in batch mode.
-    ZelDisplaySystem* GetActiveDisplaySystem() override;
-    void SetBatchMode(bool bBatch) override
-    {
-        m_bBatchMode = bBatch;
-        m_idleRequests.SetBatchMode(bBatch);
-    }
-    bool IsBatchMode() override { return m_bBatchMode; }
-    int GetSampleCount() override { return m_sPreferences.GetShadowSampleCount(); }
-    bool WarnOnNodeEditLoss() override { return m_sPreferences.m_bWarnAboutNodeEditLosses; }
-    bool HighlightsSelectedGeneratorsNodes() override { return m_sPreferences.m_bHighlightSelectedGeneratorsNodes; }
-    bool AreSlidersShown() override { return m_sPreferences.m_bUseSliders; }
-    bool IsGradientBackground() override { return m_sPreferences.m_bGradientBackground; }
-    float GetOverlaySize() override { return m_sPreferences.m_fSizeIndicator; }
-    int GetWindDisplayMode() override { return m_sPreferences.m_nFanVisibility; }
-    // The fan entries of the View menu follow.
-    void SetWindDisplayMode(int nMode) override { SetFanMode(nMode); }
-    int GetControlScheme() override { return m_sPreferences.m_eControlScheme; }
-    // One thread per processor when bOn and the multithreading preference
-    // are both on, else one: the next parallel region runs with that.
-    void SetMultithreading(bool bOn) override;
-    // Serialised; may be called from OpenMP workers.
-    void PrintConsole(const char* pText) override;
-    // Into the open undo step of the active display system's document;
-    // nothing while undo is suspended or without one.
-    void PushUndo(ZelPropertyContainer* pObject, const char* pDescription, bool bCreated) override;
-    // The document states of the active tree window, so that a batch load
-    // reads like an interactive one.
-    bool IsLoadingModelFile() override;
-    bool IsSavingDocument() override;
-    bool IsActiveViewBusy() override;
-    bool IsApplyingUndo() override;
-    bool IsAutoSaving() override;
-    // The application folder, no trailing '/'.
-    std::string GetAppDirectory() override { return m_strAppDirectory; }
-    // Against the active tree window's document folder, else the
-    // application folder (ResolveStoredPath and RelativeStoredPath).
-    std::string MakeRelativePath(const char* pPath) override;
-    std::string MakeAbsolutePath(const char* pPath) override;
-    bool CopyFile(const char* pSource, const char* pDestination) override;
-    bool LoadImage(const char* pPath, bool bPadRows, int& nWidth, int& nHeight, int& nChannels,
-                   unsigned char*& pPixels) override;
-    unsigned char* ScaleImage(int nWidth, int nHeight, int nChannels, const unsigned char* pPixels, int nNewWidth,
-                              int nNewHeight) override;
-    // Seconds since construction, at single precision.
-    double GetTimeSeconds() override;
-    ZelProperty* CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool bPersistent) override;
-
-    // --- requests (served by the idle pass) ---------------------------------------------------------
-    void RequestRecompute() override { m_idleRequests.RequestCompute(); }
-    void RequestRedraw() override { m_idleRequests.RequestRedraw(); }
-    void RequestViewUpdate() override { m_idleRequests.RequestViewUpdate(); }
-    void RequestEditorRedraw(bool bAlsoViews) override { m_idleRequests.RequestEditorRedraw(bAlsoViews); }
-    void RefreshPropertyBar(bool bRebuild, bool bNow) override;
-    void RequestTreeWindowRefresh() override { m_idleRequests.RequestTreeWindowRefresh(); }
-    void RequestAssetPaneRefresh() override { m_idleRequests.RequestMaterialPaneRefresh(); }
-    void RequestMeshPaneRefresh(int nValue) override { m_idleRequests.RequestMeshPaneRefresh(nValue != 0); }
-    // Both name a property group that becomes the bar's filter in the next pass.
-    void SetPropertyFilter(const char* pText) override;
-    void OpenPropertyGroup(const char* pName) override { SetPropertyFilter(pName); }
-    void StartDegradationRecovery() override;
+    // --- the application services' window side ---------------------------------------------------
+    void PrintToConsole(const char* pText) override;
     void UpdateMainWindowState() override;
-
-    // --- selection and undo ---------------------------------------------------------------------------
-    void SelectAll(bool bSelect) override;
-    // Also ShowGlobalProperties: deselects everything and shows the window's settings.
-    void ShowWindowProperties() override;
-    void ShowGlobalProperties() override { ShowWindowProperties(); }
-    void RenameSelected() override;
-    void CancelCurrentAction() override;
-
-    // --- keys, modifiers, navigation ------------------------------------------------------------------
-    bool IsControlDown() override;
-    bool IsShiftDown() override;
-    bool IsAltDown() override;
-    bool IsNavigationInput(int nKind) override;
-    bool IsRotateInput() override;
-    bool IsPanInput(bool bAlsoPlainMiddle) override;
-    bool IsZoomInput(bool bAlsoPlain) override;
-    bool IsAltNavigation() override;
-    bool UsesAlternateScheme() override;
-    bool IsReversedScheme() override;
-    bool IsInteractiveDrag() override;
-
-    // --- progress, cursors, questions -------------------------------------------------------------------
-    bool BeginProgress(const char* pTitle, int nSteps, bool bFlag) override;
-    bool StepProgress(int nStep, const char* pMessage) override;
-    void EndProgress() override;
-    void SetWaitCursor() override;
-    void RestoreCursor() override;
-    bool ConfirmNodeEditLoss(unsigned int nCount) override;
-    int ResolveNodeGeneratorConflict(const char* pText, const char* pDetails) override;
-
-    // --- rendering state of the active tree window ------------------------------------------------------
-    bool UseVertexBuffers() override;
-    void OnRenderingFailure(const char* pReason) override;
-    void RequestAnotherPass() override;
-    void InvalidateTreeWindow() override;
-    void NotifyRenderModeChanged() override;
-    bool AreExtrasShown() override;
-    bool UsesShaders() override;
-    float GetHandleScale() override;
-    // On the GL widget of the current sub-window's view; MakeCurrent does
-    // nothing in batch mode.
-    void MakeCurrent() override;
-    void SwapBuffers() override;
-    // Both: a screenshot of the active tree window is being rendered.
-    bool IsRenderingScreenshot() override;
-    bool HideGuides() override { return IsRenderingScreenshot(); }
-    void ToggleSliders() override;
+    bool IsAutoSaving() const override;
 
 protected:
     // Asks for every modified document; a Cancel keeps the window open.
@@ -462,14 +331,10 @@ private:
     // then the auto-save timer.
     void ApplyStartPreferences();
     void ApplyPropertyBarPreferences();
-    void SetFanMode(int nMode);
     void ApplyUndoStep(bool bRedo);
     // UpdateMainWindowState's steps apart from the captions.
     void UpdateMenuChecks(const CTreeDocument* pWindow);
     void DecorateSubWindows();
-    // The base of the stored paths: the active tree window's document
-    // folder, else the application folder and '/'.
-    std::string StoredPathBase();
     // The failed path leaves the settings' recent-file list (not in batch
     // mode, which never touches the store).
     void ForgetRecentFile(const QString& strPath);
@@ -502,12 +367,8 @@ private:
                                       const std::function<QStringList(const QString&)>& fnAsk);
 
     SAppPreferences m_sPreferences;
-    std::string m_strAppDirectory;
-    const std::chrono::steady_clock::time_point m_clockStart;
-    bool m_bBatchMode;
     bool m_bConstructing = true;
     std::unique_ptr<CMainWindowAutoSave> m_pAutoSave;
-    bool m_bUndoSuspended = false;
     // A command-line job runs in the shown window: nothing may wait for a box.
     bool m_bRunningJob = false;
     const bool m_bForJob;
@@ -516,7 +377,6 @@ private:
     std::vector<std::unique_ptr<CTreeDocument>> m_vTreeWindows;
     CTreeDocument* m_pLastOpenedTreeWindow = nullptr;
     CTreeDocument* m_pLoadingTreeWindow = nullptr;
-    std::mutex m_consoleMutex;
     std::unique_ptr<CMessageService> m_pMessages;
     CMdiAreaWithImage* m_pMdiArea = nullptr;
     QDockWidget* m_pPropertyBar = nullptr;
@@ -532,22 +392,19 @@ private:
     CAssetMaterialPane* m_pAssetMaterialPane = nullptr;
     std::unique_ptr<CMainWindowHelp> m_pHelp;
     std::unique_ptr<CModelerEditorHost> m_pEditorHost;
-    bool m_abKeyDown[128] = {};
 
     CPropertyBar* m_pPropertyBarWidget = nullptr;
-    std::function<double()> m_fnClock;
     std::unique_ptr<CQtIdleTimer> m_pIdleTimer;
     CIdleRequests m_idleRequests;
+    // Built after the idle requests it serves; goes last, once the documents
+    // are gone (see the destructor).
+    std::unique_ptr<CMainWindowAppServices> m_pApp;
     std::unique_ptr<CMainWindowIdleHost> m_pIdleHost;
-    QTimer* m_pRecoveryTimer = nullptr;
-    std::unique_ptr<CProgressService> m_pProgress;
-    std::unique_ptr<CModelerCursors> m_pCursors;
     // The sub-window whose activation was handled last.
     QMdiSubWindow* m_pLastSubWindow = nullptr;
     bool m_bFileDialogOpen = false;
     std::vector<QAction*> m_vRecentFileActions;
     QString m_strCompilerLauncher;
-    bool m_bVertexBuffersFailed = false;
     std::unique_ptr<CMainWindowTheme> m_pTheme;
     std::unique_ptr<CMainWindowImageExports> m_pImageExports;
     std::unique_ptr<CMainWindowViewCommands> m_pViewCommands;
@@ -569,7 +426,7 @@ private:
     // (MainWindowViewCommands.cpp) ---------------------------------------------------------------
 public:
     // The hosted form of the active tree window; null without one.
-    HostedTreeWindow* GetActiveHostedTreeWindow() const;
+    HostedTreeWindow* GetActiveHostedTreeWindow() const override;
     // View › Tree window and Tools › Generate collision primitives.
     CMainWindowViewCommands& GetViewCommands() { return *m_pViewCommands; }
     // The menu commands on the active model alone (draw flags, clean-ups).
@@ -634,7 +491,6 @@ public:
     // The database image job of the file: 0 when every record ran; 1 when the
     // file cannot be read or any record failed (the others still run).
     int RunDatabaseImageJob(const QString& strJobFile);
-    bool IsUndoSuspended() const { return m_bUndoSuspended; }
     // The mesh pane's add command without the mesh wizard.
     void AddMeshAsset() override;
 

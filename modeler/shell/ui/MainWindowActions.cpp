@@ -1,6 +1,7 @@
 // The main window's actions wired to their commands, and the small commands
 // that forward to the active tree window.
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/CMainWindowAppServices.h"
 
 #include "CPropertyBar.h"
 #include "document/TreeDocument.h"
@@ -75,9 +76,9 @@ void MainWindow::SetupActions()
     for (const SDrawFlagEntry& entry : kDrawFlagEntries)
         (this->*entry.pAction)->setData(entry.nMask);
     actionEdges->setCheckable(true);
-    connect(actionAlways, &QAction::triggered, this, &MainWindow::SlotFanAlways);
-    connect(actionWhen_wind_is_on, &QAction::triggered, this, &MainWindow::SlotFanWhenWindIsOn);
-    connect(actionNever, &QAction::triggered, this, &MainWindow::SlotFanNever);
+    for (const auto& [pAction, nMode] : {std::pair{actionAlways, 0}, {actionWhen_wind_is_on, 1}, {actionNever, 2}})
+        connect(pAction, &QAction::triggered, m_pApp.get(),
+                [this, nMode = nMode]() { m_pApp->SetWindDisplayMode(nMode); });
     m_pViewCommands->ConnectActions(*this);
     m_pModelCommands->ConnectActions(*this);
     // The tree window's own ribbon and the property bar change what these
@@ -95,7 +96,7 @@ void MainWindow::SetupActions()
     actionFullscreen_no_bars->setData(2);
     m_pTheme->ConnectActions();
 
-    const QString strAppData = QString::fromStdString(GetAppDirectory()) + QStringLiteral("/../app_data/");
+    const QString strAppData = QString::fromStdString(m_pApp->GetAppDirectory()) + QStringLiteral("/../app_data/");
     const std::pair<QAction*, const char*> media[] = {{actionFollow_us_on_Twitter, "twitter.png"},
                                                       {actionYouTube_channel, "youtube.png"},
                                                       {actionWeb_site, "verdaxion.png"},
@@ -140,15 +141,8 @@ void MainWindow::ApplyUndoStep(bool bRedo)
             pWindow->Undo();
     }
     SetAssetPanesModel();
-    RequestViewUpdate();
-    RefreshPropertyBar(true, false);
-    UpdateMainWindowState();
-}
-
-void MainWindow::SetFanMode(int nMode)
-{
-    m_sPreferences.m_nFanVisibility = nMode;
-    RequestViewUpdate();
+    m_pApp->RequestViewUpdate();
+    m_pApp->RefreshPropertyBar(true, false);
     UpdateMainWindowState();
 }
 
@@ -158,7 +152,7 @@ void MainWindow::Cascade()
         return;
     m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
     m_pMdiArea->cascadeSubWindows();
-    RequestRedraw();
+    m_pApp->RequestRedraw();
 }
 
 void MainWindow::Tile()
@@ -166,7 +160,7 @@ void MainWindow::Tile()
     if (m_pMdiArea == nullptr)
         return;
     m_pMdiArea->tileSubWindows();
-    RequestRedraw();
+    m_pApp->RequestRedraw();
 }
 
 void MainWindow::SlotWindWizard()

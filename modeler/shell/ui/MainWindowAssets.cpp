@@ -2,6 +2,8 @@
 // and collections from the selection, substances and the draw flags.
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowAppServices.h"
+
 #include "CNoWheelComboBox.h"
 #include "ZelProperty.h"
 #include "assetpanes/ui/CAssetMaterialPane.h"
@@ -68,7 +70,7 @@ void MainWindow::AddMeshAsset()
 
 void MainWindow::ShowMeshAtIndex(int nIndex)
 {
-    if (m_bBatchMode || GetActiveTreeWindow() == nullptr)
+    if (m_pApp->IsBatchMode() || GetActiveTreeWindow() == nullptr)
         return;
     ShowAsset(3, nIndex, true);
 }
@@ -147,7 +149,7 @@ void MainWindow::SlotSubstancify()
     if (pWindow == nullptr)
         return;
     pWindow->GetTreeModel().GetAssets().ConvertSubstanceMaterials(nullptr);
-    SwapBuffers();
+    m_pApp->SwapBuffers();
     SetAssetPanesModel();
     if (m_pAssetMaterialPane != nullptr)
         m_pAssetMaterialPane->Refresh();

@@ -3,6 +3,8 @@
 // Compiler run after a save.
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowAppServices.h"
+
 #include "shell/ui/CMainWindowAutoSave.h"
 
 #include "CPropertyBar.h"
@@ -65,7 +67,7 @@ QStringList MainWindow::AskInRememberedFolder(const QString& strFilter, const QS
                                               const std::function<QStringList(const QString&)>& fnAsk)
 {
     // A batch run never waits for a dialog.
-    if (m_bBatchMode)
+    if (m_pApp->IsBatchMode())
         return QStringList();
     QSettings store;
     CFolderMemory folders(store);
@@ -73,7 +75,8 @@ QStringList MainWindow::AskInRememberedFolder(const QString& strFilter, const QS
         bSave ? folders.SaveDialogStart(strFilter, strStartPath,
                                         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
               : folders.OpenDialogStart(strFilter, strStartPath,
-                                        QString::fromStdString(m_strAppDirectory) + QStringLiteral("/../samples/"));
+                                        QString::fromStdString(m_pApp->GetAppDirectory()) +
+                                            QStringLiteral("/../samples/"));
     // An animating view does not keep the idle loop busy meanwhile.
     const bool bWasOpen = m_bFileDialogOpen;
     m_bFileDialogOpen = true;
@@ -81,7 +84,7 @@ QStringList MainWindow::AskInRememberedFolder(const QString& strFilter, const QS
     m_bFileDialogOpen = bWasOpen;
     if (!paths.isEmpty())
         folders.Remember(strFilter, paths.first());
-    RequestViewUpdate();
+    m_pApp->RequestViewUpdate();
     return paths;
 }
 
@@ -205,7 +208,7 @@ void MainWindow::AddCloseKey(QMdiSubWindow* pSubWindow)
 CTreeDocument* MainWindow::ActiveDocument()
 {
     // The commands act on the shown tree window; a batch run has none.
-    return m_bBatchMode ? nullptr : GetActiveTreeWindow();
+    return m_pApp->IsBatchMode() ? nullptr : GetActiveTreeWindow();
 }
 
 CTreeDocument* MainWindow::GetTreeWindowOf(QMdiSubWindow* pSubWindow) const
@@ -232,7 +235,7 @@ QMdiSubWindow* MainWindow::CurrentSubWindow() const
 
 void MainWindow::FollowActiveSubWindow()
 {
-    if (m_bBatchMode || m_pMdiArea == nullptr || m_pLoadingTreeWindow != nullptr)
+    if (m_pApp->IsBatchMode() || m_pMdiArea == nullptr || m_pLoadingTreeWindow != nullptr)
         return;
     m_pLastOpenedTreeWindow = GetTreeWindowOf(CurrentSubWindow());
 }
@@ -270,7 +273,7 @@ void MainWindow::fileNew()
     CTreeDocument* pWindow = AddTreeWindow();
     InstallQuestionHandler(pWindow->GetTreeModel());
     m_pLastOpenedTreeWindow = pWindow;
-    if (!m_bBatchMode)
+    if (!m_pApp->IsBatchMode())
     {
         dockGenerationEditor->raise();
         // A new tree window frames its model before it is first shown.
@@ -280,7 +283,7 @@ void MainWindow::fileNew()
         m_pLastOpenedTreeWindow = pWindow;
     }
     SetCurrentFile(QString());
-    RequestRecompute();
+    m_pApp->RequestRecompute();
 }
 
 QStringList MainWindow::AskModelFiles(const QString& strStartPath)
@@ -297,7 +300,7 @@ void MainWindow::fileOpen()
 void MainWindow::OpenSampleTree()
 {
     // The shipped samples may lie at the top of the samples folder.
-    const QString strSamples = QString::fromStdString(m_strAppDirectory) + QStringLiteral("/../samples/");
+    const QString strSamples = QString::fromStdString(m_pApp->GetAppDirectory()) + QStringLiteral("/../samples/");
     const QString strTrees = strSamples + QStringLiteral("Trees/");
     for (const QString& strPath : AskModelFiles(QDir(strTrees).exists() ? strTrees : strSamples))
         OpenFile(strPath);
@@ -312,14 +315,14 @@ void MainWindow::SlotRecentFile()
 bool MainWindow::OpenFile(const QString& strPath)
 {
     CTreeDocument* pWindow = AddTreeWindow();
-    if (!m_bBatchMode)
+    if (!m_pApp->IsBatchMode())
         dockGenerationEditor->raise();
     // Everything that asks for the active tree window during the load gets this one.
     m_pLoadingTreeWindow = pWindow;
     m_pLastOpenedTreeWindow = pWindow;
     InstallQuestionHandler(pWindow->GetTreeModel());
 
-    const bool bLoaded = pWindow->Load(strPath.toLocal8Bit().toStdString()).Report(this);
+    const bool bLoaded = pWindow->Load(strPath.toLocal8Bit().toStdString()).Report(m_pApp.get());
     if (!bLoaded)
     {
         ForgetRecentFile(strPath);
@@ -329,22 +332,22 @@ bool MainWindow::OpenFile(const QString& strPath)
         RemoveTreeWindow(pWindow);
         // The models open before stay as they were, the shown one active.
         FollowActiveSubWindow();
-        RequestRecompute();
+        m_pApp->RequestRecompute();
     }
-    else if (!m_bBatchMode)
+    else if (!m_pApp->IsBatchMode())
     {
         m_pLoadingTreeWindow = nullptr;
         CreateViewportWindow(pWindow);
         m_pLastOpenedTreeWindow = pWindow;
         SetCurrentFile(strPath);
-        RequestRedraw();
+        m_pApp->RequestRedraw();
         QSettings store;
         CFolderMemory(store).Remember(QLatin1String(kModelFilter), strPath);
         SetAssetPanesModel();
     }
     m_pLoadingTreeWindow = nullptr;
     UpdateMainWindowState();
-    RequestViewUpdate();
+    m_pApp->RequestViewUpdate();
     return bLoaded;
 }
 
@@ -352,7 +355,7 @@ bool MainWindow::OpenFile(const QString& strPath)
 
 void MainWindow::SetCurrentFile(const QString& strPath)
 {
-    if (m_bBatchMode)
+    if (m_pApp->IsBatchMode())
         return;
     if (!strPath.isEmpty())
     {
@@ -378,7 +381,7 @@ void MainWindow::SetCurrentFile(const QString& strPath)
 
 void MainWindow::ForgetRecentFile(const QString& strPath)
 {
-    if (m_bBatchMode)
+    if (m_pApp->IsBatchMode())
         return;
     QSettings store;
     QStringList recent = store.value(QLatin1String(kRecentFilesKey)).toStringList();
@@ -388,7 +391,7 @@ void MainWindow::ForgetRecentFile(const QString& strPath)
 
 void MainWindow::UpdateRecentFileActions()
 {
-    if (m_bBatchMode || menuFile == nullptr)
+    if (m_pApp->IsBatchMode() || menuFile == nullptr)
         return;
     // The menus may not hold the anchor yet: then it goes before Exit.
     auto* pAnchor = findChild<QAction*>(QStringLiteral("actionRecentFiles"));
@@ -437,7 +440,7 @@ bool MainWindow::Save()
         return true;
     }
     AmbientOcclusionOnSave();
-    if (!pWindow->Save(std::string(), false).Report(this))
+    if (!pWindow->Save(std::string(), false).Report(m_pApp.get()))
         return false;
     SetCurrentFile(PathOf(*pWindow));
     CompileTree();
@@ -463,7 +466,7 @@ bool MainWindow::SaveAs(bool bWithAssets)
         return false;
     CBackupFile::RemoveFor(strOldPath);
     AmbientOcclusionOnSave();
-    if (!pWindow->Save(strPath.toLocal8Bit().toStdString(), bWithAssets).Report(this))
+    if (!pWindow->Save(strPath.toLocal8Bit().toStdString(), bWithAssets).Report(m_pApp.get()))
         return false;
     SetCurrentFile(strPath);
     CompileTree();
@@ -486,7 +489,7 @@ void MainWindow::SlotSaveIncremental()
     if (CTreeDocument* pWindow = ActiveDocument())
     {
         AmbientOcclusionOnSave();
-        if (pWindow->SaveIncremental().Report(this))
+        if (pWindow->SaveIncremental().Report(m_pApp.get()))
             SetCurrentFile(PathOf(*pWindow));
     }
     UpdateMainWindowState();
@@ -546,14 +549,14 @@ void MainWindow::SlotClose()
         m_idleRequests.SetClosing(true);
         if (m_pPropertyBarWidget != nullptr)
             m_pPropertyBarWidget->SetSelection({}, false);
-        RefreshPropertyBar(true, false);
+        m_pApp->RefreshPropertyBar(true, false);
         if (const CTreeDocument* pWindow = GetActiveTreeWindow())
             CBackupFile::RemoveFor(PathOf(*pWindow));
         CloseCurrentSubWindow();
         m_idleRequests.SetClosing(false);
     }
     SetAssetPanesModel();
-    RequestRecompute();
+    m_pApp->RequestRecompute();
 }
 
 void MainWindow::SlotCloseTab(int nWhich)
@@ -570,13 +573,13 @@ void MainWindow::SlotCloseTab(int nWhich)
 
 void MainWindow::closeEvent(QCloseEvent* pEvent)
 {
-    if (m_bBatchMode || m_pMdiArea == nullptr)
+    if (m_pApp->IsBatchMode() || m_pMdiArea == nullptr)
     {
         pEvent->accept();
         return;
     }
     m_pPropertyBarWidget->SetSelection({}, false);
-    RefreshPropertyBar(true, false);
+    m_pApp->RefreshPropertyBar(true, false);
     // Back to the normal mode before the layout is stored.
     actionNormal->trigger();
     m_idleRequests.SetClosing(true);
@@ -606,7 +609,7 @@ bool MainWindow::CompileTree()
 {
     std::string strReason;
     if (!CompileTree(strReason) && !strReason.empty())
-        ZelPrintf(this, "<warning> There may have been a problem with the Verdaxion Compiler.\n");
+        ZelPrintf(m_pApp.get(), "<warning> There may have been a problem with the Verdaxion Compiler.\n");
     return false;
 }
 
@@ -646,20 +649,20 @@ bool MainWindow::CompileTree(std::string& strReason)
     }
 
     const char* pLabel = bBillboards ? "Rendering billboards" : "Creating atlas";
-    BeginProgress("Compiling Tree", 0, false);
+    m_pApp->BeginProgress("Compiling Tree", 0, false);
     const QString strExpectedLauncher =
         !m_strCompilerLauncher.isEmpty()
             ? m_strCompilerLauncher
-            : QString::fromStdString(m_strAppDirectory) + QLatin1Char('/') + QLatin1String(kLauncherName);
+            : QString::fromStdString(m_pApp->GetAppDirectory()) + QLatin1Char('/') + QLatin1String(kLauncherName);
     const QString strLauncher =
         !m_strCompilerLauncher.isEmpty() ? m_strCompilerLauncher : QDir(strExpectedLauncher).canonicalPath();
     const CCompilerRun::SResult result =
-        CCompilerRun::Run(strLauncher, strSettings, [this, pLabel]() { StepProgress(0, pLabel); });
+        CCompilerRun::Run(strLauncher, strSettings, [this, pLabel]() { m_pApp->StepProgress(0, pLabel); });
     const QString strModelFolder = QFileInfo(strModelPath).absolutePath();
     const QStringList copied = CCompilerRun::CopyResults(strTemp + QString::fromLocal8Bit(strAtlas), strModelFolder);
     const int nRunTimeFiles =
         static_cast<int>(copied.filter(QRegularExpression(QStringLiteral("\\.vrt$"))).size());
-    EndProgress();
+    m_pApp->EndProgress();
     QDir(strTemp).removeRecursively();
     // The launcher ends with the Compiler's code; a run that brought no
     // run-time file back failed too.
@@ -673,7 +676,7 @@ bool MainWindow::CompileTree(std::string& strReason)
         strReason = "the Compiler brought no run-time file back";
     // Says where the run-time model went: nothing else shows it.
     if (strReason.empty())
-        ZelPrintf(this, "Compiled [%s]: wrote %s into [%s]\n", strModel.c_str(),
+        ZelPrintf(m_pApp.get(), "Compiled [%s]: wrote %s into [%s]\n", strModel.c_str(),
                   copied.join(QStringLiteral(", ")).toLocal8Bit().constData(),
                   strModelFolder.toLocal8Bit().constData());
     return strReason.empty();

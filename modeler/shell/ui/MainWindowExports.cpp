@@ -1,6 +1,8 @@
 // The main window's exports: the cages as OBJ and the database image job.
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowAppServices.h"
+
 #include "document/TreeDocument.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
@@ -80,7 +82,7 @@ void MainWindow::ExportCages()
 
 void MainWindow::CloseJobTreeWindow()
 {
-    if (!m_bBatchMode)
+    if (!m_pApp->IsBatchMode())
     {
         CloseCurrentSubWindow();
         SetAssetPanesModel();
@@ -101,8 +103,8 @@ int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
     }
     const DatabaseImageJob::Header& header = job.GetHeader();
     bool bFailed = false;
-    const bool bWasSuspended = m_bUndoSuspended;
-    m_bUndoSuspended = true;
+    const bool bWasSuspended = m_pApp->IsUndoSuspended();
+    m_pApp->SetUndoSuspended(true);
     m_bRunningJob = true;
     // The console's alerts go to standard error: the job waits for no box.
     if (textOutput != nullptr)
@@ -135,7 +137,8 @@ int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
             const QString strFolder = QString::fromLocal8Bit(plan.strSaveFolder.c_str());
             const QString strSaved =
                 QDir(strFolder).filePath(QFileInfo(QString::fromLocal8Bit(record.strModel.c_str())).fileName());
-            if (!QDir().mkpath(strFolder) || !pWindow->Save(strSaved.toLocal8Bit().toStdString(), true).Report(this))
+            if (!QDir().mkpath(strFolder) ||
+                !pWindow->Save(strSaved.toLocal8Bit().toStdString(), true).Report(m_pApp.get()))
             {
                 PrintJobError("The model of the record [" + record.strName + "] could not be saved into [" +
                               plan.strSaveFolder + "].");
@@ -162,7 +165,7 @@ int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
         CloseJobTreeWindow();
         QCoreApplication::processEvents();
     }
-    m_bUndoSuspended = bWasSuspended;
+    m_pApp->SetUndoSuspended(bWasSuspended);
     m_bRunningJob = false;
     if (textOutput != nullptr)
         textOutput->SetMessageService(m_pMessages.get());

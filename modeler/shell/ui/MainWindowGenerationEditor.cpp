@@ -3,6 +3,8 @@
 
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowAppServices.h"
+
 #include "document/TreeDocument.h"
 #include "generation_editor/GenerationEditorTreeWindow.h"
 #include "generation_editor/ui/CGenerationEditor.h"
@@ -60,7 +62,7 @@ void MainWindow::BuildGenerationEditorDock()
     // Each simplify dialog gets its own shot view of the active document; a
     // batch run draws nothing, so its dialog keeps the placeholder.
     auto fnShotView = [this]() -> SimplifyTool::ShotView {
-        if (m_bBatchMode)
+        if (m_pApp->IsBatchMode())
             return {};
         auto* pView = new CSimplifyShotView(GetActiveTreeWindow());
         return {pView, pView};

@@ -1,6 +1,8 @@
 // The menus and tree-window tabs kept in step with the program's state.
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowAppServices.h"
+
 #include "shell/ui/CMainWindowLayout.h"
 
 #include "document/TreeDocument.h"
@@ -39,7 +41,7 @@ bool HasSelection(CTreeDocument& window)
 
 void MainWindow::UpdateMainWindowState()
 {
-    if (m_bBatchMode || actionUndo == nullptr)
+    if (m_pApp->IsBatchMode() || actionUndo == nullptr)
         return;
     QMdiSubWindow* pSubWindow = m_pMdiArea != nullptr ? m_pMdiArea->currentSubWindow() : nullptr;
     CTreeDocument* pWindow = GetActiveTreeWindow();
@@ -120,7 +122,8 @@ void MainWindow::DecorateSubWindows()
     const QList<QMdiSubWindow*> subWindows = findChildren<QMdiSubWindow*>();
     if (subWindows.isEmpty())
         return;
-    const QString strStyle = QString::fromStdString(GetAppDirectory()) + QStringLiteral("/../app_data/AppStyle/");
+    const QString strStyle =
+        QString::fromStdString(m_pApp->GetAppDirectory()) + QStringLiteral("/../app_data/AppStyle/");
     const std::pair<QString, QIcon> icons[] = {
         {QStringLiteral("&Close"), QIcon(strStyle + QStringLiteral("close-button.png"))},
         {QStringLiteral("&Restore"), QIcon(strStyle + QStringLiteral("float-button.png"))},

@@ -2,6 +2,8 @@
 
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowAppServices.h"
+
 #include "document/TreeDocument.h"
 #include "model/TreeBakeTools.h"
 #include "model/TreeModel.h"
@@ -14,6 +16,6 @@ void MainWindow::AmbientOcclusionOnSave()
     if (pDocument == nullptr)
         return;
     // The bake draws the tree in the view's context.
-    MakeCurrent();
+    m_pApp->MakeCurrent();
     pDocument->GetTreeModel().GetBakeTools().ComputeAmbientOcclusion();
 }

@@ -178,12 +178,12 @@ TEST_F(MainWindowAutoSaveTest, AModelNeverSavedOrABusyDocumentIsNotAutoSaved)
 
     // Inside a compute's progress the save waits and tries again shortly.
     SaveNewModel(Scratch("oak.vpm"));
-    ASSERT_TRUE(m_pWindow->BeginProgress("Computing", 10, false));
+    ASSERT_TRUE(m_pWindow->GetApp().BeginProgress("Computing", 10, false));
     m_pWindow->GetAutoSave().SlotAutoSave();
     EXPECT_FALSE(QFile::exists(Scratch("~oak.vbk")));
     EXPECT_GT(Armed(), 0);
     EXPECT_LT(Armed(), 30000);
-    m_pWindow->EndProgress();
+    m_pWindow->GetApp().EndProgress();
     m_pWindow->GetAutoSave().SlotAutoSave();
     EXPECT_TRUE(QFile::exists(Scratch("~oak.vbk")));
     EXPECT_EQ(Armed(), 300000);

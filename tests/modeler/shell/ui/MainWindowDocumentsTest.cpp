@@ -114,7 +114,7 @@ TEST_F(MainWindowDocumentsTest, DialogsStartInTheFolderRememberedForTheirExactFi
     EXPECT_EQ(StartOf(1), Scratch("a/oak.vpm"));
 
     // An unused filter opens in the samples beside the program.
-    const QString strSamples = QString::fromStdString(m_pWindow->GetAppDirectory()) + "/../samples/";
+    const QString strSamples = QString::fromStdString(m_pWindow->GetApp().GetAppDirectory()) + "/../samples/";
     m_pWindow->GetOpenFileNames(m_pWindow.get(), "Open", "Wind Files (*.vwf)", QString());
     EXPECT_EQ(StartOf(2), strSamples);
 

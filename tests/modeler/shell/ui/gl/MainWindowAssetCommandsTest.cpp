@@ -245,7 +245,7 @@ TEST_F(MainWindowAssetCommandsTest, DatabaseJobRendersSavesAndGoesOnAfterBadReco
     std::vector<SRendered> rendered;
     m_pWindow->SetDatabaseImageRenderer([&](CTreeDocument& document, const QString& strPath, int nSize, int nBack) {
         (void)document;
-        rendered.push_back({strPath, nSize, nBack, m_pWindow->IsUndoSuspended()});
+        rendered.push_back({strPath, nSize, nBack, m_pWindow->GetApp().IsUndoSuspended()});
         return true;
     });
 
@@ -258,7 +258,7 @@ TEST_F(MainWindowAssetCommandsTest, DatabaseJobRendersSavesAndGoesOnAfterBadReco
         EXPECT_EQ(picture.nBackground, -1);
         EXPECT_TRUE(picture.bUndoSuspended);
     }
-    EXPECT_FALSE(m_pWindow->IsUndoSuspended());
+    EXPECT_FALSE(m_pWindow->GetApp().IsUndoSuspended());
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("db/Trees/oak_tree/oak.vpm")));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("db/Trees/birch/oak.vpm")));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("db/Trees/missing")));

@@ -228,8 +228,8 @@ TEST_F(MainWindowMenusTest, UndoAndRedoNameTheStepAndAnswerTheirKeys)
     MainWindow& w = *m_pWindow;
     CTreeDocument& document = OpenSavedModel();
     CTreeModel& model = document.GetTreeModel();
-    w.PushUndo(model.GetTreeGenerator(), "rename", false);
-    w.RequestRedraw();
+    w.GetApp().PushUndo(model.GetTreeGenerator(), "rename", false);
+    w.GetApp().RequestRedraw();
     WaitForIdle();
     EXPECT_EQ(w.actionUndo->text(), "Undo rename");
     EXPECT_EQ(w.actionRedo->text(), "Nothing to redo");
@@ -342,7 +342,7 @@ TEST_F(MainWindowMenusTest, ATreeWindowTabsSystemMenuShowsTheStylePictures)
     auto* pSubWindow = m_pWindow->mdiArea->addSubWindow(new QWidget());
     pSubWindow->show();
     m_pWindow->UpdateMainWindowState();
-    const QString strStyle = QString::fromStdString(m_pWindow->GetAppDirectory()) + "/../app_data/AppStyle/";
+    const QString strStyle = QString::fromStdString(m_pWindow->GetApp().GetAppDirectory()) + "/../app_data/AppStyle/";
     const std::pair<const char*, const char*> entries[] = {
         {"&Close", "close-button.png"}, {"&Restore", "float-button.png"}, {"Mi&nimize", "minimize.png"}};
     int nFound = 0;
@@ -364,7 +364,7 @@ TEST_F(MainWindowMenusTest, ATreeWindowTabsSystemMenuShowsTheStylePictures)
 TEST_F(MainWindowMenusTest, AMissingStyleSheetKeepsThePreviousOneAndAMissingBackgroundLeavesGrey)
 {
     MainWindow& w = *m_pWindow;
-    QFile sheet(QString::fromStdString(w.GetAppDirectory()) + "/../app_data/AppStyle_Dark.css");
+    QFile sheet(QString::fromStdString(w.GetApp().GetAppDirectory()) + "/../app_data/AppStyle_Dark.css");
     ASSERT_TRUE(sheet.open(QIODevice::ReadOnly | QIODevice::Text));
     EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(sheet.readAll()));
     EXPECT_FALSE(w.mdiArea->background().textureImage().isNull());
@@ -373,7 +373,7 @@ TEST_F(MainWindowMenusTest, AMissingStyleSheetKeepsThePreviousOneAndAMissingBack
     qApp->setStyleSheet(strMarker);
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QDir(elsewhere.path()).mkdir("bin"));
-    w.SetAppDirectory((elsewhere.path() + "/bin").toStdString());
+    w.GetApp().SetAppDirectory((elsewhere.path() + "/bin").toStdString());
     w.actionDark->trigger();
     EXPECT_EQ(qApp->styleSheet(), strMarker);
     EXPECT_EQ(w.mdiArea->background().color(), QColor(96, 96, 96));
@@ -382,7 +382,7 @@ TEST_F(MainWindowMenusTest, AMissingStyleSheetKeepsThePreviousOneAndAMissingBack
     EXPECT_EQ(area.pixelColor(area.width() / 2, area.height() / 2), QColor(96, 96, 96));
 
     const std::string strAppDirectory = QCoreApplication::applicationDirPath().toStdString();
-    w.SetAppDirectory(strAppDirectory);
+    w.GetApp().SetAppDirectory(strAppDirectory);
     w.actionDark->trigger();
     EXPECT_EQ(QDir::currentPath().toStdString(), strAppDirectory);
 }

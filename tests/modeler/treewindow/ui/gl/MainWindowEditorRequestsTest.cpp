@@ -68,9 +68,9 @@ protected:
     }
     void SelectOnly(CGenerator* pGenerator)
     {
-        m_pWindow->SelectAll(false);
+        m_pWindow->GetApp().SelectAll(false);
         static_cast<ZelSandboxIcon*>(pGenerator)->SetSelected(true);
-        m_pWindow->RequestRecompute();
+        m_pWindow->GetApp().RequestRecompute();
         Settle();
     }
     // The first row below the item bound to a plain number of the object.
@@ -149,9 +149,9 @@ protected:
     }
     void SelectOnlyObject(ZelSandboxIcon* pObject)
     {
-        m_pWindow->SelectAll(false);
+        m_pWindow->GetApp().SelectAll(false);
         pObject->SetSelected(true);
-        m_pWindow->RequestRecompute();
+        m_pWindow->GetApp().RequestRecompute();
         Settle();
     }
     std::vector<int32_t> ForceSeeds()
@@ -181,7 +181,7 @@ TEST_F(MainWindowEditorRequestsTest, TheSimplePageModelButtonsActOnTheOpenModel)
     for (const SelectCase& c : cases)
     {
         SCOPED_TRACE(c.pButton);
-        m_pWindow->SelectAll(false);
+        m_pWindow->GetApp().SelectAll(false);
         Settle();
         ASSERT_TRUE(Bar().GetSelection().empty());
         ClickModelButton(c.pButton);
@@ -190,7 +190,7 @@ TEST_F(MainWindowEditorRequestsTest, TheSimplePageModelButtonsActOnTheOpenModel)
         EXPECT_TRUE(Bar().GetToolbox()->isVisible());
     }
 
-    m_pWindow->SelectAll(false);
+    m_pWindow->GetApp().SelectAll(false);
     Settle();
     const std::vector<int32_t> before = ForceSeeds();
     ASSERT_FALSE(before.empty());

@@ -535,7 +535,7 @@ TEST_F(TreeWindowMakerTest, ExportingATreeImageKeepsTheSelection)
     model.GetEditTools().SelectAll(false);
     pBranches->SetSelected(true);
     // As a click does: the compute that follows hands the bar the selection.
-    m_pWindow->RequestRecompute();
+    m_pWindow->GetApp().RequestRecompute();
     Settle();
     auto shown = [this]() { return m_pWindow->GetPropertyBar()->GetSelection(); };
     ASSERT_EQ(std::vector<ZelPropertyContainer*>{pBranches}, shown());
@@ -740,9 +740,9 @@ TEST_F(TreeWindowMakerTest, TheDatabaseJobWritesPicturesOfTheTreeAtTheJobsSizeAn
 TEST_F(TreeWindowMakerTest, ARepaintOfTheViewDuringTheShotLosesNoSample)
 {
     auto pMilliseconds = std::make_shared<std::atomic<int>>(0);
-    m_pWindow->SetClock([this, pMilliseconds]() {
+    m_pWindow->GetApp().SetClock([this, pMilliseconds]() {
         // The compute's workers read the clock too.
-        const bool bShot = QThread::currentThread() == qApp->thread() && m_pWindow->IsRenderingScreenshot();
+        const bool bShot = QThread::currentThread() == qApp->thread() && m_pWindow->GetApp().IsRenderingScreenshot();
         if (bShot)
             View(dynamic_cast<CTreeWindow*>(m_pWindow->GetActiveTreeWindow()))->update();
         return static_cast<double>(*pMilliseconds += bShot ? 1000 : 1) / 1000.0;
