@@ -4,6 +4,8 @@
 #include "assetpanes/ui/CAssetMaterialPane.h"
 #include "assetpanes/ui/CAssetMeshPane.h"
 #include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
+#include "shell/ui/CMainWindowFileDialogs.h"
 #include "shell/ui/CTimelineDockWidget.h"
 #include "shell/ui/CTreeDocumentIdleWindow.h"
 #include "shell/ui/CMainWindowLayout.h"
@@ -27,7 +29,7 @@ bool CMainWindowIdleHost::IsProgressOpen() const
 
 bool CMainWindowIdleHost::IsFileDialogOpen() const
 {
-    return m_window.IsFileDialogOpen();
+    return m_window.GetFileDialogs().IsFileDialogOpen();
 }
 
 bool CMainWindowIdleHost::IsNavigationHeld()
@@ -77,18 +79,18 @@ void CMainWindowIdleHost::SetPropertyBarFilter(const std::string& strFilter)
 
 void CMainWindowIdleHost::UpdateAssetPanes()
 {
-    m_window.SetAssetPanesModel();
+    m_window.GetAssetPanes().SetModel();
 }
 
 void CMainWindowIdleHost::RefreshMaterialPane()
 {
-    if (CAssetMaterialPane* pPane = m_window.GetAssetMaterialPane())
+    if (CAssetMaterialPane* pPane = m_window.GetAssetPanes().GetAssetMaterialPane())
         pPane->RefreshFromIdle();
 }
 
 void CMainWindowIdleHost::RefreshMeshPane(bool bReload)
 {
-    if (CAssetMeshPane* pPane = m_window.GetAssetMeshPane())
+    if (CAssetMeshPane* pPane = m_window.GetAssetPanes().GetAssetMeshPane())
         pPane->IdleRefresh(bReload);
 }
 

@@ -5,23 +5,22 @@
 #include "CSplineEditorDialog.h"
 #include "CSplineProperty.h"
 #include "WindowLayoutReset.h"
-#include "assetpanes/AssetKind.h"
-#include "assetpanes/ui/CAssetColorSetPane.h"
-#include "assetpanes/ui/CAssetDisplacementPane.h"
-#include "assetpanes/ui/CAssetMaskPane.h"
 #include "assetpanes/ui/CAssetMaterialPane.h"
-#include "assetpanes/ui/CAssetMeshPane.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
 #include "shell/HostedTreeWindow.h"
-#include "shell/RawLodExport.h"
 #include "shell/SequenceRenderer.h"
 #include "shell/TreeWindowShell.h"
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMainWindowTreeWindowShell.h"
 #include "shell/ui/CMdiAreaWithImage.h"
 #include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
 #include "shell/ui/CMainWindowAutoSave.h"
+#include "shell/ui/CMainWindowCommandLine.h"
+#include "shell/ui/CMainWindowFileDialogs.h"
+#include "shell/ui/CMainWindowRecentFiles.h"
+#include "shell/ui/CMainWindowSaving.h"
 #include "shell/ui/CMainWindowDialogs.h"
 #include "shell/ui/CMainWindowHelp.h"
 #include "shell/ui/CMainWindowImageExports.h"
@@ -88,6 +87,17 @@ bool AreAllModelFiles(const QList<QUrl>& urls)
     return true;
 }
 
+
+// A left-button release delivered to the window after a drag left or
+// dropped, so that no button stays held.
+void ReleaseLeftButtonAfterDrag(QWidget* pWindow)
+{
+    // A drag ends without the button's release reaching anyone.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    release.setTimestamp(0);
+    QCoreApplication::sendEvent(pWindow, &release);
+}
 } // namespace
 
 MainWindow::MainWindow(bool bShow) : MainWindow(bShow, nullptr)
@@ -111,6 +121,13 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
     m_pHelp = std::make_unique<CMainWindowHelp>(app, nullptr);
     m_pDialogs = std::make_unique<CMainWindowDialogs>(this, app, *this, m_sPreferences,
                                                       [this](QDialog& dialog) { return RunDialog(dialog); });
+    m_pFileDialogs = std::make_unique<CMainWindowFileDialogs>(
+        app, this, [this]() -> CMessageService& { return *m_pMessages; });
+    m_pCommandLine = std::make_unique<CMainWindowCommandLine>([this]() { return m_pLastOpenedTreeWindow; });
+    m_pRecentFiles = std::make_unique<CMainWindowRecentFiles>(
+        app, this, *this, [this](const QString& strPath) { return OpenFile(strPath); });
+    m_pAssetPanes = std::make_unique<CMainWindowAssetPanes>(*m_pApp, *this, this,
+                                                            [this](QDialog& dialog) { return RunDialog(dialog); });
     m_pTheme = std::make_unique<CMainWindowTheme>(app, *this);
     m_pLayout = std::make_unique<CMainWindowLayout>(
         *this, *this, app, [this]() -> CMessageService& { return *m_pMessages; },
@@ -132,9 +149,16 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
     autoSaveParts.fnOpenFile = [this](const QString& strPath) { return OpenFile(strPath); };
     autoSaveParts.fnIsProgressOpen = [this]() { return m_pApp->IsProgressOpen(); };
     m_pAutoSave = std::make_unique<CMainWindowAutoSave>(app, *this, m_sPreferences, std::move(autoSaveParts));
+    CMainWindowSaving::SWindowParts savingParts;
+    savingParts.pWindow = this;
+    savingParts.fnMessages = [this]() -> CMessageService& { return *m_pMessages; };
+    savingParts.fnSetCurrentFile = [this](const QString& strPath) { SetCurrentFile(strPath); };
+    savingParts.fnUpdateMainWindowState = [this]() { UpdateMainWindowState(); };
+    m_pSaving = std::make_unique<CMainWindowSaving>(app, *this, m_sPreferences, *m_pFileDialogs, *m_pAutoSave,
+                                                    std::move(savingParts));
     m_pImageExports = std::make_unique<CMainWindowImageExports>(
         this, [this]() { return GetHostedTreeWindow(GetActiveTreeWindow()); },
-        [this]() { return GetAssetMaterialPane(); });
+        [this]() { return m_pAssetPanes->GetAssetMaterialPane(); });
     if (!m_pApp->IsBatchMode())
     {
         m_pIdleTimer->Create(this);
@@ -145,7 +169,7 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
         ShaderFailureHandler::Install(this);
         WindWizardPrompt::Install(this);
         CEditorHost::Install(m_pEditorHost.get());
-        FileDialogs::Install(this);
+        FileDialogs::Install(m_pFileDialogs.get());
         m_sPreferences.Load();
         ApplyStartPreferences();
         const QString strTitle = QStringLiteral("Modeler v") + QString::fromStdString(ModelerVersionText());
@@ -159,7 +183,7 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
             m_pAutoSave->OfferBackupRecovery();
         qApp->installEventFilter(this);
         // The colour sets are not offered yet.
-        m_pColorSetPane->hide();
+        m_pAssetPanes->GetColorSetPane()->hide();
         actionColor_Sets->setVisible(false);
         ZelPrintf(m_pApp.get(), "\nReady.\n");
     }
@@ -181,7 +205,7 @@ MainWindow::~MainWindow()
     m_pApp->ReleaseProgress();
     if (ShaderFailureHandler::Get() == this)
         ShaderFailureHandler::Install(nullptr);
-    if (FileDialogs::Get() == this)
+    if (FileDialogs::Get() == m_pFileDialogs.get())
         FileDialogs::Install(nullptr);
     if (!m_pApp->IsBatchMode())
     {
@@ -217,28 +241,6 @@ std::string MainWindow::GetDocumentPath(const CTreeDocument& document)
     return document.GetFileName();
 }
 
-
-QString MainWindow::ElideTextMiddle(const QString& strText, int nWidth, const QFontMetrics& metrics)
-{
-    if (metrics.horizontalAdvance(strText) <= nWidth)
-        return strText;
-    const qsizetype nHalf = strText.size() / 2;
-    QString strLeft = strText.left(nHalf);
-    QString strRight = strText.mid(std::min(nHalf + 1, strText.size()));
-    bool bFromLeft = true;
-    while (!strLeft.isEmpty() && !strRight.isEmpty())
-    {
-        if (bFromLeft)
-            strLeft.chop(1);
-        else
-            strRight.remove(0, 1);
-        bFromLeft = !bFromLeft;
-        const QString strCandidate = strLeft + QStringLiteral("...") + strRight;
-        if (metrics.horizontalAdvance(strCandidate) < nWidth)
-            return strCandidate;
-    }
-    return strText;
-}
 
 void MainWindow::PrintToConsole(const char* pText)
 {
@@ -298,49 +300,6 @@ bool MainWindow::Ask(const std::vector<std::string>& leafGenerators, WindWizardA
 }
 
 // --- command-line operations ------------------------------------------------------------------
-
-bool MainWindow::ComputeCommandLineTree()
-{
-    CTreeDocument* pWindow = m_pLastOpenedTreeWindow;
-    if (pWindow == nullptr)
-        return false;
-    CTreeModel& model = pWindow->GetTreeModel();
-    const bool bComputed = model.GetCompute().Compute();
-    model.GetRootSettings().ApplyLeafCollisionAndCulling(false);
-    return bComputed;
-}
-
-bool MainWindow::ExportCommandLineTree(const QString& strRawFile, bool bUseBinary)
-{
-    CTreeDocument* pWindow = m_pLastOpenedTreeWindow;
-    if (pWindow == nullptr)
-        return false;
-    if (!bUseBinary)
-        return true;
-    return ExportRawLodFile(pWindow->GetTreeModel(), strRawFile.toLocal8Bit().toStdString());
-}
-
-void MainWindow::RandomizeCommandLineTree(int nSeed)
-{
-    CTreeDocument* pWindow = m_pLastOpenedTreeWindow;
-    if (pWindow == nullptr)
-        return;
-    if (nSeed == -1)
-        pWindow->GetTreeModel().GetEditTools().RandomizeSelectedGenerators(false);
-    else
-        pWindow->GetTreeModel().GetRootSettings().RandomizeGenerators(nSeed);
-}
-
-void MainWindow::EditCommandLineTreeProperty(const QString& strGenerator, const QString& strProperty,
-                                             const QString& strValue)
-{
-    CTreeDocument* pWindow = m_pLastOpenedTreeWindow;
-    if (pWindow == nullptr)
-        return;
-    pWindow->GetTreeModel().GetEditTools().SetGeneratorPropertyByName(strGenerator.toUtf8().constData(),
-                                                       strProperty.toUtf8().constData(),
-                                                       strValue.toUtf8().constData());
-}
 
 void MainWindow::SystemInformation()
 {
@@ -411,38 +370,23 @@ void MainWindow::BuildLayout()
     pMenuRow->addWidget(pSearchField);
     setMenuWidget(pMenuWrapper);
 
-    auto* pColorSetPane = new CAssetColorSetPane(this);
-    m_apAssetPanes[pColorSetPane->GetKind().nCode] = pColorSetPane;
-    m_pColorSetPane = pColorSetPane;
-    auto* pMaterialPane = new CAssetMaterialPane(this);
-    m_apAssetPanes[pMaterialPane->GetKind().nCode] = pMaterialPane;
-    m_pMaterialPane = pMaterialPane;
-    m_pAssetMaterialPane = pMaterialPane;
+    m_pAssetPanes->BuildPanes();
     // A reloaded file is read again by every open model that uses it.
-    connect(pMaterialPane, &CAssetMaterialPane::ReloadTextureRequested, this, [this](const QString& strFile) {
-        for (const auto& pWindow : m_vTreeWindows)
-            pWindow->GetTreeModel().GetAssets().ReloadTexture(strFile.toStdString());
-    });
-    auto* pMaskPane = new CAssetMaskPane(this);
-    m_apAssetPanes[pMaskPane->GetKind().nCode] = pMaskPane;
-    m_pMaskPane = pMaskPane;
-    auto* pDisplacementPane = new CAssetDisplacementPane(this);
-    m_apAssetPanes[pDisplacementPane->GetKind().nCode] = pDisplacementPane;
-    m_pDisplacementPane = pDisplacementPane;
-    m_pAssetMeshPane = new CAssetMeshPane(this);
-    m_apAssetPanes[m_pAssetMeshPane->GetKind().nCode] = m_pAssetMeshPane;
-    m_pMeshPane = m_pAssetMeshPane;
-    for (CAssetPane* pPane : m_apAssetPanes)
-        if (pPane != nullptr)
-            connect(pPane, &CAssetPane::LibraryChanged, this, &MainWindow::SetAssetPanesModel);
-    addDockWidget(Qt::RightDockWidgetArea, m_pColorSetPane);
-    splitDockWidget(m_pColorSetPane, dockGenerationEditor, Qt::Vertical);
-    for (QDockWidget* pPane : {m_pMaterialPane, m_pMeshPane, m_pMaskPane, m_pDisplacementPane})
+    connect(m_pAssetPanes->GetAssetMaterialPane(), &CAssetMaterialPane::ReloadTextureRequested, this,
+            [this](const QString& strFile) {
+                for (const auto& pWindow : m_vTreeWindows)
+                    pWindow->GetTreeModel().GetAssets().ReloadTexture(strFile.toStdString());
+            });
+    QDockWidget* pColorSetPane = m_pAssetPanes->GetColorSetPane();
+    addDockWidget(Qt::RightDockWidgetArea, pColorSetPane);
+    splitDockWidget(pColorSetPane, dockGenerationEditor, Qt::Vertical);
+    for (QDockWidget* pPane : {m_pAssetPanes->GetMaterialPane(), m_pAssetPanes->GetMeshPane(),
+                               m_pAssetPanes->GetMaskPane(), m_pAssetPanes->GetDisplacementPane()})
     {
-        tabifyDockWidget(m_pColorSetPane, pPane);
+        tabifyDockWidget(pColorSetPane, pPane);
         pPane->show();
     }
-    m_pMaterialPane->raise();
+    m_pAssetPanes->GetMaterialPane()->raise();
 
     dockOutput->resize(300, 800);
     // The output joins the generation editor below the asset panes, then
@@ -457,9 +401,12 @@ void MainWindow::BuildLayout()
     m_pTimeline->hide();
 
     std::vector<std::pair<QAction*, QDockWidget*>> docks = {
-        {actionProperties, m_pPropertyBar},      {actionColor_Sets, m_pColorSetPane},
-        {actionMaterials_2, m_pMaterialPane},    {actionMeshes_2, m_pMeshPane},
-        {actionMasks, m_pMaskPane},              {actionDisplacements, m_pDisplacementPane},
+        {actionProperties, m_pPropertyBar},
+        {actionColor_Sets, m_pAssetPanes->GetColorSetPane()},
+        {actionMaterials_2, m_pAssetPanes->GetMaterialPane()},
+        {actionMeshes_2, m_pAssetPanes->GetMeshPane()},
+        {actionMasks, m_pAssetPanes->GetMaskPane()},
+        {actionDisplacements, m_pAssetPanes->GetDisplacementPane()},
         {actionGeneration_Editor, dockGenerationEditor}};
     connect(actionOutput, &QAction::triggered, dockOutput, &QDockWidget::setVisible);
     connect(actionTimeline, &QAction::triggered, m_pTimeline, &QDockWidget::setVisible);
@@ -503,56 +450,29 @@ QSurfaceFormat MainWindow::GetGLFormat() const
     return format;
 }
 
-// --- asset panes ---------------------------------------------------------------------------------
+// --- the editor host's requests ------------------------------------------------------------------
 
-void MainWindow::SetAssetPanesModel()
+QString MainWindow::GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                    const QString& strStartFile)
 {
-    if (m_pApp->IsBatchMode())
-        return;
-    CTreeDocument* pWindow = GetActiveTreeWindow();
-    CTreeModel* pModel = pWindow != nullptr ? &pWindow->GetTreeModel() : nullptr;
-    // Colour sets first: the other kinds show lists of them.
-    for (int nKind : {1, 3, 2, 5, 4})
-        if (m_apAssetPanes[nKind] != nullptr)
-            m_apAssetPanes[nKind]->SetModel(pModel);
+    return m_pFileDialogs->GetOpenFileName(pParent, strCaption, strFilter, strStartFile);
 }
 
-void MainWindow::RefreshAssetPanes()
-{
-    for (int nKind : {2, 1, 3, 5, 4})
-        if (m_apAssetPanes[nKind] != nullptr)
-            m_apAssetPanes[nKind]->Refresh();
-}
+// --- the editor host's asset requests ----------------------------------------------------------------
 
 void MainWindow::ShowAsset(int nKind, int nValue, bool bIsIndex)
 {
-    CTreeDocument* pWindow = GetActiveTreeWindow();
-    if (m_pApp->IsBatchMode() || pWindow == nullptr)
-        return;
-    if (nKind == 1)
-    {
-        m_pColorSetPane->hide();
-        return;
-    }
-    QDockWidget* const docks[] = {nullptr, nullptr, m_pMaterialPane, m_pMeshPane, m_pDisplacementPane, m_pMaskPane};
-    const AssetKind* pKind = AssetKind::Find(nKind);
-    if (pKind == nullptr || docks[nKind] == nullptr)
-        return;
-    docks[nKind]->show();
-    docks[nKind]->raise();
-    int nIndex = nValue;
-    if (!bIsIndex)
-    {
-        const CAssets& assets = pWindow->GetTreeModel().GetAssets();
-        nIndex = -1;
-        for (size_t i = 0, n = pKind->fnCount(assets); i < n && nIndex < 0; ++i)
-            if (pKind->fnIdAt(assets, i) == nValue)
-                nIndex = static_cast<int>(i);
-    }
-    if (nIndex < 0)
-        return;
-    if (auto* pCombo = docks[nKind]->findChild<QComboBox*>(QStringLiteral("m_pwNameCombo")))
-        pCombo->setCurrentIndex(nIndex);
+    m_pAssetPanes->ShowAsset(nKind, nValue, bIsIndex);
+}
+
+void MainWindow::ImportMaterialAsset()
+{
+    m_pAssetPanes->ImportMaterialAsset();
+}
+
+void MainWindow::AddMeshAsset()
+{
+    m_pAssetPanes->AddMeshAsset();
 }
 
 // --- events ---------------------------------------------------------------------------------------
@@ -606,7 +526,7 @@ bool MainWindow::eventFilter(QObject* pObject, QEvent* pEvent)
     }
     case QEvent::DragLeave:
     case QEvent::Drop:
-        ReleaseLeftButtonAfterDrag();
+        ReleaseLeftButtonAfterDrag(this);
         break;
     case QEvent::Close:
         // A tree window's sub-window (its system menu's Close, Ctrl+F4)
@@ -632,15 +552,6 @@ bool MainWindow::eventFilter(QObject* pObject, QEvent* pEvent)
         break;
     }
     return QMainWindow::eventFilter(pObject, pEvent);
-}
-
-void MainWindow::ReleaseLeftButtonAfterDrag()
-{
-    // A drag ends without the button's release reaching anyone.
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    release.setTimestamp(0);
-    QCoreApplication::sendEvent(this, &release);
 }
 
 void MainWindow::CloseSubWindow(QMdiSubWindow* pSubWindow)

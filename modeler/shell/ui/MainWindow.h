@@ -2,7 +2,6 @@
 
 #include "generation_editor/GenerationEditorTreeWindow.h"
 #include "model/ShaderFailureHandler.h"
-#include "wind/FileDialogs.h"
 #include "wind/WindWizardPrompt.h"
 #include "shell/IdleRequests.h"
 #include "shell/SAppPreferences.h"
@@ -24,17 +23,19 @@
 #include <string>
 #include <vector>
 
-class CAssetMaterialPane;
 class CTimelineDockWidget;
 class QEventLoop;
 class QDialog;
-class CAssetMeshPane;
-class CAssetPane;
 class QAction;
 class QCloseEvent;
 
+class CMainWindowAssetPanes;
 class CMainWindowAutoSave;
+class CMainWindowCommandLine;
 class CMainWindowDialogs;
+class CMainWindowFileDialogs;
+class CMainWindowRecentFiles;
+class CMainWindowSaving;
 class CMainWindowHelp;
 class CMainWindowImageExports;
 class CMainWindowLayout;
@@ -87,7 +88,6 @@ class MainWindow : public QMainWindow,
                    public Ui::MainWindow,
                    public ShaderFailureHandler,
                    public WindWizardPrompt,
-                   public FileDialogs,
                    public AppServicesWindow,
                    public DocumentCommandTarget,
                    public EditorCommandTarget
@@ -110,39 +110,19 @@ public:
     static std::string GetDocumentPath(const CTreeDocument& document);
     // The application object: every ZelSysApp request lands there.
     CMainWindowAppServices& GetApp() { return *m_pApp; }
-    // The text, or its middle elided ("abc...xyz") until it is narrower than
-    // nWidth pixels in the metrics; unchanged when no such cut fits.
-    static QString ElideTextMiddle(const QString& strText, int nWidth, const QFontMetrics& metrics);
 
     // Opens a model file in a new tree window, which becomes the one opened
     // last. On failure (the document says why) the path leaves the recent
     // files, no window is left and false is answered.
     bool OpenFile(const QString& strPath);
 
-    // --- documents and file dialogs (MainWindowDocuments.cpp) ----------------------------------
-    // The file dialogs of the message service, started in the folder last
-    // used with the filter (see CFolderMemory); the chosen file's folder is
-    // remembered. Empty when cancelled.
-    QString GetSaveFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
-                            const QString& strStartPath, QString* pSelectedFilter = nullptr,
-                            QFileDialog::Options options = {});
-    QStringList GetOpenFileNames(QWidget* pParent, const QString& strCaption, const QString& strFilter,
-                                 const QString& strStartPath, QFileDialog::Options options = {});
-    std::string GetSaveFileName(const char* pTitle, const char* pFilter) override;
-    std::string GetOpenFileName(const char* pTitle, const char* pFilter) override;
-    std::string GetOpenFileNameIn(const char* pTitle, const char* pFilter, const std::string& strStartPath) override;
-    std::vector<std::string> GetOpenFileNames(const char* pTitle, const char* pFilter) override;
-    // Asks for a name (an untitled model or a backup starts from none) and
-    // saves there, then compiles; false when cancelled or not saved.
-    bool SaveAs(bool bWithAssets);
+    // --- documents (MainWindowDocuments.cpp) and file dialogs ------------------------------------
+    CMainWindowFileDialogs& GetFileDialogs() { return *m_pFileDialogs; }
     // The active document's file: first in the recent files, in the title.
     void SetCurrentFile(const QString& strPath);
-    void UpdateRecentFileActions();
-    // Asks before the active document closes; false keeps it open.
-    bool MaybeSave();
-    // The console launcher CompileTree starts (tests); by default the one
-    // in the application folder.
-    void SetCompilerLauncher(const QString& strPath) { m_strCompilerLauncher = strPath; }
+    CMainWindowRecentFiles& GetRecentFiles() { return *m_pRecentFiles; }
+    // Save, Save As, the question before a close and the Compiler run.
+    CMainWindowSaving& GetSaving() { return *m_pSaving; }
 
     // Replaces the message service (tests, jobs); never null.
     void SetMessageService(std::unique_ptr<CMessageService> pService);
@@ -172,25 +152,12 @@ public:
     int GetFullscreenMode() const;
     // The docks, the screen modes and the stored layout.
     CMainWindowLayout& GetLayout() { return *m_pLayout; }
-    // The docks that stand in for panes not built yet, and the built ones.
     QDockWidget* GetPropertyBarDock() const { return m_pPropertyBar; }
-    QDockWidget* GetColorSetPane() const { return m_pColorSetPane; }
-    QDockWidget* GetMaterialPane() const { return m_pMaterialPane; }
-    QDockWidget* GetMeshPane() const { return m_pMeshPane; }
-    QDockWidget* GetMaskPane() const { return m_pMaskPane; }
-    QDockWidget* GetDisplacementPane() const { return m_pDisplacementPane; }
-    CAssetMeshPane* GetAssetMeshPane() const { return m_pAssetMeshPane; }
-    CAssetMaterialPane* GetAssetMaterialPane() const { return m_pAssetMaterialPane; }
     QDockWidget* GetTimelineDock() const { return m_pTimeline; }
+    // The asset panes and the asset commands of the menus.
+    CMainWindowAssetPanes& GetAssetPanes() { return *m_pAssetPanes; }
 
-    // --- asset panes -------------------------------------------------------------------------
-    // The active tree window's model, or none, to every built pane.
-    void SetAssetPanesModel();
-    void RefreshAssetPanes();
-    // Shows and raises the pane of the kind (2 material, 3 mesh, 4
-    // displacement, 5 mask) and selects the asset, given by id unless
-    // bIsIndex; kind 1 hides the colour sets. Nothing in batch mode or
-    // without a tree window.
+    // --- the editor host's asset requests (CMainWindowAssetPanes) ----------------------------------
     void ShowAsset(int nKind, int nValue, bool bIsIndex) override;
 
     // --- idle loop --------------------------------------------------------------------------------
@@ -200,8 +167,6 @@ public:
     // Null in batch mode.
     QTimer* GetIdleTimer() const;
     bool IsConstructing() const { return m_bConstructing; }
-    bool IsFileDialogOpen() const { return m_bFileDialogOpen; }
-    void SetFileDialogOpen(bool bOpen) { m_bFileDialogOpen = bOpen; }
     CPropertyBar* GetPropertyBar() const override { return m_pPropertyBarWidget; }
 
     // --- auto-save and preferences (CMainWindowAutoSave, MainWindowPreferences.cpp) --------------
@@ -234,38 +199,10 @@ public Q_SLOTS:
     // --- documents (MainWindowDocuments.cpp) ------------------------------------------------------
     void fileNew();
     void OpenSampleTree() override;
-    void SlotRecentFile();
-    void SlotSave();
-    bool Save();
-    void SlotSaveIncremental();
-    void SlotSaveAs();
-    void SlotSaveAsWithAssets();
     void SlotClose();
     void SlotCloseTab(int nWhich);
-    // Hands the active model's file to the Compiler and takes its run-time
-    // files back beside it. Always false.
-    bool CompileTree();
-    // The same, waiting for the Compiler: true when it brought the run-time
-    // file back; false with the reason when it failed, false with none when
-    // there was nothing to compile (no tree window, or its file is missing
-    // or cannot be written).
-    bool CompileTree(std::string& strReason);
 
     // --- the command line's operations, on the tree window opened last ------------------------
-    // A full compute, then leaf collision and culling; false without a tree
-    // window or when the compute did not finish.
-    bool ComputeCommandLineTree();
-    // With bUseBinary, the raw LOD geometry file beside strRawFile (see
-    // ExportRawLodFile); without, nothing is written. False without a tree
-    // window or when the file was not written whole.
-    bool ExportCommandLineTree(const QString& strRawFile, bool bUseBinary);
-    bool ExportCommandLineTree(const QString& strRawFile) { return ExportCommandLineTree(strRawFile, false); }
-    // -1: new seeds for every generator; any other value seeds the C
-    // library's generator first, so one seed gives one tree.
-    void RandomizeCommandLineTree(int nSeed);
-    // A failure is reported on the error stream ("Unable to set property").
-    void EditCommandLineTreeProperty(const QString& strGenerator, const QString& strProperty,
-                                     const QString& strValue);
     // The store job on the tree window opened last, in the frames of its
     // view (shown on its own): a full compute, then the window bakes, saves
     // the model into the folder, writes its shot and triangle count and
@@ -334,14 +271,6 @@ private:
     void ApplyUndoStep(bool bRedo);
     // UpdateMainWindowState's steps apart from the captions.
     void UpdateMenuChecks(const CTreeDocument* pWindow);
-    void DecorateSubWindows();
-    // The failed path leaves the settings' recent-file list (not in batch
-    // mode, which never touches the store).
-    void ForgetRecentFile(const QString& strPath);
-    // With "Compute AO on save" on, the active model's ambient occlusion is
-    // baked before its save (not before an auto-save); Save As bakes only
-    // once a file was chosen (MainWindowSaveBake.cpp).
-    void AmbientOcclusionOnSave();
     // --- documents (MainWindowDocuments.cpp) ---
     // Shows the document in a new sub-window of the document area.
     void CreateViewportWindow(CTreeDocument* pWindow);
@@ -357,14 +286,7 @@ private:
     // File › Close on the tree window of the sub-window (asking first).
     void CloseSubWindow(QMdiSubWindow* pSubWindow);
     void AddCloseKey(QMdiSubWindow* pSubWindow);
-    // A left-button release delivered to the main window after a drag left
-    // or dropped, so that no button stays held.
-    void ReleaseLeftButtonAfterDrag();
     QStringList AskModelFiles(const QString& strStartPath);
-    // Runs fnAsk with the dialog's start (see CFolderMemory) and remembers
-    // the folder of the first path chosen; nothing in batch mode.
-    QStringList AskInRememberedFolder(const QString& strFilter, const QString& strStartPath, bool bSave,
-                                      const std::function<QStringList(const QString&)>& fnAsk);
 
     SAppPreferences m_sPreferences;
     bool m_bConstructing = true;
@@ -380,16 +302,8 @@ private:
     std::unique_ptr<CMessageService> m_pMessages;
     CMdiAreaWithImage* m_pMdiArea = nullptr;
     QDockWidget* m_pPropertyBar = nullptr;
-    QDockWidget* m_pColorSetPane = nullptr;
-    QDockWidget* m_pMaterialPane = nullptr;
-    QDockWidget* m_pMeshPane = nullptr;
-    QDockWidget* m_pMaskPane = nullptr;
-    QDockWidget* m_pDisplacementPane = nullptr;
     QDockWidget* m_pTimeline = nullptr;
-    // The built asset panes by kind code (1 to 5); null for a stand-in.
-    CAssetPane* m_apAssetPanes[6] = {};
-    CAssetMeshPane* m_pAssetMeshPane = nullptr;
-    CAssetMaterialPane* m_pAssetMaterialPane = nullptr;
+    std::unique_ptr<CMainWindowAssetPanes> m_pAssetPanes;
     std::unique_ptr<CMainWindowHelp> m_pHelp;
     std::unique_ptr<CModelerEditorHost> m_pEditorHost;
 
@@ -402,9 +316,10 @@ private:
     std::unique_ptr<CMainWindowIdleHost> m_pIdleHost;
     // The sub-window whose activation was handled last.
     QMdiSubWindow* m_pLastSubWindow = nullptr;
-    bool m_bFileDialogOpen = false;
-    std::vector<QAction*> m_vRecentFileActions;
-    QString m_strCompilerLauncher;
+    std::unique_ptr<CMainWindowFileDialogs> m_pFileDialogs;
+    std::unique_ptr<CMainWindowRecentFiles> m_pRecentFiles;
+    std::unique_ptr<CMainWindowCommandLine> m_pCommandLine;
+    std::unique_ptr<CMainWindowSaving> m_pSaving;
     std::unique_ptr<CMainWindowTheme> m_pTheme;
     std::unique_ptr<CMainWindowImageExports> m_pImageExports;
     std::unique_ptr<CMainWindowViewCommands> m_pViewCommands;
@@ -427,6 +342,8 @@ private:
 public:
     // The hosted form of the active tree window; null without one.
     HostedTreeWindow* GetActiveHostedTreeWindow() const override;
+    // The raw export's and the property edits' operations.
+    CMainWindowCommandLine& GetCommandLine() { return *m_pCommandLine; }
     // View › Tree window and Tools › Generate collision primitives.
     CMainWindowViewCommands& GetViewCommands() { return *m_pViewCommands; }
     // The menu commands on the active model alone (draw flags, clean-ups).
@@ -479,7 +396,7 @@ private:
     std::unique_ptr<SequenceRenderer> m_pActiveSequenceRenderer;
     std::vector<std::unique_ptr<HostedTreeWindow>> m_vHostedTreeWindows;
 
-    // --- exports and asset commands (MainWindowExports.cpp, MainWindowAssets.cpp) ---------------
+    // --- exports (MainWindowExports.cpp) and the editor host's asset commands --------------------
 public:
     // Renders the tree window's picture into the file, width and height the
     // size, on the packed background colour; false when nothing was written.
@@ -491,29 +408,17 @@ public:
     // The database image job of the file: 0 when every record ran; 1 when the
     // file cannot be read or any record failed (the others still run).
     int RunDatabaseImageJob(const QString& strJobFile);
-    // The mesh pane's add command without the mesh wizard.
     void AddMeshAsset() override;
 
 public Q_SLOTS:
     // The active model's cages as a Wavefront OBJ file.
     void ExportCages();
     void ImportMaterialAsset() override;
-    // The mesh pane's add command, offering the mesh wizard.
-    void ImportMeshAsset();
-    void GenerateMeshFromSelection();
-    void CreateCollectionFromSelection();
-    void SlotSubstancify();
 
 private:
-    void ConnectAssetActions();
-    // The mesh pane shows the mesh at the index, unless in batch mode.
-    void ShowMeshAtIndex(int nIndex);
     // The job's tree window goes without a prompt.
     void CloseJobTreeWindow();
     DatabaseImageRenderer m_fnDatabaseImageRenderer;
-    // The create-mesh dialog's choices of the last run.
-    bool m_bLastMeshWasNew = true;
-    int m_nLastReplacedMeshId = 0;
 
     // --- the tree window's image exports (CMainWindowImageExports) ---------------------------------
 public:

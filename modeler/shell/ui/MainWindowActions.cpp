@@ -2,6 +2,8 @@
 // that forward to the active tree window.
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowSaving.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
 
 #include "CPropertyBar.h"
 #include "document/TreeDocument.h"
@@ -58,10 +60,11 @@ void MainWindow::SetupActions()
     connect(actionNew, &QAction::triggered, this, &MainWindow::fileNew, Qt::UniqueConnection);
     connect(actionOpen, &QAction::triggered, this, &MainWindow::fileOpen, Qt::UniqueConnection);
     connect(actionClose, &QAction::triggered, this, &MainWindow::SlotClose, Qt::UniqueConnection);
-    connect(actionSave, &QAction::triggered, this, &MainWindow::SlotSave, Qt::UniqueConnection);
-    connect(actionSaveIncremental, &QAction::triggered, this, &MainWindow::SlotSaveIncremental, Qt::UniqueConnection);
-    connect(actionSaveAs, &QAction::triggered, this, &MainWindow::SlotSaveAs, Qt::UniqueConnection);
-    connect(actionSaveAsWithAssets, &QAction::triggered, this, &MainWindow::SlotSaveAsWithAssets,
+    connect(actionSave, &QAction::triggered, m_pSaving.get(), &CMainWindowSaving::SlotSave, Qt::UniqueConnection);
+    connect(actionSaveIncremental, &QAction::triggered, m_pSaving.get(), &CMainWindowSaving::SlotSaveIncremental,
+            Qt::UniqueConnection);
+    connect(actionSaveAs, &QAction::triggered, m_pSaving.get(), &CMainWindowSaving::SlotSaveAs, Qt::UniqueConnection);
+    connect(actionSaveAsWithAssets, &QAction::triggered, m_pSaving.get(), &CMainWindowSaving::SlotSaveAsWithAssets,
             Qt::UniqueConnection);
     HideAndDisable({actionExport, actionExportSelected, actionExport_variations});
     actionExport_cages->setEnabled(false);
@@ -106,7 +109,8 @@ void MainWindow::SetupActions()
     m_pHelp->ConnectActions(*this);
 
     m_pDialogs->ConnectDialogActions(*this);
-    ConnectAssetActions();
+    m_pAssetPanes->ConnectActions(*this);
+    connect(actionExport_cages, &QAction::triggered, this, &MainWindow::ExportCages);
 
     HideAndDisable({actionCheck_for_updates, actionExport_image_sequence});
     actionExport_cages->setVisible(false);
@@ -140,7 +144,7 @@ void MainWindow::ApplyUndoStep(bool bRedo)
         else
             pWindow->Undo();
     }
-    SetAssetPanesModel();
+    m_pAssetPanes->SetModel();
     m_pApp->RequestViewUpdate();
     m_pApp->RefreshPropertyBar(true, false);
     UpdateMainWindowState();

@@ -2,6 +2,8 @@
 #include "shell/ui/MainWindow.h"
 
 #include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowFileDialogs.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
 
 #include "document/TreeDocument.h"
 #include "forces/CCollisionObject.h"
@@ -69,7 +71,8 @@ void MainWindow::ExportCages()
     }
     const QString strStart =
         QString::fromLocal8Bit(CageObjExport::DefaultFileName(GetDocumentPath(*pWindow)).c_str());
-    const QString strPath = GetSaveFileName(this, tr("Export Cages"), QStringLiteral("Wavefront OBJ (*.obj)"), strStart);
+    const QString strPath =
+        m_pFileDialogs->GetSaveFileName(this, tr("Export Cages"), QStringLiteral("Wavefront OBJ (*.obj)"), strStart);
     if (strPath.isEmpty())
         return;
     if (!CageObjExport::WriteFile(strPath.toLocal8Bit().toStdString(),
@@ -85,7 +88,7 @@ void MainWindow::CloseJobTreeWindow()
     if (!m_pApp->IsBatchMode())
     {
         CloseCurrentSubWindow();
-        SetAssetPanesModel();
+        m_pAssetPanes->SetModel();
         return;
     }
     CTreeDocument* pWindow = m_pLastOpenedTreeWindow;

@@ -4,6 +4,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
 
 #include "document/TreeDocument.h"
 #include "generation_editor/GenerationEditorTreeWindow.h"
@@ -49,8 +50,8 @@ void MainWindow::BuildGenerationEditorDock()
         return;
     generationEditorDock->BuildContents();
     CGenerationEditor* pEditor = generationEditorDock->GetEditor();
-    if (m_pAssetMeshPane != nullptr)
-        m_pAssetMeshPane->SetGenerationEditor(pEditor);
+    if (CAssetMeshPane* pMeshPane = m_pAssetPanes->GetAssetMeshPane())
+        pMeshPane->SetGenerationEditor(pEditor);
     m_pEditorTreeWindow = std::make_unique<ActiveTreeWindow>(*this);
     // A hosted tree window answers the scene commands itself.
     pEditor->SetTreeWindowSource([this]() -> GenerationEditorTreeWindow* {

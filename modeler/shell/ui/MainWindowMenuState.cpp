@@ -37,6 +37,31 @@ bool HasSelection(CTreeDocument& window)
     window.GetTreeModel().GetEditTools().GatherSelection(selected, false);
     return !selected.empty();
 }
+
+// The window's icon and the application style's button icons on every
+// sub-window's system menu.
+void DecorateSubWindows(QWidget& window, const std::string& strAppDirectory)
+{
+    const QList<QMdiSubWindow*> subWindows = window.findChildren<QMdiSubWindow*>();
+    if (subWindows.isEmpty())
+        return;
+    const QString strStyle = QString::fromStdString(strAppDirectory) + QStringLiteral("/../app_data/AppStyle/");
+    const std::pair<QString, QIcon> icons[] = {
+        {QStringLiteral("&Close"), QIcon(strStyle + QStringLiteral("close-button.png"))},
+        {QStringLiteral("&Restore"), QIcon(strStyle + QStringLiteral("float-button.png"))},
+        {QStringLiteral("Mi&nimize"), QIcon(strStyle + QStringLiteral("minimize.png"))}};
+    for (QMdiSubWindow* pSubWindow : subWindows)
+    {
+        pSubWindow->setWindowIcon(window.windowIcon());
+        QMenu* pMenu = pSubWindow->systemMenu();
+        if (pMenu == nullptr)
+            continue;
+        for (QAction* pAction : pMenu->actions())
+            for (const auto& [strText, icon] : icons)
+                if (pAction->text() == strText)
+                    pAction->setIcon(icon);
+    }
+}
 } // namespace
 
 void MainWindow::UpdateMainWindowState()
@@ -77,7 +102,7 @@ void MainWindow::UpdateMainWindowState()
     UpdateMenuChecks(pWindow);
     UpdateImageSequenceAction();
     m_pLayout->DecorateTabBars();
-    DecorateSubWindows();
+    DecorateSubWindows(*this, m_pApp->GetAppDirectory());
 }
 
 void MainWindow::UpdateMenuChecks(const CTreeDocument* pWindow)
@@ -115,29 +140,5 @@ void MainWindow::UpdateMenuChecks(const CTreeDocument* pWindow)
     const int nStyle = QSettings().value(QStringLiteral("preferences/Style"), 0).toInt();
     actionDefault->setChecked(nStyle == 0);
     actionDark->setChecked(nStyle == 1);
-}
-
-void MainWindow::DecorateSubWindows()
-{
-    const QList<QMdiSubWindow*> subWindows = findChildren<QMdiSubWindow*>();
-    if (subWindows.isEmpty())
-        return;
-    const QString strStyle =
-        QString::fromStdString(m_pApp->GetAppDirectory()) + QStringLiteral("/../app_data/AppStyle/");
-    const std::pair<QString, QIcon> icons[] = {
-        {QStringLiteral("&Close"), QIcon(strStyle + QStringLiteral("close-button.png"))},
-        {QStringLiteral("&Restore"), QIcon(strStyle + QStringLiteral("float-button.png"))},
-        {QStringLiteral("Mi&nimize"), QIcon(strStyle + QStringLiteral("minimize.png"))}};
-    for (QMdiSubWindow* pSubWindow : subWindows)
-    {
-        pSubWindow->setWindowIcon(windowIcon());
-        QMenu* pMenu = pSubWindow->systemMenu();
-        if (pMenu == nullptr)
-            continue;
-        for (QAction* pAction : pMenu->actions())
-            for (const auto& [strText, icon] : icons)
-                if (pAction->text() == strText)
-                    pAction->setIcon(icon);
-    }
 }
 

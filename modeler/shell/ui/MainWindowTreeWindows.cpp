@@ -4,6 +4,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowCommandLine.h"
 
 #include "document/TreeDocument.h"
 #include "generation_editor/ui/CGenerationEditorDockWidget.h"
@@ -167,7 +168,7 @@ int MainWindow::StoreProcess(const QString& strFolder)
         return 1;
     }
     // The shot and the count are of the whole tree.
-    if (!ComputeCommandLineTree())
+    if (!m_pCommandLine->ComputeCommandLineTree())
     {
         ZelPrintf(m_pApp.get(), "<error>The store process could not compute the tree.\n");
         return 1;

@@ -4,6 +4,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowSaving.h"
 
 #include "document/TreeDocument.h"
 #include "shell/HostedTreeWindow.h"
@@ -52,7 +53,7 @@ void MainWindow::SaveAndExitIfRequested()
     if (!m_bSaveAndExit)
         return;
     m_bSaveAndExit = false;
-    Save();
+    m_pSaving->Save();
     if (m_fnProcessExit)
         m_fnProcessExit(-1);
     else

@@ -12,6 +12,8 @@
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
 #include "model/TreeModel.h"
+#include "shell/ui/CMainWindowRecentFiles.h"
+#include "shell/ui/CMainWindowCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -228,15 +230,15 @@ TEST_F(ModelerMainWindowTest, ElidingKeepsBothEndsOfALongPath)
     const QFontMetrics metrics(QFont("Sans", 10));
     const QString strPath = "/models/broadleaf/autumn/oak_with_a_very_long_name_007.vpm";
     const int nFull = metrics.horizontalAdvance(strPath);
-    EXPECT_EQ(MainWindow::ElideTextMiddle(strPath, nFull, metrics), strPath) << "it fits";
+    EXPECT_EQ(CMainWindowRecentFiles::ElideTextMiddle(strPath, nFull, metrics), strPath) << "it fits";
 
-    const QString strElided = MainWindow::ElideTextMiddle(strPath, nFull / 2, metrics);
+    const QString strElided = CMainWindowRecentFiles::ElideTextMiddle(strPath, nFull / 2, metrics);
     EXPECT_LT(metrics.horizontalAdvance(strElided), nFull / 2);
     EXPECT_TRUE(strElided.startsWith("/models/")) << strElided.toStdString();
     EXPECT_TRUE(strElided.endsWith("007.vpm")) << strElided.toStdString();
     EXPECT_TRUE(strElided.contains("...")) << strElided.toStdString();
 
-    EXPECT_EQ(MainWindow::ElideTextMiddle(strPath, 1, metrics), strPath) << "no cut fits";
+    EXPECT_EQ(CMainWindowRecentFiles::ElideTextMiddle(strPath, 1, metrics), strPath) << "no cut fits";
 }
 
 TEST_F(ModelerMainWindowTest, TimeCountsFromConstructionAndMultithreadingFollowsTheCompute)
@@ -284,8 +286,9 @@ TEST_F(ModelerMainWindowTest, AModelThatCannotBeOpenedLeavesNoWindowAndTheRecent
 TEST_F(ModelerMainWindowTest, TheCommandLineSlotsAreCalledByName)
 {
     MainWindow window(false);
+    CMainWindowCommandLine& commands = window.GetCommandLine();
     bool bResult = true;
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "ExportCommandLineTree", Q_RETURN_ARG(bool, bResult),
+    ASSERT_TRUE(QMetaObject::invokeMethod(&commands, "ExportCommandLineTree", Q_RETURN_ARG(bool, bResult),
                                           Q_ARG(QString, Scratch("x.raw")), Q_ARG(bool, true)));
     EXPECT_FALSE(bResult) << "no tree window";
 
@@ -299,24 +302,24 @@ TEST_F(ModelerMainWindowTest, TheCommandLineSlotsAreCalledByName)
     pEnabled->SetBool(false);
     const QString strTree = QString::fromUtf8(pTree->GetName());
 
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "EditCommandLineTreeProperty", Q_ARG(QString, strTree),
+    ASSERT_TRUE(QMetaObject::invokeMethod(&commands, "EditCommandLineTreeProperty", Q_ARG(QString, strTree),
                                           Q_ARG(QString, "Level of Detail:Enabled"), Q_ARG(QString, "true")));
     EXPECT_TRUE(pEnabled->GetBool());
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "EditCommandLineTreeProperty", Q_ARG(QString, strTree),
+    ASSERT_TRUE(QMetaObject::invokeMethod(&commands, "EditCommandLineTreeProperty", Q_ARG(QString, strTree),
                                           Q_ARG(QString, "No:Such"), Q_ARG(QString, "1")));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "<verdaxion error> Unable to set property 'No:Such' on generator '" + strTree.toStdString() + "'.\n");
 
     CAssets& assets = model.GetAssets();
     AddTriangleMeshForce(model, "Rock", assets.GetMaterialAt(assets.AddMaterial("Stone", -1))->ID);
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "ComputeCommandLineTree", Q_RETURN_ARG(bool, bResult)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&commands, "ComputeCommandLineTree", Q_RETURN_ARG(bool, bResult)));
     EXPECT_TRUE(bResult);
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "ExportCommandLineTree", Q_RETURN_ARG(bool, bResult),
+    ASSERT_TRUE(QMetaObject::invokeMethod(&commands, "ExportCommandLineTree", Q_RETURN_ARG(bool, bResult),
                                           Q_ARG(QString, Scratch("x.raw"))));
     EXPECT_TRUE(bResult);
     EXPECT_FALSE(QFileInfo::exists(Scratch("x_LOD0.bin"))) << "without binary nothing is written";
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "ExportCommandLineTree", Q_RETURN_ARG(bool, bResult),
+    ASSERT_TRUE(QMetaObject::invokeMethod(&commands, "ExportCommandLineTree", Q_RETURN_ARG(bool, bResult),
                                           Q_ARG(QString, Scratch("x.raw")), Q_ARG(bool, true)));
     EXPECT_TRUE(bResult);
     EXPECT_GT(QFileInfo(Scratch("x_LOD0.bin")).size(), 0) << "the mesh force's block";

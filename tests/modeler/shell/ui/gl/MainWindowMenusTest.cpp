@@ -18,6 +18,8 @@
 #include "shell/ui/CMainWindowLayout.h"
 #include "shell/ui/CModelerEditorHost.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
+#include "shell/ui/CMainWindowRecentFiles.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -251,7 +253,7 @@ TEST_F(MainWindowMenusTest, UndoAndRedoNameTheStepAndAnswerTheirKeys)
     Press(QKeySequence(Qt::Key_F7));
     EXPECT_EQ(exported.count(), 0);
     EXPECT_EQ(colourSets.count(), 0);
-    EXPECT_FALSE(w.GetColorSetPane()->isVisible());
+    EXPECT_FALSE(w.GetAssetPanes().GetColorSetPane()->isVisible());
 }
 
 TEST_F(MainWindowMenusTest, CheckMarksFollowTheDrawFlagsTheFanModeAndTheDocks)
@@ -290,10 +292,10 @@ TEST_F(MainWindowMenusTest, CheckMarksFollowTheDrawFlagsTheFanModeAndTheDocks)
     EXPECT_EQ(model.GetDrawState().IsShowingEdges(), !bEdges);
     EXPECT_EQ(w.actionEdges->isChecked(), !bEdges);
 
-    w.GetMeshPane()->hide();
+    w.GetAssetPanes().GetMeshPane()->hide();
     w.UpdateMainWindowState();
     EXPECT_FALSE(w.actionMeshes_2->isChecked());
-    w.GetMeshPane()->show();
+    w.GetAssetPanes().GetMeshPane()->show();
     w.UpdateMainWindowState();
     EXPECT_TRUE(w.actionMeshes_2->isChecked());
     EXPECT_TRUE(w.actionDark->isChecked() != w.actionDefault->isChecked());
@@ -474,11 +476,11 @@ TEST_F(MainWindowMenusTest, ScreenshotOfTheThemedWindowWithASampleModel)
     QTest::qWait(200);
     // The load's lines and the recent-file entry name the checkout's folder.
     QSettings().remove(QStringLiteral("recentFileList"));
-    w.UpdateRecentFileActions();
+    w.GetRecentFiles().UpdateActions();
     w.textOutput->Reset();
     w.textOutput->UpdateConsole();
     // So does the material pane's file line.
-    w.GetMaterialPane()->findChild<QLineEdit*>(QStringLiteral("m_pwFilename"))->setText("samples/broadleaf_bark.tga");
+    w.GetAssetPanes().GetMaterialPane()->findChild<QLineEdit*>(QStringLiteral("m_pwFilename"))->setText("samples/broadleaf_bark.tga");
     QCoreApplication::processEvents();
     ExpectMatchesBaseline(w.grab().toImage(), "shell", "main_window_themed");
     for (QMenu* pMenu : {w.menuFile, w.menuView})

@@ -31,6 +31,8 @@
 #include "wind/CFan.h"
 
 #include "gl/ZelPick.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
+#include "shell/ui/CMainWindowSaving.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -289,7 +291,7 @@ TEST_F(MainWindowEditorRequestsTest, ASaveWithComputeAoOnSaveBakesFirst)
         // A grab leaves the view's context current for the bake.
         static_cast<CDisplaySystemWidget*>(m_pTreeWindow->GetHostWidget())->grabFramebuffer();
         AnswerNextFileQuestion(m_output.filePath(QString("saved%1.vpm").arg(++nSave)));
-        ASSERT_TRUE(m_pWindow->SaveAs(false));
+        ASSERT_TRUE(m_pWindow->GetSaving().SaveAs(false));
         EXPECT_EQ(Model().GetBakeTools().IsAmbientOcclusionCurrent(), c.bPreference);
     }
 }
@@ -315,7 +317,7 @@ TEST_F(MainWindowEditorRequestsTest, UndoAfterTheMeshWizardsZoneLeavesNoDangling
     });
     wizard.start(10);
     AnswerNextFileQuestion(strMesh);
-    m_pWindow->ImportMeshAsset();
+    m_pWindow->GetAssetPanes().ImportMeshAsset();
     wizard.stop();
     Settle();
     ASSERT_TRUE(bWizardShown);

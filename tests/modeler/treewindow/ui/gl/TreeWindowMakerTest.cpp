@@ -32,6 +32,8 @@
 #include "ZelProperty.h"
 #include "ZelVector3.h"
 #include "gl/ZelGlRenderers.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
+#include "shell/ui/CMainWindowSaving.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -611,7 +613,7 @@ TEST_F(TreeWindowMakerTest, TheCreateMeshBoxAddsAMeshForceOnTheNewMeshAtTheOrigi
         dialog.findChild<QCheckBox*>("m_pwMeshForce")->setChecked(true);
         return static_cast<int>(QDialog::Accepted);
     };
-    m_pWindow->GenerateMeshFromSelection();
+    m_pWindow->GetAssetPanes().GenerateMeshFromSelection();
     const std::vector<SMeshAsset>& meshes = model.GetAssets().GetMeshes();
     ASSERT_FALSE(meshes.empty());
     ASSERT_EQ(model.GetForces().size(), nForces + 1);
@@ -659,7 +661,7 @@ TEST_F(TreeWindowMakerTest, TheStoreJobRunsInTheViewsFramesAndEndsWithTheCompile
                      << c.pLauncherBody << "\n";
         }
         QFile::setPermissions(strLauncher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_pWindow->SetCompilerLauncher(strLauncher);
+        m_pWindow->GetSaving().SetCompilerLauncher(strLauncher);
         ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(TestDataPath("../../samples/broadleaf.vpm"))));
         CTreeDocument* pDocument = m_pWindow->GetActiveTreeWindow();
         HostedTreeWindow* pHosted = m_pWindow->GetHostedTreeWindow(pDocument);
