@@ -359,3 +359,21 @@ void CMainWindowAppServices::UpdateMainWindowState()
 {
     m_parts.pHost->UpdateMainWindowState();
 }
+
+bool CMainWindowAppServices::IsKeyDown(int nCharacter)
+{
+    const int nKey = (nCharacter >= 'a' && nCharacter <= 'z') ? nCharacter - 'a' + 'A' : nCharacter;
+    return nKey >= 32 && nKey <= 126 && m_abKeyDown[nKey];
+}
+
+void CMainWindowAppServices::MakeCurrent()
+{
+    if (HostedTreeWindow* pHosted = m_parts.pHost->GetActiveHostedTreeWindow())
+        pHosted->MakeViewCurrent();
+}
+
+void CMainWindowAppServices::SwapBuffers()
+{
+    if (HostedTreeWindow* pHosted = m_parts.pHost->GetActiveHostedTreeWindow())
+        pHosted->SwapViewBuffers();
+}
