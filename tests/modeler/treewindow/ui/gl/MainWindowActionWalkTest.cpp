@@ -776,7 +776,7 @@ const std::map<QString, StateToActOn>& MainWindowActionWalkTest::StatesToActOn()
               CGenerator* pLeaves = t.Generator("Leaves");
               ASSERT_FALSE(pLeaves->GetNodes().empty());
               CNode* pNode = pLeaves->GetNodes().front();
-              t.m_pWindow->PushUndo(pNode, "node edit", false);
+              t.m_pWindow->GetApp().PushUndo(pNode, "node edit", false);
               pNode->CreateCommonEditProperties()->m_pSize->SetFloat(0.5);
               pNode->UpdateProperties();
               ASSERT_TRUE(pNode->IsEdited());

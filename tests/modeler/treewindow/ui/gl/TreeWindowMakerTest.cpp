@@ -32,6 +32,8 @@
 #include "ZelProperty.h"
 #include "ZelVector3.h"
 #include "gl/ZelGlRenderers.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
+#include "shell/ui/CMainWindowSaving.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -535,7 +537,7 @@ TEST_F(TreeWindowMakerTest, ExportingATreeImageKeepsTheSelection)
     model.GetEditTools().SelectAll(false);
     pBranches->SetSelected(true);
     // As a click does: the compute that follows hands the bar the selection.
-    m_pWindow->RequestRecompute();
+    m_pWindow->GetApp().RequestRecompute();
     Settle();
     auto shown = [this]() { return m_pWindow->GetPropertyBar()->GetSelection(); };
     ASSERT_EQ(std::vector<ZelPropertyContainer*>{pBranches}, shown());
@@ -611,7 +613,7 @@ TEST_F(TreeWindowMakerTest, TheCreateMeshBoxAddsAMeshForceOnTheNewMeshAtTheOrigi
         dialog.findChild<QCheckBox*>("m_pwMeshForce")->setChecked(true);
         return static_cast<int>(QDialog::Accepted);
     };
-    m_pWindow->GenerateMeshFromSelection();
+    m_pWindow->GetAssetPanes().GenerateMeshFromSelection();
     const std::vector<SMeshAsset>& meshes = model.GetAssets().GetMeshes();
     ASSERT_FALSE(meshes.empty());
     ASSERT_EQ(model.GetForces().size(), nForces + 1);
@@ -659,7 +661,7 @@ TEST_F(TreeWindowMakerTest, TheStoreJobRunsInTheViewsFramesAndEndsWithTheCompile
                      << c.pLauncherBody << "\n";
         }
         QFile::setPermissions(strLauncher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_pWindow->SetCompilerLauncher(strLauncher);
+        m_pWindow->GetSaving().SetCompilerLauncher(strLauncher);
         ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(TestDataPath("../../samples/broadleaf.vpm"))));
         CTreeDocument* pDocument = m_pWindow->GetActiveTreeWindow();
         HostedTreeWindow* pHosted = m_pWindow->GetHostedTreeWindow(pDocument);
@@ -740,9 +742,9 @@ TEST_F(TreeWindowMakerTest, TheDatabaseJobWritesPicturesOfTheTreeAtTheJobsSizeAn
 TEST_F(TreeWindowMakerTest, ARepaintOfTheViewDuringTheShotLosesNoSample)
 {
     auto pMilliseconds = std::make_shared<std::atomic<int>>(0);
-    m_pWindow->SetClock([this, pMilliseconds]() {
+    m_pWindow->GetApp().SetClock([this, pMilliseconds]() {
         // The compute's workers read the clock too.
-        const bool bShot = QThread::currentThread() == qApp->thread() && m_pWindow->IsRenderingScreenshot();
+        const bool bShot = QThread::currentThread() == qApp->thread() && m_pWindow->GetApp().IsRenderingScreenshot();
         if (bShot)
             View(dynamic_cast<CTreeWindow*>(m_pWindow->GetActiveTreeWindow()))->update();
         return static_cast<double>(*pMilliseconds += bShot ? 1000 : 1) / 1000.0;
