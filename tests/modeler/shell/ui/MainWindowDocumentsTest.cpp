@@ -55,7 +55,13 @@ protected:
     QString Scratch(const QString& strName) const { return m_folder.path() + "/" + strName; }
     QMdiArea* Area() const { return m_pWindow->findChild<QMdiArea*>("mdiArea"); }
     int SubWindowCount() const { return static_cast<int>(Area()->subWindowList().size()); }
-    QString Console() const { return m_pWindow->textOutput->toPlainText(); }
+    // The view renders printed text on a timer once it has rendered lately;
+    // what was printed is read after rendering what waits.
+    QString Console() const
+    {
+        m_pWindow->textOutput->UpdateConsole();
+        return m_pWindow->textOutput->toPlainText();
+    }
     QString StartOf(size_t nQuestion) const { return m_pService->m_vFileQuestions.at(nQuestion).strStart; }
 
     static bool WriteEmptyModel(const QString& strPath)
@@ -386,7 +392,7 @@ TEST_F(MainWindowDocumentsTest, AFailedCompileWarnsOnTheConsole)
         WriteLauncher(Scratch("record"), strBody);
         m_pWindow->GetSaving().CompileTree();
         EXPECT_TRUE(Console().contains("There may have been a problem with the Verdaxion Compiler."))
-            << strBody.toStdString();
+            << strBody.toStdString() << "\n" << Console().toStdString();
         EXPECT_FALSE(Console().contains("Compiled [")) << strBody.toStdString();
     }
 }
