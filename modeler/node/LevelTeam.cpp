@@ -12,6 +12,10 @@ thread_local bool t_bSharing = false;
 
 // Iterations the calling thread runs alone between two reads of the clock.
 const int kAloneBetweenClockReads = 16;
+// The iterations run alone foretell the loop's time once there are
+// kAloneBetweenClockReads of them or they took this share of the lone time:
+// the very first ones, on cold caches, cost more than the rest.
+const int kJudgedShare = 8;
 
 // Sets the sharing mark and the OpenMP thread count of nested regions for
 // the scope, and puts both back after.
@@ -86,7 +90,7 @@ void LevelTeam::Run(int nThreads, int nCount, int nChunk, const std::function<vo
     m_nCount = nCount;
     m_nChunk = nChunk;
     m_nNext.store(0, std::memory_order_relaxed);
-    if (TakeIterationsAlone(std::chrono::steady_clock::now() + loneTime))
+    if (TakeIterationsAlone(loneTime))
     {
         m_pEach = nullptr;
         return;
@@ -111,20 +115,31 @@ void LevelTeam::Run(int nThreads, int nCount, int nChunk, const std::function<vo
     m_pEach = nullptr;
 }
 
-bool LevelTeam::TakeIterationsAlone(std::chrono::steady_clock::time_point deadline)
+bool LevelTeam::TakeIterationsAlone(std::chrono::nanoseconds loneTime)
 {
     const std::function<void(int, int)>& fnEach = *m_pEach;
+    const auto start = std::chrono::steady_clock::now();
     // The clock is read once per few iterations: a cheap loop (an edit's
     // fill, tens of nanoseconds a node) would otherwise spend a third of its
-    // time reading it.
+    // time reading it. The first reads come sooner, so that a loop of
+    // costly iterations is judged after a few of them.
+    int nBetweenReads = 1;
     for (;;)
     {
         const int nStart = m_nNext.load(std::memory_order_relaxed);
         if (nStart >= m_nCount)
             return true;
-        if (std::chrono::steady_clock::now() >= deadline)
+        const std::chrono::nanoseconds spent = std::chrono::steady_clock::now() - start;
+        if (spent >= loneTime)
             return false;
-        const int nEnd = std::min(nStart + kAloneBetweenClockReads, m_nCount);
+        // A loop whose iterations so far say it will outlast the lone time
+        // is handed on now rather than once that time is over: the team
+        // would be woken then anyway, and meanwhile its threads idle.
+        const bool bJudged = nStart >= kAloneBetweenClockReads || spent * kJudgedShare >= loneTime;
+        if (bJudged && spent * m_nCount >= loneTime * nStart)
+            return false;
+        const int nEnd = std::min(nStart + nBetweenReads, m_nCount);
+        nBetweenReads = std::min(nBetweenReads * 2, kAloneBetweenClockReads);
         m_nNext.store(nEnd, std::memory_order_relaxed);
         for (int i = nStart; i < nEnd; ++i)
             fnEach(i, 0);

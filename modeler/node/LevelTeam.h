@@ -31,7 +31,8 @@ public:
     // thread is thread 0 and takes part. The calling thread first works
     // alone for up to loneTime and wakes the others only if iterations are
     // left then: a loop that costs less than waking a team runs alone, yet
-    // counts as shared. Returns when every call returned.
+    // counts as shared; a loop whose first iterations foretell that it
+    // outlasts loneTime wakes them at once. Returns when every call returned.
     void Run(int nThreads, int nCount, int nChunk, const std::function<void(int, int)>& fnEach,
              std::chrono::nanoseconds loneTime = std::chrono::nanoseconds(0));
 
@@ -47,8 +48,9 @@ private:
     void Grow(int nHelpers);
     void HelperMain(int nThread);
     void TakeIterations(int nThread);
-    // One index at a time until the deadline; true when none is left.
-    bool TakeIterationsAlone(std::chrono::steady_clock::time_point deadline);
+    // On the calling thread alone for up to loneTime, or less when the
+    // iterations done foretell a longer loop; true when none is left.
+    bool TakeIterationsAlone(std::chrono::nanoseconds loneTime);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;     // a loop started, or the team stops

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #ifdef _OPENMP
@@ -131,6 +132,53 @@ TEST(LevelTeam, ALoopFinishedAloneInTimeStaysOnTheCallingThreadButCountsAsShared
             {
                 EXPECT_EQ(0, vThread[static_cast<size_t>(i)]) << "index " << i;
             }
+        }
+    }
+}
+
+// The iterations the calling thread runs alone foretell the loop's time: a
+// loop of costly iterations that would outlast the lone time wakes the team
+// after a few of them rather than once that time is over, and one that fits
+// in it still runs alone.
+TEST(LevelTeam, ALoopForetoldToOutlastItsLoneTimeIsHandedOnEarly)
+{
+    struct ForetoldCase
+    {
+        int nCount;
+        std::chrono::milliseconds loneTime;
+        bool bAllOnCaller;
+    };
+    // One millisecond an iteration: the first loop fits in its lone time,
+    // the second would keep the caller alone for 150 of its 200 iterations.
+    const ForetoldCase cases[] = {
+        {20, std::chrono::milliseconds(1000), true},
+        {200, std::chrono::milliseconds(150), false},
+    };
+    LevelTeam team;
+    for (const ForetoldCase& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.nCount << " iterations, lone time " << c.loneTime.count() << " ms");
+        std::vector<int> vThread(static_cast<size_t>(c.nCount), -1);
+        team.Run(
+            8, c.nCount, 1,
+            [&](int i, int nThread) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                vThread[static_cast<size_t>(i)] = nThread;
+            },
+            c.loneTime);
+        int nOnCaller = 0;
+        for (int nThread : vThread)
+        {
+            EXPECT_GE(nThread, 0);
+            nOnCaller += nThread == 0 ? 1 : 0;
+        }
+        if (c.bAllOnCaller)
+        {
+            EXPECT_EQ(c.nCount, nOnCaller);
+        }
+        else
+        {
+            EXPECT_LT(nOnCaller, c.nCount / 2);
         }
     }
 }
