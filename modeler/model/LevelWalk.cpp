@@ -256,12 +256,17 @@ void LevelWalk::UpdateNode(int i, int nThread)
 // A thread takes its nodes in runs of consecutive indices; the nodes of a
 // level lie scattered in memory, and an update that waits for each node's
 // misses in turn spends most of a cheap node's time waiting. The node some
-// way ahead is asked for (its records are asked for by its own update, which
-// alone may read its flags: the node ahead may be another thread's).
+// way ahead is asked for, and the next node's records, which its update
+// reads by the dozen (a leaf's records alone are kilobytes, and a tree's no
+// longer fit in the cache); asked for by the node's own update they come
+// too late. Only addresses are read of a node ahead, never its flags: it
+// may be another thread's.
 void LevelWalk::PrefetchAhead(size_t i) const
 {
     if (i + kPrefetchNodesAhead < m_current.size())
         PrefetchBytes(m_current[i + kPrefetchNodesAhead], kPrefetchNodeBytes);
+    if (i + 1 < m_current.size())
+        PrefetchPropertyRecords(*m_current[i + 1]);
 }
 
 // Whether a node's children take part in the walk.
