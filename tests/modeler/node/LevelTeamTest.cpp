@@ -95,29 +95,47 @@ TEST(LevelTeam, SharedLoopsAreMarkedAndKeepNestedRegionsOnTheirThread)
 // A loop the calling thread finishes within its time alone never wakes the
 // team, yet its iterations still count as shared (nested regions keep to
 // one thread); a loop still running after that time is handed on as usual.
+// The iterations run alone foretell the loop's time: a loop of costly
+// iterations that would outlast the lone time wakes the team after a few of
+// them rather than once that time is over, and one that fits still runs alone.
 TEST(LevelTeam, ALoopFinishedAloneInTimeStaysOnTheCallingThreadButCountsAsShared)
 {
+    enum class Where
+    {
+        AllOnCaller,
+        Anywhere,
+        MostlyOnHelpers
+    };
     struct AloneCase
     {
         int nCount;
         std::chrono::nanoseconds loneTime;
-        bool bAllOnCaller;
+        std::chrono::milliseconds iterationTime;
+        Where where;
     };
+    const std::chrono::milliseconds cheap(0);
+    const std::chrono::milliseconds costly(1);
     const AloneCase cases[] = {
-        {1000, std::chrono::hours(1), true},
-        {2, std::chrono::hours(1), true},
-        {1000, std::chrono::nanoseconds(0), false},
+        {1000, std::chrono::hours(1), cheap, Where::AllOnCaller},
+        {2, std::chrono::hours(1), cheap, Where::AllOnCaller},
+        {1000, std::chrono::nanoseconds(0), cheap, Where::Anywhere},
+        {20, std::chrono::seconds(1), costly, Where::AllOnCaller},
+        // Alone until its lone time it would keep 150 of its 200 iterations.
+        {200, std::chrono::milliseconds(150), costly, Where::MostlyOnHelpers},
     };
     LevelTeam team;
     for (const AloneCase& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << c.nCount << " iterations, lone time " << c.loneTime.count() << " ns");
+        SCOPED_TRACE(::testing::Message() << c.nCount << " iterations of " << c.iterationTime.count()
+                                          << " ms, lone time " << c.loneTime.count() << " ns");
         std::vector<int> vCalls(static_cast<size_t>(c.nCount), 0);
         std::vector<int> vThread(static_cast<size_t>(c.nCount), -1);
         std::atomic<int> nUnmarked{0};
         team.Run(
             8, c.nCount, 1,
             [&](int i, int nThread) {
+                if (c.iterationTime > cheap)
+                    std::this_thread::sleep_for(c.iterationTime);
                 ++vCalls[static_cast<size_t>(i)];
                 vThread[static_cast<size_t>(i)] = nThread;
                 if (!LevelTeam::IsSharingLoop())
@@ -125,58 +143,17 @@ TEST(LevelTeam, ALoopFinishedAloneInTimeStaysOnTheCallingThreadButCountsAsShared
             },
             c.loneTime);
         EXPECT_EQ(0, nUnmarked.load());
+        int nOnCaller = 0;
         for (int i = 0; i < c.nCount; ++i)
         {
             EXPECT_EQ(1, vCalls[static_cast<size_t>(i)]) << "index " << i;
-            if (c.bAllOnCaller)
-            {
-                EXPECT_EQ(0, vThread[static_cast<size_t>(i)]) << "index " << i;
-            }
+            nOnCaller += vThread[static_cast<size_t>(i)] == 0 ? 1 : 0;
         }
-    }
-}
-
-// The iterations the calling thread runs alone foretell the loop's time: a
-// loop of costly iterations that would outlast the lone time wakes the team
-// after a few of them rather than once that time is over, and one that fits
-// in it still runs alone.
-TEST(LevelTeam, ALoopForetoldToOutlastItsLoneTimeIsHandedOnEarly)
-{
-    struct ForetoldCase
-    {
-        int nCount;
-        std::chrono::milliseconds loneTime;
-        bool bAllOnCaller;
-    };
-    // One millisecond an iteration: the first loop fits in its lone time,
-    // the second would keep the caller alone for 150 of its 200 iterations.
-    const ForetoldCase cases[] = {
-        {20, std::chrono::milliseconds(1000), true},
-        {200, std::chrono::milliseconds(150), false},
-    };
-    LevelTeam team;
-    for (const ForetoldCase& c : cases)
-    {
-        SCOPED_TRACE(::testing::Message() << c.nCount << " iterations, lone time " << c.loneTime.count() << " ms");
-        std::vector<int> vThread(static_cast<size_t>(c.nCount), -1);
-        team.Run(
-            8, c.nCount, 1,
-            [&](int i, int nThread) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                vThread[static_cast<size_t>(i)] = nThread;
-            },
-            c.loneTime);
-        int nOnCaller = 0;
-        for (int nThread : vThread)
-        {
-            EXPECT_GE(nThread, 0);
-            nOnCaller += nThread == 0 ? 1 : 0;
-        }
-        if (c.bAllOnCaller)
+        if (c.where == Where::AllOnCaller)
         {
             EXPECT_EQ(c.nCount, nOnCaller);
         }
-        else
+        else if (c.where == Where::MostlyOnHelpers)
         {
             EXPECT_LT(nOnCaller, c.nCount / 2);
         }
