@@ -75,6 +75,12 @@ public:
     std::string_view ReadStringView(const char* name, std::string_view defaultValue) const;
     // Decodes exactly count bytes; false, buffer untouched, for a missing or empty element.
     bool ReadBinary(const char* name, void* buffer, int count) const;
+    // The texts of several values in one pass over the cursor's children, for
+    // a reader that wants most of an element: values[i] views the first
+    // element named names[i], as ReadStringView would, and has no data (null)
+    // when there is none. Names listed in document order cost one comparison
+    // each. Valid until the document changes.
+    void ReadStringViews(const char* const* names, int count, std::string_view* values) const;
 
     // Attributes of the cursor element (the cursor does not move).
     bool WriteAttributeFloat(const char* name, float value);

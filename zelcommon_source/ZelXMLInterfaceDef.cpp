@@ -29,19 +29,24 @@ namespace
 [[maybe_unused]] const bool s_bXmlPagesInstalled = (ZelXmlPages::Install(), true);
 
 // The last occurrence of the marker, as std::string::rfind finds it, but
-// jumping between its first character with memrchr: rfind compares at every
-// position of a text of many megabytes.
+// jumping between occurrences of one of its characters with memrchr: rfind
+// compares at every position of a text of many megabytes. The character is
+// a blank when the marker has one: the base64 blocks that make up most of a
+// model file hold none, while its letters occur every few dozen bytes there.
 size_t FindLast(const std::string& data, std::string_view marker)
 {
     if (marker.empty() || marker.size() > data.size())
         return data.rfind(marker);
-    size_t end = data.size() - marker.size() + 1; // candidate starts lie below
+    const size_t blank = marker.find(' ');
+    const size_t anchor = blank == std::string_view::npos ? 0 : blank;
+    // Candidate starts lie below end; their anchor characters below end + anchor.
+    size_t end = data.size() - marker.size() + 1;
     while (end > 0)
     {
-        const void* hit = memrchr(data.data(), marker[0], end);
+        const void* hit = memrchr(data.data() + anchor, marker[anchor], end);
         if (hit == nullptr)
             return std::string::npos;
-        const size_t p = static_cast<size_t>(static_cast<const char*>(hit) - data.data());
+        const size_t p = static_cast<size_t>(static_cast<const char*>(hit) - data.data()) - anchor;
         if (std::memcmp(data.data() + p, marker.data(), marker.size()) == 0)
             return p;
         end = p;
@@ -814,6 +819,40 @@ pugi::xml_node ZelXMLInterfaceDef::FindValue(const char* name) const
     if (!IsOpen() || name == nullptr)
         return pugi::xml_node();
     return LookupFor(m_xCursor).Find(m_xCursor, name);
+}
+
+void ZelXMLInterfaceDef::FindValues(const char* const* names, int count, std::string_view* values) const
+{
+    if (!IsOpen() || names == nullptr || count <= 0 || !IsElement(m_xCursor))
+        return;
+    int missing = count;
+    int expected = 0; // the name the writer's order puts next
+    for (pugi::xml_node child = m_xCursor.first_child(); child && missing > 0; child = child.next_sibling())
+    {
+        if (child.type() != pugi::node_element)
+            continue;
+        const char* childName = child.name();
+        int match = -1;
+        if (expected < count && values[expected].data() == nullptr && names[expected] != nullptr &&
+            std::strcmp(names[expected], childName) == 0)
+        {
+            match = expected;
+        }
+        else
+        {
+            for (int i = 0; i < count && match < 0; ++i)
+            {
+                if (values[i].data() == nullptr && names[i] != nullptr && names[i][0] == childName[0] &&
+                    std::strcmp(names[i], childName) == 0)
+                    match = i;
+            }
+        }
+        if (match < 0)
+            continue;
+        values[match] = std::string_view(child.child_value());
+        --missing;
+        expected = match + 1;
+    }
 }
 
 bool ZelXMLInterfaceDef::WriteAttribute(const char* name, const char* text)
