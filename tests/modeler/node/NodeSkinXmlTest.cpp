@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -455,6 +456,64 @@ TEST_F(NodeSkinXmlTest, EveryTruncationOfEveryBlockReadsSafely)
         }
     }
     EXPECT_GT(nTried, 200);
+}
+
+TEST_F(NodeSkinXmlTest, ABlockBrokenNearItsEndKeepsNoneOfItsValues)
+{
+    // Enough vertices that a block decodes in several runs; the fault sits
+    // in the last one, after most values were already decoded.
+    const std::uint32_t n = 700;
+    NodeSkin valid;
+    MakeSkin(valid, n, {0, 1, 2});
+    const Elements vValid = WriteSkin(valid, true, true, true, false);
+    NodeSkinVertex complete;
+    complete.InitComplete();
+    const std::int32_t nDefaultBone = NodeSkinVertexExtra().m_nBoneId;
+
+    struct Case
+    {
+        const char* m_pBlock;
+        std::function<bool(const NodeSkin&, std::uint32_t)> m_fnIsDefault; // vertex i as if the block were missing
+    };
+    const Case aCases[] = {
+        {"Normals",
+         [](const NodeSkin& skin, std::uint32_t i) {
+             const float* p = skin.GetVertices()[i].m_afNormal;
+             return p[0] == 0.0f && p[1] == 0.0f && p[2] == 0.0f;
+         }},
+        {"BoneIDs", [&](const NodeSkin& skin, std::uint32_t i) { return skin.GetExtras()[i].m_nBoneId == nDefaultBone; }},
+        {"WindExtra",
+         [&](const NodeSkin& skin, std::uint32_t i) {
+             const NodeSkinVertex& v = skin.GetVertices()[i];
+             return (skin.GetFlags() & NodeSkin::kFlagFileWindExtra) == 0 &&
+                    v.m_afWindNonBranch[0] == complete.m_afWindNonBranch[0] &&
+                    v.m_afWindNonBranch[1] == complete.m_afWindNonBranch[1] &&
+                    v.m_fWindNonBranchZ == complete.m_fWindNonBranchZ;
+         }},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pBlock);
+        Elements v = vValid;
+        bool bFound = false;
+        for (auto& e : v)
+        {
+            if (e.first != c.m_pBlock)
+                continue;
+            e.second[e.second.size() - 12] = '*';
+            bFound = true;
+        }
+        ASSERT_TRUE(bFound);
+        BuildDocument(m_xml, v);
+        NodeSkin skin;
+        ASSERT_TRUE(skin.ReadXml(UnownedHostServices(), m_xml, "Branch", "", true));
+        ASSERT_EQ(skin.GetVertexCount(), n);
+        for (std::uint32_t i = 0; i < n; ++i)
+            ASSERT_TRUE(c.m_fnIsDefault(skin, i)) << "vertex " << i;
+        // The blocks around it are read whole.
+        EXPECT_EQ(skin.GetVertices()[n - 1].m_afPosition[0], valid.GetVertices()[n - 1].m_afPosition[0]);
+        EXPECT_EQ(skin.GetVertices()[n - 1].m_afTangent[2], valid.GetVertices()[n - 1].m_afTangent[2]);
+    }
 }
 
 TEST_F(NodeSkinXmlTest, FullReadReplacesQuadsAndPlaneCacheOfTheOldGeometry)
