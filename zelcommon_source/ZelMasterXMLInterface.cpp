@@ -1,6 +1,7 @@
 #include "ZelMasterXMLInterface.h"
 
 #include "ZelBase64.h"
+#include "ZelDeferredReads.h"
 #include "ZelNumberText.h"
 #include "ZelXMLInterfaceDef.h"
 
@@ -19,16 +20,19 @@ ZelMasterXMLInterface::ZelMasterXMLInterface()
 
 ZelMasterXMLInterface::~ZelMasterXMLInterface()
 {
+    FinishDeferredReads();
     delete m_pDef;
 }
 
 void ZelMasterXMLInterface::New(const char* rootName, const char* comment)
 {
+    FinishDeferredReads();
     m_pDef->New(rootName, comment);
 }
 
 bool ZelMasterXMLInterface::LoadFile(const char* path)
 {
+    FinishDeferredReads();
     return m_pDef->LoadFile(path);
 }
 
@@ -44,7 +48,22 @@ unsigned char* ZelMasterXMLInterface::SaveToBuffer(int& count) const
 
 bool ZelMasterXMLInterface::LoadFromBuffer(const void* bytes, int count)
 {
+    FinishDeferredReads();
     return m_pDef->LoadFromBuffer(bytes, count);
+}
+
+void ZelMasterXMLInterface::StartDeferredReads()
+{
+    if (!m_pDeferredReads)
+        m_pDeferredReads = std::make_unique<ZelDeferredReads>();
+}
+
+void ZelMasterXMLInterface::FinishDeferredReads()
+{
+    if (!m_pDeferredReads)
+        return;
+    m_pDeferredReads->Run();
+    m_pDeferredReads.reset();
 }
 
 bool ZelMasterXMLInterface::IsOpen() const

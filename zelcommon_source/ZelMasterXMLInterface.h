@@ -2,9 +2,11 @@
 
 #include "ZelXMLInterface.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+class ZelDeferredReads;
 class ZelXMLInterfaceDef;
 
 // The XML document of the system: a cursor walks the element tree and values are
@@ -94,6 +96,16 @@ public:
     // The text itself, without a copy; valid until the document changes.
     std::string_view ReadAttributeStringView(const char* name, std::string_view defaultValue) const;
 
+    // Deferred reads. Once started, readers may hand pieces of their reading
+    // to GetDeferredReads() instead of doing them at once; FinishDeferredReads
+    // runs them side by side and stops. The pieces read the document's text:
+    // loading, starting a new document and destroying this one finish first.
+    void StartDeferredReads();
+    void FinishDeferredReads();
+    // The list to hand pieces to; null when not started (read at once).
+    ZelDeferredReads* GetDeferredReads() const { return m_pDeferredReads.get(); }
+
 private:
     ZelXMLInterfaceDef* m_pDef;
+    std::unique_ptr<ZelDeferredReads> m_pDeferredReads;
 };

@@ -375,6 +375,8 @@ ZelFileResult CTreeDocument::Load(const std::string& strPath)
                 m_cTreeModel.SetVersion(xml.ReadAttributeFloat("Version", kDefaultVersion));
 
                 m_mapReadGenerators.clear();
+                // Geometry blocks decode side by side once every object is read.
+                xml.StartDeferredReads();
                 for (const auto& list : kObjectLists)
                 {
                     if (!xml.ToChild(list[0]))
@@ -386,6 +388,7 @@ ZelFileResult CTreeDocument::Load(const std::string& strPath)
                     }
                     xml.ToTop();
                 }
+                xml.FinishDeferredReads();
                 m_mapReadGenerators.clear();
 
                 m_strFileName = strPath;

@@ -4,12 +4,15 @@
 #include "node/NodeSkin.h"
 
 #include "ZelBase64.h"
+#include "ZelDeferredReads.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelNumberText.h"
 #include "HostConsole.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace
@@ -313,6 +316,8 @@ void NodeSkin::WriteXml(HostConsole& console, bool bFull, ZelMasterXMLInterface&
 bool NodeSkin::ReadXml(HostConsole& console, ZelMasterXMLInterface& xml, const char* pPrefix, const char* pAltPrefix,
                        bool bFull)
 {
+    // A decode still pending for this skin would write over what this read puts.
+    FinishPendingReads();
     std::string strElement = std::string(pPrefix != nullptr ? pPrefix : "") + "Skin";
     if (!xml.ToChild(strElement.c_str()))
     {
@@ -340,34 +345,20 @@ bool NodeSkin::ReadXml(HostConsole& console, ZelMasterXMLInterface& xml, const c
         // The count must be backed by data before anything is sized by it: the
         // ambient occlusion (either form) for a short read, the positions for a
         // full one. Writers always store these.
-        const std::string_view strAo = n > 0 ? astrValues[kAmbientOcclusion] : std::string_view();
-        const std::string_view strCompressed = n > 0 ? astrValues[kCompressedAo] : std::string_view();
         if (n > 0 && bFull && DecodableBytes(astrValues[kPositions]) < 12 * nBig)
             strFault = "vertex count without matching positions";
-        else if (n > 0 && !bFull && DecodableBytes(strAo) < 16 * nBig && DecodableBytes(strCompressed) < nBig)
+        else if (n > 0 && !bFull && DecodableBytes(astrValues[kAmbientOcclusion]) < 16 * nBig &&
+                 DecodableBytes(astrValues[kCompressedAo]) < nBig)
             strFault = "vertex count without matching ambient occlusion";
 
-        std::vector<unsigned char> vAo;
-        std::vector<unsigned char> vCompressed;
-        const bool bAo = strFault.empty() && DecodeBlock(strAo, 16 * nBig, vAo);
-        const bool bCompressed = strFault.empty() && !bAo && DecodeBlock(strCompressed, nBig, vCompressed);
         if (strFault.empty())
         {
             // Records added by growing the list are all zero.
             m_vPendingAo.resize(n, AoRecord{0.0f, 0.0f, 0.0f, 0.0f});
-            if (bAo)
-            {
-                for (std::uint32_t i = 0; i < n; ++i)
-                    for (int k = 0; k < 4; ++k)
-                        m_vPendingAo[i][k] = GetFloat(&vAo[16 * static_cast<std::size_t>(i) + 4 * k]);
-            }
-            else if (bCompressed)
-            {
-                for (std::uint32_t i = 0; i < n; ++i)
-                    m_vPendingAo[i] = AoRecord{0.0f, 0.0f, 0.0f, static_cast<float>(vCompressed[i]) / 255.0f};
-            }
             if (bFull)
-                ReadGeometry(xml, n, strFault);
+                ReadGeometry(astrValues, n, strFault, xml.GetDeferredReads());
+            else
+                ReadPendingAo(astrValues, n);
         }
     }
 
@@ -384,11 +375,60 @@ bool NodeSkin::ReadXml(HostConsole& console, ZelMasterXMLInterface& xml, const c
     return false;
 }
 
-bool NodeSkin::ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t n, std::string& strFault)
+// A skin's vertex blocks, decoded when the document's deferred reads run.
+class NodeSkin::PendingVertexRead final : public ZelDeferredRead
 {
-    // The blocks in one pass over the element.
-    std::string_view astrValues[kSkinValueCount];
-    xml.ReadStringViews(kSkinValueNames, kSkinValueCount, astrValues);
+public:
+    PendingVertexRead(NodeSkin& skin, const std::string_view* astrValues, std::uint32_t uiCount)
+        : m_skin(skin)
+        , m_uiCount(uiCount)
+    {
+        std::copy(astrValues, astrValues + kSkinValueCount, m_astrValues);
+    }
+
+    void Run() override
+    {
+        m_skin.m_pPendingReads = nullptr;
+        m_skin.ReadVertexBlocks(m_astrValues, m_uiCount);
+    }
+
+private:
+    NodeSkin& m_skin;
+    std::string_view m_astrValues[kSkinValueCount];
+    std::uint32_t m_uiCount;
+};
+
+void NodeSkin::FinishPendingReads() const
+{
+    if (m_pPendingReads != nullptr)
+        m_pPendingReads->Run();
+}
+
+void NodeSkin::ReadPendingAo(const std::string_view* astrValues, std::uint32_t n)
+{
+    if (n == 0)
+        return;
+    const std::size_t nBig = n;
+    std::vector<unsigned char> vAo;
+    std::vector<unsigned char> vCompressed;
+    const bool bAo = DecodeBlock(astrValues[kAmbientOcclusion], 16 * nBig, vAo);
+    const bool bCompressed = !bAo && DecodeBlock(astrValues[kCompressedAo], nBig, vCompressed);
+    if (bAo)
+    {
+        for (std::uint32_t i = 0; i < n; ++i)
+            for (int k = 0; k < 4; ++k)
+                m_vPendingAo[i][k] = GetFloat(&vAo[16 * static_cast<std::size_t>(i) + 4 * k]);
+    }
+    else if (bCompressed)
+    {
+        for (std::uint32_t i = 0; i < n; ++i)
+            m_vPendingAo[i] = AoRecord{0.0f, 0.0f, 0.0f, static_cast<float>(vCompressed[i]) / 255.0f};
+    }
+}
+
+bool NodeSkin::ReadGeometry(const std::string_view* astrValues, std::uint32_t n, std::string& strFault,
+                            ZelDeferredReads* pDeferred)
+{
     // Indices first: nothing is replaced until the whole skin is known to fit together.
     std::vector<std::uint32_t> vIndices;
     const int anCountSlots[2] = {kNumIndices, kNumBlendedIndices};
@@ -438,7 +478,32 @@ bool NodeSkin::ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t n, std::st
         strFault = "out of memory";
         return false;
     }
+    if (pDeferred != nullptr && n > 0)
+    {
+        pDeferred->Add(std::make_unique<PendingVertexRead>(*this, astrValues, n));
+        m_pPendingReads = pDeferred;
+    }
+    else
+    {
+        ReadVertexBlocks(astrValues, n);
+    }
+    // The file holds absolute positions.
+    m_ucFlags &= static_cast<std::uint8_t>(~kFlagRelative);
 
+    // A new triangle list (plain, then blended triangles); the file has no quads,
+    // and a plane cache of the old triangles would no longer match.
+    ClearIndices(true);
+    if (!vIndices.empty() && ResizeIndices(static_cast<std::uint32_t>(vIndices.size())))
+        std::memcpy(m_puiIndices, vIndices.data(), 4 * vIndices.size());
+    ClearQuadIndices(true);
+    m_pPlaneCache.reset();
+    m_pOctree.reset();
+    return true;
+}
+
+void NodeSkin::ReadVertexBlocks(const std::string_view* astrValues, std::uint32_t n)
+{
+    ReadPendingAo(astrValues, n);
     for (std::uint32_t i = 0; i < n; ++i)
     {
         // Values the file does not carry start from the complete default
@@ -528,16 +593,4 @@ bool NodeSkin::ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t n, std::st
         }
     }
     m_ucFlags = static_cast<std::uint8_t>(bWindExtra ? (m_ucFlags | kFlagFileWindExtra) : (m_ucFlags & ~kFlagFileWindExtra));
-    // The file holds absolute positions.
-    m_ucFlags &= static_cast<std::uint8_t>(~kFlagRelative);
-
-    // A new triangle list (plain, then blended triangles); the file has no quads,
-    // and a plane cache of the old triangles would no longer match.
-    ClearIndices(true);
-    if (!vIndices.empty() && ResizeIndices(static_cast<std::uint32_t>(vIndices.size())))
-        std::memcpy(m_puiIndices, vIndices.data(), 4 * vIndices.size());
-    ClearQuadIndices(true);
-    m_pPlaneCache.reset();
-    m_pOctree.reset();
-    return true;
 }
