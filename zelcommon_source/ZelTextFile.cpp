@@ -129,6 +129,26 @@ size_t ExpectedTextSize(int fd, size_t maxBytes)
                      maxBytes});
 }
 
+std::string TooLong(size_t maxBytes)
+{
+    return "its text is longer than " + std::to_string(maxBytes) + " bytes";
+}
+
+// Room after the produced bytes of the text: doubled when full, up to one
+// byte past the limit; false (with the reason) once that byte is filled.
+bool RoomToFill(std::string& text, size_t produced, size_t maxBytes, std::string& reason)
+{
+    if (produced < text.size())
+        return true;
+    if (text.size() > maxBytes)
+    {
+        reason = TooLong(maxBytes);
+        return false;
+    }
+    ZelResizeForFill(text, std::min(2 * text.size() + 1, maxBytes + 1));
+    return true;
+}
+
 // crc32 of the bytes, a slice per thread for a long run; the same value as
 // one pass.
 uLong ParallelCrc32(const unsigned char* pBytes, size_t nBytes)
@@ -263,15 +283,8 @@ private:
         const size_t first = produced;
         for (;;)
         {
-            if (produced == m_text.size())
-            {
-                if (m_text.size() > m_maxBytes)
-                {
-                    m_reason = "its text is longer than " + std::to_string(m_maxBytes) + " bytes";
-                    return false;
-                }
-                ZelResizeForFill(m_text, std::min(2 * m_text.size() + 1, m_maxBytes + 1));
-            }
+            if (!RoomToFill(m_text, produced, m_maxBytes, m_reason))
+                return false;
             const bool bInput = m_input.FillTo(1);
             if (!bInput && m_input.Error() != 0)
                 return ReadFailed();
@@ -321,15 +334,8 @@ bool ReadPlain(int fd, FileInput& input, std::string& text, size_t maxBytes, siz
 {
     for (;;)
     {
-        if (produced == text.size())
-        {
-            if (text.size() > maxBytes)
-            {
-                reason = "its text is longer than " + std::to_string(maxBytes) + " bytes";
-                return false;
-            }
-            ZelResizeForFill(text, std::min(2 * text.size() + 1, maxBytes + 1));
-        }
+        if (!RoomToFill(text, produced, maxBytes, reason))
+            return false;
         size_t nRead = 0;
         if (input.Size() > 0)
         {
@@ -389,7 +395,7 @@ bool ZelReadTextFile(const char* path, std::string& text, size_t maxBytes, std::
         ok = ReadPlain(fd, input, text, maxBytes, produced, reason);
     if (ok && produced > maxBytes)
     {
-        reason = "its text is longer than " + std::to_string(maxBytes) + " bytes";
+        reason = TooLong(maxBytes);
         ok = false;
     }
     if (!ok)
