@@ -7,15 +7,27 @@ namespace
 {
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// A character that is no base64 digit, in the shifted tables: one high bit
+// that survives the OR of a group's four entries.
+const uint32_t kInvalid = 0x80000000u;
+
 struct DecodeTable
 {
     int8_t value[256];
+    // Each character's six bits already in their place within a group's 24,
+    // so a whole group is four look-ups and their OR.
+    uint32_t shifted[4][256];
     DecodeTable()
     {
         std::memset(value, -1, sizeof(value));
         for (int i = 0; i < 64; ++i)
             value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
         value[static_cast<unsigned char>('=')] = 0;
+        for (int k = 0; k < 4; ++k)
+        {
+            for (int c = 0; c < 256; ++c)
+                shifted[k][c] = value[c] < 0 ? kInvalid : uint32_t(value[c]) << (18 - 6 * k);
+        }
     }
 };
 } // namespace
@@ -70,20 +82,17 @@ bool Base64Decode(std::string_view text, void* buffer, int count)
     // arithmetic per character (geometry blocks are most of a model file).
     const unsigned char* in = reinterpret_cast<const unsigned char*>(text.data());
     const int8_t* value = s_table.value;
+    const uint32_t(&shifted)[4][256] = s_table.shifted;
     size_t byte = 0;
     size_t k = 0;
     for (; byte + 3 <= n; byte += 3, k += 4)
     {
-        const int a = value[in[k]];
-        const int b = value[in[k + 1]];
-        const int c = value[in[k + 2]];
-        const int d = value[in[k + 3]];
-        if ((a | b | c | d) < 0)
+        const uint32_t v = shifted[0][in[k]] | shifted[1][in[k + 1]] | shifted[2][in[k + 2]] | shifted[3][in[k + 3]];
+        if ((v & kInvalid) != 0)
         {
             std::memset(out + byte, 0, n - byte);
             return false;
         }
-        const uint32_t v = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d);
         out[byte] = static_cast<unsigned char>(v >> 16);
         out[byte + 1] = static_cast<unsigned char>(v >> 8);
         out[byte + 2] = static_cast<unsigned char>(v);

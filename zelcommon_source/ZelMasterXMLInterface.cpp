@@ -1,26 +1,12 @@
 #include "ZelMasterXMLInterface.h"
 
 #include "ZelBase64.h"
+#include "ZelDeferredReads.h"
 #include "ZelNumberText.h"
 #include "ZelXMLInterfaceDef.h"
 
 namespace
 {
-// "true" in any letter case, compared in ASCII so that no locale changes the answer.
-bool IsTrueText(const char* text)
-{
-    static const char kTrue[] = "true";
-    for (int i = 0; i < 4; ++i)
-    {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != kTrue[i])
-            return false;
-    }
-    return text[4] == '\0';
-}
-
 const char* BoolText(bool value)
 {
     return value ? "true" : "false";
@@ -34,16 +20,19 @@ ZelMasterXMLInterface::ZelMasterXMLInterface()
 
 ZelMasterXMLInterface::~ZelMasterXMLInterface()
 {
+    FinishDeferredReads();
     delete m_pDef;
 }
 
 void ZelMasterXMLInterface::New(const char* rootName, const char* comment)
 {
+    FinishDeferredReads();
     m_pDef->New(rootName, comment);
 }
 
 bool ZelMasterXMLInterface::LoadFile(const char* path)
 {
+    FinishDeferredReads();
     return m_pDef->LoadFile(path);
 }
 
@@ -59,7 +48,22 @@ unsigned char* ZelMasterXMLInterface::SaveToBuffer(int& count) const
 
 bool ZelMasterXMLInterface::LoadFromBuffer(const void* bytes, int count)
 {
+    FinishDeferredReads();
     return m_pDef->LoadFromBuffer(bytes, count);
+}
+
+void ZelMasterXMLInterface::StartDeferredReads()
+{
+    if (!m_pDeferredReads)
+        m_pDeferredReads = std::make_unique<ZelDeferredReads>();
+}
+
+void ZelMasterXMLInterface::FinishDeferredReads()
+{
+    if (!m_pDeferredReads)
+        return;
+    m_pDeferredReads->Run();
+    m_pDeferredReads.reset();
 }
 
 bool ZelMasterXMLInterface::IsOpen() const
@@ -167,7 +171,7 @@ bool ZelMasterXMLInterface::WriteBinary(const char* name, const void* bytes, int
 bool ZelMasterXMLInterface::ReadBool(const char* name, bool defaultValue) const
 {
     const pugi::xml_node node = m_pDef->FindValue(name);
-    return node ? IsTrueText(node.child_value()) : defaultValue;
+    return node ? ZelParseBool(node.child_value()) : defaultValue;
 }
 
 int ZelMasterXMLInterface::ReadInt(const char* name, int defaultValue) const
@@ -205,10 +209,17 @@ bool ZelMasterXMLInterface::ReadBinary(const char* name, void* buffer, int count
     const pugi::xml_node node = m_pDef->FindValue(name);
     if (!node)
         return false;
-    const std::string text = node.child_value();
+    const std::string_view text(node.child_value());
     if (text.empty())
         return false;
     return Base64Decode(text, buffer, count);
+}
+
+void ZelMasterXMLInterface::ReadStringViews(const char* const* names, int count, std::string_view* values) const
+{
+    for (int i = 0; i < count; ++i)
+        values[i] = std::string_view();
+    m_pDef->FindValues(names, count, values);
 }
 
 // ---- attributes -----------------------------------------------------------------
@@ -248,7 +259,7 @@ int ZelMasterXMLInterface::ReadAttributeInt(const char* name, int defaultValue) 
 bool ZelMasterXMLInterface::ReadAttributeBool(const char* name, bool defaultValue) const
 {
     const pugi::xml_attribute attr = m_pDef->FindAttribute(name);
-    return attr ? IsTrueText(attr.value()) : defaultValue;
+    return attr ? ZelParseBool(attr.value()) : defaultValue;
 }
 
 std::string ZelMasterXMLInterface::ReadAttributeString(const char* name, const std::string& defaultValue) const

@@ -2,9 +2,11 @@
 
 #include "ZelXMLInterface.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+class ZelDeferredReads;
 class ZelXMLInterfaceDef;
 
 // The XML document of the system: a cursor walks the element tree and values are
@@ -75,6 +77,12 @@ public:
     std::string_view ReadStringView(const char* name, std::string_view defaultValue) const;
     // Decodes exactly count bytes; false, buffer untouched, for a missing or empty element.
     bool ReadBinary(const char* name, void* buffer, int count) const;
+    // The texts of several values in one pass over the cursor's children, for
+    // a reader that wants most of an element: values[i] views the first
+    // element named names[i], as ReadStringView would, and has no data (null)
+    // when there is none. Names listed in document order cost one comparison
+    // each. Valid until the document changes.
+    void ReadStringViews(const char* const* names, int count, std::string_view* values) const;
 
     // Attributes of the cursor element (the cursor does not move).
     bool WriteAttributeFloat(const char* name, float value);
@@ -88,6 +96,16 @@ public:
     // The text itself, without a copy; valid until the document changes.
     std::string_view ReadAttributeStringView(const char* name, std::string_view defaultValue) const;
 
+    // Deferred reads. Once started, readers may hand pieces of their reading
+    // to GetDeferredReads() instead of doing them at once; FinishDeferredReads
+    // runs them side by side and stops. The pieces read the document's text:
+    // loading, starting a new document and destroying this one finish first.
+    void StartDeferredReads();
+    void FinishDeferredReads();
+    // The list to hand pieces to; null when not started (read at once).
+    ZelDeferredReads* GetDeferredReads() const { return m_pDeferredReads.get(); }
+
 private:
     ZelXMLInterfaceDef* m_pDef;
+    std::unique_ptr<ZelDeferredReads> m_pDeferredReads;
 };

@@ -36,6 +36,22 @@ std::string ZelFormatReal(double value)
     return std::string(buf, r.ptr);
 }
 
+bool ZelParseBool(const char* text)
+{
+    if (text == nullptr)
+        return false;
+    static const char kTrue[] = "true";
+    for (int i = 0; i < 4; ++i)
+    {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != kTrue[i])
+            return false;
+    }
+    return text[4] == '\0';
+}
+
 int ZelParseInt(const char* text)
 {
     if (text == nullptr)

@@ -16,3 +16,6 @@ int ZelParseInt(const char* text);
 double ZelParseReal(const char* text);
 // The same narrowed to float.
 float ZelParseFloat(const char* text);
+// "true" in any letter case, compared in ASCII so that no locale changes the
+// answer; anything else (null too) is false.
+bool ZelParseBool(const char* text);

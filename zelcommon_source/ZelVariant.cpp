@@ -1,6 +1,7 @@
 #include "ZelVariant.h"
 
 #include "StringToFloat.h"
+#include "ZelNumberText.h"
 #include "ZelSysApp.h"
 
 #include <charconv>
@@ -35,20 +36,8 @@ int32_t TruncateToInt(float fValue)
 
 bool IsTrueText(const std::string& strText)
 {
-    if (strText == "1")
-        return true;
-    static const char kTrue[] = "true";
-    if (strText.size() != 4)
-        return false;
-    for (size_t i = 0; i < 4; ++i)
-    {
-        char c = strText[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != kTrue[i])
-            return false;
-    }
-    return true;
+    // The size keeps a text with a zero byte after "true" false.
+    return strText == "1" || (strText.size() == 4 && ZelParseBool(strText.c_str()));
 }
 
 std::string IntToText(int32_t nValue)

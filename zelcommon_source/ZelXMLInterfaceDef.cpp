@@ -4,7 +4,7 @@
 #include "ZelXmlSaveError.h"
 
 #include "GzipXmlWriter.h"
-#include "ZelHugePages.h"
+#include "ZelTextFile.h"
 #include "ZelXmlPages.h"
 #include "StringXmlWriter.h"
 
@@ -29,19 +29,24 @@ namespace
 [[maybe_unused]] const bool s_bXmlPagesInstalled = (ZelXmlPages::Install(), true);
 
 // The last occurrence of the marker, as std::string::rfind finds it, but
-// jumping between its first character with memrchr: rfind compares at every
-// position of a text of many megabytes.
+// jumping between occurrences of one of its characters with memrchr: rfind
+// compares at every position of a text of many megabytes. The character is
+// a blank when the marker has one: the base64 blocks that make up most of a
+// model file hold none, while its letters occur every few dozen bytes there.
 size_t FindLast(const std::string& data, std::string_view marker)
 {
     if (marker.empty() || marker.size() > data.size())
         return data.rfind(marker);
-    size_t end = data.size() - marker.size() + 1; // candidate starts lie below
+    const size_t blank = marker.find(' ');
+    const size_t anchor = blank == std::string_view::npos ? 0 : blank;
+    // Candidate starts lie below end; their anchor characters below end + anchor.
+    size_t end = data.size() - marker.size() + 1;
     while (end > 0)
     {
-        const void* hit = memrchr(data.data(), marker[0], end);
+        const void* hit = memrchr(data.data() + anchor, marker[anchor], end);
         if (hit == nullptr)
             return std::string::npos;
-        const size_t p = static_cast<size_t>(static_cast<const char*>(hit) - data.data());
+        const size_t p = static_cast<size_t>(static_cast<const char*>(hit) - data.data()) - anchor;
         if (std::memcmp(data.data() + p, marker.data(), marker.size()) == 0)
             return p;
         end = p;
@@ -49,41 +54,6 @@ size_t FindLast(const std::string& data, std::string_view marker)
     return std::string::npos;
 }
 
-const size_t kReadChunk = 0x20000;
-// Model files inflate to about 10 to 25 times their compressed size. A
-// damaged trailer can claim far more (up to the thousandfold deflate allows),
-// and reserving that costs more than the read itself; a text beyond this
-// ratio grows the string as it arrives.
-const size_t kReservedInflateRatio = 32;
-
-// The text size a file will probably read as, to reserve it at once: a gzip
-// file's trailer gives its size (modulo 4 GiB; only a hint, never trusted),
-// capped at a likely ratio of its compressed size; a plain file, its size.
-size_t ExpectedTextSize(const char* path, size_t maxBytes)
-{
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    size_t expected = 0;
-    struct stat info;
-    unsigned char head[2] = {0, 0};
-    unsigned char tail[4] = {0, 0, 0, 0};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0)
-    {
-        const size_t fileSize = static_cast<size_t>(info.st_size);
-        const bool gzip = fileSize >= 18 && ::pread(fd, head, 2, 0) == 2 && head[0] == 0x1f && head[1] == 0x8b;
-        if (!gzip)
-            expected = fileSize;
-        else if (::pread(fd, tail, 4, static_cast<off_t>(fileSize - 4)) == 4)
-        {
-            const size_t trailer = size_t(tail[0]) | size_t(tail[1]) << 8 | size_t(tail[2]) << 16 | size_t(tail[3]) << 24;
-            expected =
-                std::min(trailer, fileSize > maxBytes / kReservedInflateRatio ? maxBytes : fileSize * kReservedInflateRatio);
-        }
-    }
-    ::close(fd);
-    return std::min(expected, maxBytes);
-}
 const unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
 bool IsElement(const pugi::xml_node& node)
@@ -260,21 +230,6 @@ bool Compress(const std::string& text, std::string& out)
 
 // Inflates no more than the declared length (itself bounded), growing the
 // output only as data actually arrives; false for any mismatch or damage.
-// Sizes a text for a writer that fills it. New storage is zeroed through
-// ZelZeroFreshBlock before the string's own fill: a model file's text is
-// hundreds of megabytes, and faulting it in page by page on one thread costs
-// more than inflating it.
-void ResizeForFill(std::string& text, size_t size)
-{
-    if (size > text.capacity())
-    {
-        const size_t used = text.size();
-        text.reserve(size);
-        ZelZeroFreshBlock(text.data() + used, text.capacity() - used);
-    }
-    text.resize(size);
-}
-
 bool Uncompress(const unsigned char* in, size_t size, std::string& out)
 {
     out.clear();
@@ -293,7 +248,7 @@ bool Uncompress(const unsigned char* in, size_t size, std::string& out)
     size_t produced = 0;
     const unsigned char* next = in + 4;
     size_t remaining = size - 4;
-    ResizeForFill(out, std::min(capacity, size_t(65536) + 4 * remaining));
+    ZelResizeForFill(out, std::min(capacity, size_t(65536) + 4 * remaining));
     bool ok = false;
     for (;;)
     {
@@ -301,7 +256,7 @@ bool Uncompress(const unsigned char* in, size_t size, std::string& out)
         {
             if (out.size() == capacity)
                 break;
-            ResizeForFill(out, std::min(capacity, out.size() * 2));
+            ZelResizeForFill(out, std::min(capacity, out.size() * 2));
         }
         const uInt inPart = static_cast<uInt>(std::min<size_t>(remaining, 1u << 30));
         const uInt outPart = static_cast<uInt>(std::min<size_t>(out.size() - produced, 1u << 30));
@@ -405,61 +360,7 @@ void ZelXMLInterfaceDef::New(const char* rootName, const char* comment)
 
 bool ZelXMLInterfaceDef::ReadFileData(const char* path, std::string& data, size_t maxBytes)
 {
-    data.clear();
-    std::string& reason = LastLoadError();
-    if (path == nullptr || *path == '\0')
-    {
-        reason = "no file name";
-        return false;
-    }
-    // zlib's reader inflates a gzip file and passes any other file through.
-    errno = 0;
-    gzFile file = gzopen(path, "rb");
-    if (file == nullptr)
-    {
-        reason = errno != 0 ? std::strerror(errno) : "the file could not be opened";
-        return false;
-    }
-    // One block for the whole text, read into in place: only the bytes
-    // reserved are zero-filled, and a longer text doubles the block. The
-    // byte beyond the expected size turns the last read into a short one.
-    ResizeForFill(data, std::min(ExpectedTextSize(path, maxBytes), maxBytes) + 1);
-    size_t used = 0;
-    bool ok = true;
-    for (;;)
-    {
-        if (used == data.size())
-            ResizeForFill(data, std::min(2 * data.size(), maxBytes + 1));
-        const size_t wanted = std::min(data.size() - used, kReadChunk);
-        const int n = gzread(file, &data[used], static_cast<unsigned>(wanted));
-        used += n > 0 ? static_cast<size_t>(n) : 0;
-        if (used > maxBytes)
-        {
-            reason = "its text is longer than " + std::to_string(maxBytes) + " bytes";
-            ok = false;
-            break;
-        }
-        if (n < static_cast<int>(wanted))
-            break;
-    }
-    data.resize(used);
-    // A short read may hide a damaged or cut-off stream: never parse part of it.
-    int err = Z_OK;
-    const char* pZlibText = gzerror(file, &err);
-    if (err != Z_OK && ok)
-    {
-        reason = std::string("its compressed data is damaged or cut short (") +
-                 (err == Z_ERRNO ? std::strerror(errno) : pZlibText) + ")";
-        ok = false;
-    }
-    if (gzclose_r(file) != Z_OK && ok)
-    {
-        reason = "it could not be read to the end";
-        ok = false;
-    }
-    if (!ok)
-        data.clear();
-    return ok;
+    return ZelReadTextFile(path, data, maxBytes, LastLoadError());
 }
 
 size_t ZelXMLInterfaceDef::FindRootEnd(const char* data, size_t size)
@@ -814,6 +715,40 @@ pugi::xml_node ZelXMLInterfaceDef::FindValue(const char* name) const
     if (!IsOpen() || name == nullptr)
         return pugi::xml_node();
     return LookupFor(m_xCursor).Find(m_xCursor, name);
+}
+
+void ZelXMLInterfaceDef::FindValues(const char* const* names, int count, std::string_view* values) const
+{
+    if (!IsOpen() || names == nullptr || count <= 0 || !IsElement(m_xCursor))
+        return;
+    int missing = count;
+    int expected = 0; // the name the writer's order puts next
+    for (pugi::xml_node child = m_xCursor.first_child(); child && missing > 0; child = child.next_sibling())
+    {
+        if (child.type() != pugi::node_element)
+            continue;
+        const char* childName = child.name();
+        int match = -1;
+        if (expected < count && values[expected].data() == nullptr && names[expected] != nullptr &&
+            std::strcmp(names[expected], childName) == 0)
+        {
+            match = expected;
+        }
+        else
+        {
+            for (int i = 0; i < count && match < 0; ++i)
+            {
+                if (values[i].data() == nullptr && names[i] != nullptr && names[i][0] == childName[0] &&
+                    std::strcmp(names[i], childName) == 0)
+                    match = i;
+            }
+        }
+        if (match < 0)
+            continue;
+        values[match] = std::string_view(child.child_value());
+        --missing;
+        expected = match + 1;
+    }
 }
 
 bool ZelXMLInterfaceDef::WriteAttribute(const char* name, const char* text)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 class ZelMasterXMLInterface;
 
@@ -47,6 +48,9 @@ public:
     bool WriteValue(const char* name, const char* text);
     // The first child element of the cursor with the name; null when none or closed.
     pugi::xml_node FindValue(const char* name) const;
+    // The texts of the first children of the (distinct) names, in one pass.
+    // The values come in with no data; those of names no child bears stay so.
+    void FindValues(const char* const* names, int count, std::string_view* values) const;
     bool WriteAttribute(const char* name, const char* text);
     pugi::xml_attribute FindAttribute(const char* name) const;
 

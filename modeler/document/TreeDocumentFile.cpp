@@ -142,11 +142,14 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
         {
             if (!xml.IsCurrentName("Node"))
                 continue;
-            // In the order the writer puts them, which the value reads follow fastest.
+            // The three in one pass, which stops at the last of them.
+            static const char* const s_apNames[] = {"GeneratorGUID", "ParentGUID", "GUID"};
+            std::string_view astrValues[3];
+            xml.ReadStringViews(s_apNames, 3, astrValues);
             NodeEntry entry;
-            entry.m_strGeneratorGuid = xml.ReadStringView("GeneratorGUID", kMissing);
-            entry.m_strParentGuid = xml.ReadStringView("ParentGUID", kMissing);
-            entry.m_strGuid = xml.ReadStringView("GUID", kMissing);
+            entry.m_strGeneratorGuid = astrValues[0].data() != nullptr ? astrValues[0] : kMissing;
+            entry.m_strParentGuid = astrValues[1].data() != nullptr ? astrValues[1] : kMissing;
+            entry.m_strGuid = astrValues[2].data() != nullptr ? astrValues[2] : kMissing;
             entry.m_strType = xml.ReadAttributeStringView("Type", kMissing);
             nodes.push_back(std::move(entry));
         }
@@ -375,6 +378,8 @@ ZelFileResult CTreeDocument::Load(const std::string& strPath)
                 m_cTreeModel.SetVersion(xml.ReadAttributeFloat("Version", kDefaultVersion));
 
                 m_mapReadGenerators.clear();
+                // Geometry blocks decode side by side once every object is read.
+                xml.StartDeferredReads();
                 for (const auto& list : kObjectLists)
                 {
                     if (!xml.ToChild(list[0]))
@@ -386,6 +391,7 @@ ZelFileResult CTreeDocument::Load(const std::string& strPath)
                     }
                     xml.ToTop();
                 }
+                xml.FinishDeferredReads();
                 m_mapReadGenerators.clear();
 
                 m_strFileName = strPath;

@@ -4,6 +4,7 @@
 
 #include "ZelBase64.h"
 #include "ZelMasterXMLInterface.h"
+#include "ZelNumberText.h"
 #include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ControlPointModel.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 #include <type_traits>
 
 namespace
@@ -77,6 +79,26 @@ void ReadFixed(const ZelMasterXMLInterface& xml, const char* pName, T& value)
     if (xml.ReadBinary(pName, &decoded, static_cast<int>(sizeof(T))))
         value = decoded;
 }
+// The flag values of a node element, in the order the writer puts them.
+enum FlagValue
+{
+    kHasProperties,
+    kHasSkin,
+    kValidPosition,
+    kDeleted,
+    kEdited,
+    kCulled,
+    kFlagValueCount
+};
+
+const char* const kFlagValueNames[kFlagValueCount] = {"HasProperties", "m_bHasSkin", "m_bValidPosition",
+                                                      "m_bDeleted",    "m_bEdited",  "m_bCulled"};
+
+// A flag as ZelMasterXMLInterface::ReadBool reads it.
+bool ReadBoolValue(std::string_view strValue, bool bDefault)
+{
+    return strValue.data() != nullptr ? ZelParseBool(strValue.data()) : bDefault;
+}
 } // namespace
 
 void CNode::WriteXml(ZelMasterXMLInterface& xml)
@@ -118,17 +140,20 @@ void CNode::WriteXml(ZelMasterXMLInterface& xml)
 
 void CNode::ReadXml(ZelMasterXMLInterface& xml)
 {
+    // The flags in one pass over the element: every node of a file has them.
+    std::string_view astrFlags[kFlagValueCount];
+    xml.ReadStringViews(kFlagValueNames, kFlagValueCount, astrFlags);
     // The edit properties must exist before the object's property block is read.
-    if (xml.ReadBool("HasProperties", false))
+    if (ReadBoolValue(astrFlags[kHasProperties], false))
     {
         CreateNodeEditProperties(GetPropertyTemplate());
         ResetEditProperties(GetPropertyTemplate());
     }
-    SetStateFlag(kStateHasSkin, xml.ReadBool("m_bHasSkin", HasStateFlag(kStateHasSkin)));
-    SetStateFlag(kStateValidPosition, xml.ReadBool("m_bValidPosition", HasStateFlag(kStateValidPosition)));
-    SetNodeFlag(kNodeDeleted, xml.ReadBool("m_bDeleted", HasNodeFlag(kNodeDeleted)));
-    SetNodeFlag(kNodeEdited, xml.ReadBool("m_bEdited", HasNodeFlag(kNodeEdited)));
-    SetStateFlag(kStateCulled, xml.ReadBool("m_bCulled", HasStateFlag(kStateCulled)));
+    SetStateFlag(kStateHasSkin, ReadBoolValue(astrFlags[kHasSkin], HasStateFlag(kStateHasSkin)));
+    SetStateFlag(kStateValidPosition, ReadBoolValue(astrFlags[kValidPosition], HasStateFlag(kStateValidPosition)));
+    SetNodeFlag(kNodeDeleted, ReadBoolValue(astrFlags[kDeleted], HasNodeFlag(kNodeDeleted)));
+    SetNodeFlag(kNodeEdited, ReadBoolValue(astrFlags[kEdited], HasNodeFlag(kNodeEdited)));
+    SetStateFlag(kStateCulled, ReadBoolValue(astrFlags[kCulled], HasStateFlag(kStateCulled)));
 
     if (!xml.ToChild("HandDrawn"))
     {

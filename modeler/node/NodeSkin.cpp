@@ -50,6 +50,8 @@ NodeSkin& NodeSkin::operator=(const NodeSkin& other)
 {
     if (this == &other)
         return *this;
+    FinishPendingReads();
+    other.FinishPendingReads();
 
     if (other.m_uiNumVertices > 0 && ResizeVertices(other.m_uiNumVertices))
     {
@@ -93,6 +95,7 @@ NodeSkin& NodeSkin::operator=(const NodeSkin& other)
 
 void NodeSkin::FreeVertexBlock()
 {
+    FinishPendingReads();
     NodeSkinBlocks::Give(m_pVertices, static_cast<std::size_t>(m_uiVertexCapacity) * (kVertexBytes + kExtraBytes));
     m_pVertices = nullptr;
     m_pExtras = nullptr;
@@ -206,6 +209,7 @@ void NodeSkin::Reset()
 
 void NodeSkin::FreeAll()
 {
+    FinishPendingReads();
     ClearVertices(true);
     ClearIndices(true);
     ClearQuadIndices(true);
@@ -325,6 +329,7 @@ void NodeSkin::SetRenderInfo(bool bNoShading, float fOffset, float fScale, float
 
 void NodeSkin::DropGeometry()
 {
+    FinishPendingReads();
     m_bounds.SetEmpty();
     m_uiNumVertices = 0;
     m_uiNumIndices = 0;
@@ -500,6 +505,7 @@ void NodeSkin::AddToBuffer(ZelImmediateModeBuffer* pBuffer) const
 
 void NodeSkin::ApplyAmbientOcclusion(bool bResetWhenMissing, bool bDiscard)
 {
+    FinishPendingReads();
     if (m_pVertices == nullptr)
         return;
     const AoRecord unoccluded = {0.0f, 0.0f, 0.0f, 1.0f};

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class COctree;
 class HostConsole;
 struct OctreeRayHit;
+class ZelDeferredReads;
 class ZelImmediateModeBuffer;
 class ZelMasterXMLInterface;
 
@@ -124,8 +126,16 @@ public:
 
     // Ambient occlusion and lightmap coordinates.
     void ApplyAmbientOcclusion(bool bResetWhenMissing, bool bDiscard);
-    std::vector<AoRecord>& GetPendingAmbientOcclusion() { return m_vPendingAo; }
-    const std::vector<AoRecord>& GetPendingAmbientOcclusion() const { return m_vPendingAo; }
+    std::vector<AoRecord>& GetPendingAmbientOcclusion()
+    {
+        FinishPendingReads();
+        return m_vPendingAo;
+    }
+    const std::vector<AoRecord>& GetPendingAmbientOcclusion() const
+    {
+        FinishPendingReads();
+        return m_vPendingAo;
+    }
     void BackupTexCoords();
     void RestoreTexCoords();
     bool HasTexCoordBackup() const { return m_pBaseTexCoordBackup != nullptr; }
@@ -185,7 +195,11 @@ public:
     void WriteXml(HostConsole& console, bool bFull, ZelMasterXMLInterface& xml, const char* pPrefix, int nMaterialId,
                   bool bDetail, bool bWindExtra, bool bBlend) const;
     // Answers false when the element existed but its data did not fit together;
-    // the skin's geometry is then dropped and the fault reported.
+    // the skin's geometry is then dropped and the fault reported. While the
+    // document defers reads, the vertex values (and the pending occlusion)
+    // are decoded when it finishes them; counts, indices and faults are known
+    // at once, and copying, re-reading, freeing or handing out the pending
+    // occlusion finishes them first.
     bool ReadXml(HostConsole& console, ZelMasterXMLInterface& xml, const char* pPrefix, const char* pAltPrefix,
                  bool bFull);
 
@@ -195,8 +209,19 @@ public:
     float GetAoScale() const { return m_fAoScale; }
 
 private:
+    class PendingVertexRead;
+
     bool GrowIndexList(std::uint32_t*& puiList, std::uint32_t& uiCapacity, std::uint32_t uiCount, bool bKeep);
-    bool ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t uiCount, std::string& strFault);
+    // astrValues: the skin element's texts, in the order of the reader's
+    // names. The vertex blocks are decoded at once without pDeferred.
+    bool ReadGeometry(const std::string_view* astrValues, std::uint32_t uiCount, std::string& strFault,
+                      ZelDeferredReads* pDeferred);
+    // Occlusion (either form) into the pending list, sized already.
+    void ReadPendingAo(const std::string_view* astrValues, std::uint32_t uiCount);
+    // The per-vertex blocks into the vertices, sized already.
+    void ReadVertexBlocks(const std::string_view* astrValues, std::uint32_t uiCount);
+    // Runs the document's deferred reads when one of them is this skin's.
+    void FinishPendingReads() const;
     void FreeVertexBlock();
     void DropGeometry();
 
@@ -230,4 +255,6 @@ private:
     ZelBox m_bounds;
     std::uint8_t m_ucFlags = kFlagStripParity;
     std::uint8_t m_ucFlags2 = 0;
+    // The deferred reads holding this skin's vertex decode until they run.
+    ZelDeferredReads* m_pPendingReads = nullptr;
 };

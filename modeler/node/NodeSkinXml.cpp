@@ -4,11 +4,15 @@
 #include "node/NodeSkin.h"
 
 #include "ZelBase64.h"
+#include "ZelDeferredReads.h"
 #include "ZelMasterXMLInterface.h"
+#include "ZelNumberText.h"
 #include "HostConsole.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace
@@ -89,21 +93,69 @@ bool DecodeBlock(std::string_view strText, std::size_t nBytes, std::vector<unsig
     return true;
 }
 
-bool ReadBlock(const ZelMasterXMLInterface& xml, const char* pName, std::size_t nBytes, std::vector<unsigned char>& vBytes)
+// Whether the text can hold nBytes (no check of its characters).
+bool IsDecodable(std::string_view strText, std::size_t nBytes)
 {
-    // A view of the document's text: geometry blocks are most of a model file.
-    return DecodeBlock(xml.ReadStringView(pName, std::string_view()), nBytes, vBytes);
+    return nBytes > 0 && nBytes <= static_cast<std::size_t>(INT_MAX) && !strText.empty() &&
+           DecodableBytes(strText) >= nBytes;
 }
 
-// The bytes of an element's nValues floats in vBytes, or as many zeros for a
-// missing or unusable element. Answers whether the element was read.
-bool ReadFloatBytes(const ZelMasterXMLInterface& xml, const char* pName, std::size_t nValues,
-                    std::vector<unsigned char>& vBytes)
+// Decodes nRecords records of nRecordBytes (at most 16) from a text that
+// IsDecodable for them, a short run at a time into a buffer on the stack,
+// and hands each record to put(i, pBytes): no block-sized buffer, and the
+// run stays in the cache while it is spread out. False at the first
+// malformed run; put has then seen the records before it.
+template <typename Put>
+bool DecodeRecords(std::string_view strText, std::size_t nRecords, std::size_t nRecordBytes, Put&& put)
 {
-    if (ReadBlock(xml, pName, nValues * 4, vBytes))
-        return true;
-    vBytes.assign(nValues * 4, 0);
-    return false;
+    // A multiple of three records: every run starts on a whole base64 group.
+    constexpr std::size_t kRunRecords = 3 * 64;
+    unsigned char abRun[kRunRecords * 16];
+    for (std::size_t nFirst = 0; nFirst < nRecords; nFirst += kRunRecords)
+    {
+        const std::size_t nTake = nRecords - nFirst < kRunRecords ? nRecords - nFirst : kRunRecords;
+        const std::size_t nOffset = nFirst * nRecordBytes / 3 * 4;
+        if (!Base64Decode(strText.substr(nOffset), abRun, static_cast<int>(nTake * nRecordBytes)))
+            return false;
+        for (std::size_t i = 0; i < nTake; ++i)
+            put(nFirst + i, abRun + i * nRecordBytes);
+    }
+    return true;
+}
+
+// The values a skin element may hold, in the order the writer puts them.
+enum SkinValue
+{
+    kNumVertices,
+    kCompressedAo,
+    kPositions,
+    kNormals,
+    kBinormals,
+    kTangents,
+    kBaseTexCoords,
+    kLodPositions,
+    kAmbientOcclusion,
+    kWindData,
+    kBoneIds,
+    kDetailTexCoords,
+    kWindExtra,
+    kNumIndices,
+    kIndices,
+    kNumBlendedIndices,
+    kBlendedIndices,
+    kSkinValueCount
+};
+
+const char* const kSkinValueNames[kSkinValueCount] = {
+    "m_uiNumVertices", "CompressedAO", "Positions", "Normals",     "Binormals",
+    "Tangents",        "BaseTexCoords", "LodPositions", "AmbientOcclusion", "WindData",
+    "BoneIDs",         "DetailTexCoords", "WindExtra", "m_uiNumIndices", "m_pIndices",
+    "m_uiNumBlendedIndices", "m_pBlendedIndices"};
+
+// An integer value as ZelMasterXMLInterface::ReadInt reads it.
+int ReadIntValue(std::string_view strValue, int nDefault)
+{
+    return strValue.data() != nullptr ? ZelParseInt(strValue.data()) : nDefault;
 }
 
 // Occlusion factor as the compressed byte: clamped to 0..1, x255, truncated.
@@ -264,6 +316,8 @@ void NodeSkin::WriteXml(HostConsole& console, bool bFull, ZelMasterXMLInterface&
 bool NodeSkin::ReadXml(HostConsole& console, ZelMasterXMLInterface& xml, const char* pPrefix, const char* pAltPrefix,
                        bool bFull)
 {
+    // A decode still pending for this skin would write over what this read puts.
+    FinishPendingReads();
     std::string strElement = std::string(pPrefix != nullptr ? pPrefix : "") + "Skin";
     if (!xml.ToChild(strElement.c_str()))
     {
@@ -274,8 +328,12 @@ bool NodeSkin::ReadXml(HostConsole& console, ZelMasterXMLInterface& xml, const c
             return true;
     }
 
+    // Every value of the skin in one pass over its element.
+    std::string_view astrValues[kSkinValueCount];
+    xml.ReadStringViews(kSkinValueNames, kSkinValueCount, astrValues);
+
     std::string strFault;
-    const int nCount = xml.ReadInt("m_uiNumVertices", 0);
+    const int nCount = ReadIntValue(astrValues[kNumVertices], 0);
     if (nCount < 0)
     {
         strFault = "negative vertex count";
@@ -287,36 +345,20 @@ bool NodeSkin::ReadXml(HostConsole& console, ZelMasterXMLInterface& xml, const c
         // The count must be backed by data before anything is sized by it: the
         // ambient occlusion (either form) for a short read, the positions for a
         // full one. Writers always store these.
-        const std::string_view strAo =
-            n > 0 ? xml.ReadStringView("AmbientOcclusion", std::string_view()) : std::string_view();
-        const std::string_view strCompressed =
-            n > 0 ? xml.ReadStringView("CompressedAO", std::string_view()) : std::string_view();
-        if (n > 0 && bFull && DecodableBytes(xml.ReadStringView("Positions", std::string_view())) < 12 * nBig)
+        if (n > 0 && bFull && DecodableBytes(astrValues[kPositions]) < 12 * nBig)
             strFault = "vertex count without matching positions";
-        else if (n > 0 && !bFull && DecodableBytes(strAo) < 16 * nBig && DecodableBytes(strCompressed) < nBig)
+        else if (n > 0 && !bFull && DecodableBytes(astrValues[kAmbientOcclusion]) < 16 * nBig &&
+                 DecodableBytes(astrValues[kCompressedAo]) < nBig)
             strFault = "vertex count without matching ambient occlusion";
 
-        std::vector<unsigned char> vAo;
-        std::vector<unsigned char> vCompressed;
-        const bool bAo = strFault.empty() && DecodeBlock(strAo, 16 * nBig, vAo);
-        const bool bCompressed = strFault.empty() && !bAo && DecodeBlock(strCompressed, nBig, vCompressed);
         if (strFault.empty())
         {
             // Records added by growing the list are all zero.
             m_vPendingAo.resize(n, AoRecord{0.0f, 0.0f, 0.0f, 0.0f});
-            if (bAo)
-            {
-                for (std::uint32_t i = 0; i < n; ++i)
-                    for (int k = 0; k < 4; ++k)
-                        m_vPendingAo[i][k] = GetFloat(&vAo[16 * static_cast<std::size_t>(i) + 4 * k]);
-            }
-            else if (bCompressed)
-            {
-                for (std::uint32_t i = 0; i < n; ++i)
-                    m_vPendingAo[i] = AoRecord{0.0f, 0.0f, 0.0f, static_cast<float>(vCompressed[i]) / 255.0f};
-            }
             if (bFull)
-                ReadGeometry(xml, n, strFault);
+                ReadGeometry(astrValues, n, strFault, xml.GetDeferredReads());
+            else
+                ReadPendingAo(astrValues, n);
         }
     }
 
@@ -333,43 +375,100 @@ bool NodeSkin::ReadXml(HostConsole& console, ZelMasterXMLInterface& xml, const c
     return false;
 }
 
-bool NodeSkin::ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t n, std::string& strFault)
+// A skin's vertex blocks, decoded when the document's deferred reads run.
+class NodeSkin::PendingVertexRead final : public ZelDeferredRead
 {
-    // Every block of the skin is decoded into this one buffer in turn.
-    std::vector<unsigned char> vBytes;
+public:
+    PendingVertexRead(NodeSkin& skin, const std::string_view* astrValues, std::uint32_t uiCount)
+        : m_skin(skin)
+        , m_uiCount(uiCount)
+    {
+        std::copy(astrValues, astrValues + kSkinValueCount, m_astrValues);
+    }
+
+    void Run() override
+    {
+        m_skin.m_pPendingReads = nullptr;
+        m_skin.ReadVertexBlocks(m_astrValues, m_uiCount);
+    }
+
+private:
+    NodeSkin& m_skin;
+    std::string_view m_astrValues[kSkinValueCount];
+    std::uint32_t m_uiCount;
+};
+
+void NodeSkin::FinishPendingReads() const
+{
+    if (m_pPendingReads != nullptr)
+        m_pPendingReads->Run();
+}
+
+void NodeSkin::ReadPendingAo(const std::string_view* astrValues, std::uint32_t n)
+{
+    if (n == 0)
+        return;
+    const std::size_t nBig = n;
+    std::vector<unsigned char> vAo;
+    std::vector<unsigned char> vCompressed;
+    const bool bAo = DecodeBlock(astrValues[kAmbientOcclusion], 16 * nBig, vAo);
+    const bool bCompressed = !bAo && DecodeBlock(astrValues[kCompressedAo], nBig, vCompressed);
+    if (bAo)
+    {
+        for (std::uint32_t i = 0; i < n; ++i)
+            for (int k = 0; k < 4; ++k)
+                m_vPendingAo[i][k] = GetFloat(&vAo[16 * static_cast<std::size_t>(i) + 4 * k]);
+    }
+    else if (bCompressed)
+    {
+        for (std::uint32_t i = 0; i < n; ++i)
+            m_vPendingAo[i] = AoRecord{0.0f, 0.0f, 0.0f, static_cast<float>(vCompressed[i]) / 255.0f};
+    }
+}
+
+bool NodeSkin::ReadGeometry(const std::string_view* astrValues, std::uint32_t n, std::string& strFault,
+                            ZelDeferredReads* pDeferred)
+{
     // Indices first: nothing is replaced until the whole skin is known to fit together.
     std::vector<std::uint32_t> vIndices;
-    const char* const apCountNames[2] = {"m_uiNumIndices", "m_uiNumBlendedIndices"};
-    const char* const apListNames[2] = {"m_pIndices", "m_pBlendedIndices"};
+    const int anCountSlots[2] = {kNumIndices, kNumBlendedIndices};
+    const int anListSlots[2] = {kIndices, kBlendedIndices};
     for (int nList = 0; nList < 2; ++nList)
     {
-        const int nIndices = xml.ReadInt(apCountNames[nList], 0);
+        const char* pCountName = kSkinValueNames[anCountSlots[nList]];
+        const char* pListName = kSkinValueNames[anListSlots[nList]];
+        const int nIndices = ReadIntValue(astrValues[anCountSlots[nList]], 0);
         if (nIndices == 0)
             continue;
         if (nIndices < 0 || nIndices % 3 != 0)
         {
-            strFault = std::string("bad ") + apCountNames[nList];
+            strFault = std::string("bad ") + pCountName;
             return false;
         }
-        if (!ReadBlock(xml, apListNames[nList], 4 * static_cast<std::size_t>(nIndices), vBytes))
-        {
-            strFault = std::string("index count without matching ") + apListNames[nList];
-            return false;
-        }
-        // The count is backed by the decoded block: sized once, then filled.
+        // The count is backed by the block before the list is sized by it.
+        const std::string_view strList = astrValues[anListSlots[nList]];
         const std::size_t nFirst = vIndices.size();
-        vIndices.resize(nFirst + static_cast<std::size_t>(nIndices));
-        std::uint32_t* pOut = vIndices.data() + nFirst;
         std::uint32_t uiLargest = 0;
-        for (int i = 0; i < nIndices; ++i)
+        bool bDecoded = IsDecodable(strList, 4 * static_cast<std::size_t>(nIndices));
+        if (bDecoded)
         {
-            const std::uint32_t u = GetU32(&vBytes[4 * static_cast<std::size_t>(i)]);
-            uiLargest = u > uiLargest ? u : uiLargest;
-            pOut[i] = u;
+            vIndices.resize(nFirst + static_cast<std::size_t>(nIndices));
+            std::uint32_t* pOut = vIndices.data() + nFirst;
+            bDecoded = DecodeRecords(strList, static_cast<std::size_t>(nIndices), 4,
+                                     [&](std::size_t i, const unsigned char* p) {
+                                         const std::uint32_t u = GetU32(p);
+                                         uiLargest = u > uiLargest ? u : uiLargest;
+                                         pOut[i] = u;
+                                     });
+        }
+        if (!bDecoded)
+        {
+            strFault = std::string("index count without matching ") + pListName;
+            return false;
         }
         if (uiLargest >= n)
         {
-            strFault = std::string("vertex index out of range in ") + apListNames[nList];
+            strFault = std::string("vertex index out of range in ") + pListName;
             return false;
         }
     }
@@ -379,75 +478,15 @@ bool NodeSkin::ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t n, std::st
         strFault = "out of memory";
         return false;
     }
-
-    for (std::uint32_t i = 0; i < n; ++i)
+    if (pDeferred != nullptr && n > 0)
     {
-        // Values the file does not carry start from the complete default
-        // instead of whatever the storage held.
-        m_pVertices[i].InitComplete();
-        NodeSkinVertexExtra& e = m_pExtras[i];
-        e = NodeSkinVertexExtra();
-        for (int k = 0; k < 4; ++k)
-            e.m_afAmbientOcclusion[k] = m_vPendingAo[i][k];
+        pDeferred->Add(std::make_unique<PendingVertexRead>(*this, astrValues, n));
+        m_pPendingReads = pDeferred;
     }
-    // One attribute at a time; a missing attribute reads as zeros.
-    auto readFloats = [&](const char* pName, std::size_t nPerVertex, auto&& put) {
-        const bool bRead = ReadFloatBytes(xml, pName, nPerVertex * n, vBytes);
-        for (std::uint32_t i = 0; i < n; ++i)
-            put(m_pVertices[i], &vBytes[4 * nPerVertex * i]);
-        return bRead;
-    };
-    readFloats("Positions", 3, [](NodeSkinVertex& v, const unsigned char* p) {
-        for (int k = 0; k < 3; ++k)
-            v.m_afPosition[k] = GetFloat(p + 4 * k);
-    });
-    readFloats("Normals", 3, [](NodeSkinVertex& v, const unsigned char* p) {
-        for (int k = 0; k < 3; ++k)
-            v.m_afNormal[k] = GetFloat(p + 4 * k);
-    });
-    readFloats("Binormals", 3, [](NodeSkinVertex& v, const unsigned char* p) {
-        for (int k = 0; k < 3; ++k)
-            v.m_afBinormal[k] = GetFloat(p + 4 * k);
-    });
-    readFloats("Tangents", 3, [](NodeSkinVertex& v, const unsigned char* p) {
-        for (int k = 0; k < 3; ++k)
-            v.m_afTangent[k] = GetFloat(p + 4 * k);
-    });
-    readFloats("BaseTexCoords", 2, [](NodeSkinVertex& v, const unsigned char* p) {
-        for (int k = 0; k < 2; ++k)
-            v.m_afTexCoord[k] = GetFloat(p + 4 * k);
-    });
-    readFloats("DetailTexCoords", 2, [](NodeSkinVertex& v, const unsigned char* p) {
-        for (int k = 0; k < 2; ++k)
-            v.m_afDetailTexCoord[k] = GetFloat(p + 4 * k);
-    });
-    readFloats("LodPositions", 3, [](NodeSkinVertex& v, const unsigned char* p) {
-        for (int k = 0; k < 3; ++k)
-            v.m_afLodPosition[k] = GetFloat(p + 4 * k);
-    });
-    readFloats("WindData", 4, [](NodeSkinVertex& v, const unsigned char* p) {
-        for (int k = 0; k < 4; ++k)
-            v.m_afWindBranch[k] = GetFloat(p + 4 * k);
-    });
-    if (ReadBlock(xml, "BoneIDs", 4 * static_cast<std::size_t>(n), vBytes))
+    else
     {
-        for (std::uint32_t i = 0; i < n; ++i)
-            m_pExtras[i].m_nBoneId = static_cast<std::int32_t>(GetU32(&vBytes[4 * static_cast<std::size_t>(i)]));
+        ReadVertexBlocks(astrValues, n);
     }
-    // Kept from the file only when it has them.
-    const bool bWindExtra = ReadBlock(xml, "WindExtra", 12 * static_cast<std::size_t>(n), vBytes);
-    if (bWindExtra)
-    {
-        for (std::uint32_t i = 0; i < n; ++i)
-        {
-            const unsigned char* p = &vBytes[12 * static_cast<std::size_t>(i)];
-            NodeSkinVertex& v = m_pVertices[i];
-            v.m_afWindNonBranch[0] = GetFloat(p);
-            v.m_afWindNonBranch[1] = GetFloat(p + 4);
-            v.m_fWindNonBranchZ = GetFloat(p + 8);
-        }
-    }
-    m_ucFlags = static_cast<std::uint8_t>(bWindExtra ? (m_ucFlags | kFlagFileWindExtra) : (m_ucFlags & ~kFlagFileWindExtra));
     // The file holds absolute positions.
     m_ucFlags &= static_cast<std::uint8_t>(~kFlagRelative);
 
@@ -460,4 +499,98 @@ bool NodeSkin::ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t n, std::st
     m_pPlaneCache.reset();
     m_pOctree.reset();
     return true;
+}
+
+void NodeSkin::ReadVertexBlocks(const std::string_view* astrValues, std::uint32_t n)
+{
+    ReadPendingAo(astrValues, n);
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        // Values the file does not carry start from the complete default
+        // instead of whatever the storage held.
+        m_pVertices[i].InitComplete();
+        NodeSkinVertexExtra& e = m_pExtras[i];
+        e = NodeSkinVertexExtra();
+        for (int k = 0; k < 4; ++k)
+            e.m_afAmbientOcclusion[k] = m_vPendingAo[i][k];
+    }
+    // One attribute at a time, decoded straight into the vertices; a missing
+    // or unusable attribute reads as zeros.
+    static const unsigned char s_abZeros[16] = {};
+    auto readFloats = [&](int nSlot, std::size_t nPerVertex, auto&& put) {
+        const bool bRead = IsDecodable(astrValues[nSlot], 4 * nPerVertex * n) &&
+                           DecodeRecords(astrValues[nSlot], n, 4 * nPerVertex, [&](std::size_t i, const unsigned char* p) {
+                               put(m_pVertices[i], p);
+                           });
+        if (!bRead)
+        {
+            for (std::uint32_t i = 0; i < n; ++i)
+                put(m_pVertices[i], s_abZeros);
+        }
+        return bRead;
+    };
+    readFloats(kPositions, 3, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 3; ++k)
+            v.m_afPosition[k] = GetFloat(p + 4 * k);
+    });
+    readFloats(kNormals, 3, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 3; ++k)
+            v.m_afNormal[k] = GetFloat(p + 4 * k);
+    });
+    readFloats(kBinormals, 3, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 3; ++k)
+            v.m_afBinormal[k] = GetFloat(p + 4 * k);
+    });
+    readFloats(kTangents, 3, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 3; ++k)
+            v.m_afTangent[k] = GetFloat(p + 4 * k);
+    });
+    readFloats(kBaseTexCoords, 2, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 2; ++k)
+            v.m_afTexCoord[k] = GetFloat(p + 4 * k);
+    });
+    readFloats(kDetailTexCoords, 2, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 2; ++k)
+            v.m_afDetailTexCoord[k] = GetFloat(p + 4 * k);
+    });
+    readFloats(kLodPositions, 3, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 3; ++k)
+            v.m_afLodPosition[k] = GetFloat(p + 4 * k);
+    });
+    readFloats(kWindData, 4, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 4; ++k)
+            v.m_afWindBranch[k] = GetFloat(p + 4 * k);
+    });
+    const bool bBones = IsDecodable(astrValues[kBoneIds], 4 * static_cast<std::size_t>(n)) &&
+                        DecodeRecords(astrValues[kBoneIds], n, 4, [&](std::size_t i, const unsigned char* p) {
+                            m_pExtras[i].m_nBoneId = static_cast<std::int32_t>(GetU32(p));
+                        });
+    if (!bBones)
+    {
+        // A block that broke part way keeps none of it.
+        const std::int32_t nDefaultBone = NodeSkinVertexExtra().m_nBoneId;
+        for (std::uint32_t i = 0; i < n; ++i)
+            m_pExtras[i].m_nBoneId = nDefaultBone;
+    }
+    // Kept from the file only when it has them.
+    const bool bWindExtra = IsDecodable(astrValues[kWindExtra], 12 * static_cast<std::size_t>(n)) &&
+                            DecodeRecords(astrValues[kWindExtra], n, 12, [&](std::size_t i, const unsigned char* p) {
+                                NodeSkinVertex& v = m_pVertices[i];
+                                v.m_afWindNonBranch[0] = GetFloat(p);
+                                v.m_afWindNonBranch[1] = GetFloat(p + 4);
+                                v.m_fWindNonBranchZ = GetFloat(p + 8);
+                            });
+    if (!bWindExtra)
+    {
+        NodeSkinVertex complete;
+        complete.InitComplete();
+        for (std::uint32_t i = 0; i < n; ++i)
+        {
+            NodeSkinVertex& v = m_pVertices[i];
+            v.m_afWindNonBranch[0] = complete.m_afWindNonBranch[0];
+            v.m_afWindNonBranch[1] = complete.m_afWindNonBranch[1];
+            v.m_fWindNonBranchZ = complete.m_fWindNonBranchZ;
+        }
+    }
+    m_ucFlags = static_cast<std::uint8_t>(bWindExtra ? (m_ucFlags | kFlagFileWindExtra) : (m_ucFlags & ~kFlagFileWindExtra));
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -380,6 +381,48 @@ TEST_F(XmlDocument, ReadsInAnyOrderFindTheFirstElementOfTheName)
     EXPECT_EQ(m_xml.ReadInt(children.front().first.c_str(), -1), children.front().second);
     ASSERT_TRUE(m_xml.ToChild("Late"));
     EXPECT_EQ(m_xml.GetCurrentText(), "500");
+}
+
+TEST_F(XmlDocument, OnePassReadsAgreeWithSingleReads)
+{
+    // Repeated names and an empty element.
+    const char* const apChildren[] = {"B", "A", "C", "A", "D", "B", "E"};
+    for (int i = 0; i < 7; ++i)
+        m_xml.WriteString(apChildren[i], i == 2 ? std::string() : apChildren[i] + std::to_string(i));
+    ReloadXml(m_xml);
+
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> names;
+    };
+    const std::vector<Case> cases = {
+        {"document order", {"B", "A", "C", "D", "E"}},
+        {"reversed", {"E", "D", "C", "A", "B"}},
+        {"missing names between", {"Z", "A", "Y", "E", "X"}},
+        {"only missing", {"Q", "R"}},
+        {"one name", {"D"}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string_view> values(c.names.size(), std::string_view("stale"));
+        m_xml.ReadStringViews(c.names.data(), static_cast<int>(c.names.size()), values.data());
+        for (size_t i = 0; i < c.names.size(); ++i)
+        {
+            const std::string_view single = m_xml.ReadStringView(c.names[i], std::string_view());
+            EXPECT_EQ(values[i].data() == nullptr, single.data() == nullptr) << c.what << " " << c.names[i];
+            EXPECT_EQ(values[i], single) << c.what << " " << c.names[i];
+        }
+    }
+    // Values read in one pass are the first of their names; an empty element
+    // reads as an empty text, not as a missing one.
+    const char* const apNames[] = {"A", "B", "C"};
+    std::string_view astrValues[3];
+    m_xml.ReadStringViews(apNames, 3, astrValues);
+    EXPECT_EQ(astrValues[0], "A1");
+    EXPECT_EQ(astrValues[1], "B0");
+    EXPECT_NE(astrValues[2].data(), nullptr);
+    EXPECT_TRUE(astrValues[2].empty());
 }
 
 TEST_F(XmlDocument, StringsKeepTheirBytesThroughASaveAndLoad)

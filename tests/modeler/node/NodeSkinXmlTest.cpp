@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -457,6 +459,64 @@ TEST_F(NodeSkinXmlTest, EveryTruncationOfEveryBlockReadsSafely)
     EXPECT_GT(nTried, 200);
 }
 
+TEST_F(NodeSkinXmlTest, ABlockBrokenNearItsEndKeepsNoneOfItsValues)
+{
+    // Enough vertices that a block decodes in several runs; the fault sits
+    // in the last one, after most values were already decoded.
+    const std::uint32_t n = 700;
+    NodeSkin valid;
+    MakeSkin(valid, n, {0, 1, 2});
+    const Elements vValid = WriteSkin(valid, true, true, true, false);
+    NodeSkinVertex complete;
+    complete.InitComplete();
+    const std::int32_t nDefaultBone = NodeSkinVertexExtra().m_nBoneId;
+
+    struct Case
+    {
+        const char* m_pBlock;
+        std::function<bool(const NodeSkin&, std::uint32_t)> m_fnIsDefault; // vertex i as if the block were missing
+    };
+    const Case aCases[] = {
+        {"Normals",
+         [](const NodeSkin& skin, std::uint32_t i) {
+             const float* p = skin.GetVertices()[i].m_afNormal;
+             return p[0] == 0.0f && p[1] == 0.0f && p[2] == 0.0f;
+         }},
+        {"BoneIDs", [&](const NodeSkin& skin, std::uint32_t i) { return skin.GetExtras()[i].m_nBoneId == nDefaultBone; }},
+        {"WindExtra",
+         [&](const NodeSkin& skin, std::uint32_t i) {
+             const NodeSkinVertex& v = skin.GetVertices()[i];
+             return (skin.GetFlags() & NodeSkin::kFlagFileWindExtra) == 0 &&
+                    v.m_afWindNonBranch[0] == complete.m_afWindNonBranch[0] &&
+                    v.m_afWindNonBranch[1] == complete.m_afWindNonBranch[1] &&
+                    v.m_fWindNonBranchZ == complete.m_fWindNonBranchZ;
+         }},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pBlock);
+        Elements v = vValid;
+        bool bFound = false;
+        for (auto& e : v)
+        {
+            if (e.first != c.m_pBlock)
+                continue;
+            e.second[e.second.size() - 12] = '*';
+            bFound = true;
+        }
+        ASSERT_TRUE(bFound);
+        BuildDocument(m_xml, v);
+        NodeSkin skin;
+        ASSERT_TRUE(skin.ReadXml(UnownedHostServices(), m_xml, "Branch", "", true));
+        ASSERT_EQ(skin.GetVertexCount(), n);
+        for (std::uint32_t i = 0; i < n; ++i)
+            ASSERT_TRUE(c.m_fnIsDefault(skin, i)) << "vertex " << i;
+        // The blocks around it are read whole.
+        EXPECT_EQ(skin.GetVertices()[n - 1].m_afPosition[0], valid.GetVertices()[n - 1].m_afPosition[0]);
+        EXPECT_EQ(skin.GetVertices()[n - 1].m_afTangent[2], valid.GetVertices()[n - 1].m_afTangent[2]);
+    }
+}
+
 TEST_F(NodeSkinXmlTest, FullReadReplacesQuadsAndPlaneCacheOfTheOldGeometry)
 {
     NodeSkin skin;
@@ -473,4 +533,70 @@ TEST_F(NodeSkinXmlTest, FullReadReplacesQuadsAndPlaneCacheOfTheOldGeometry)
     EXPECT_FALSE(read.HasQuads()) << "quads naming vertices that no longer exist";
     EXPECT_FALSE(read.HasPlaneCache());
     EXPECT_EQ(read.GetPrimitiveCount(), 1u);
+}
+
+namespace
+{
+// Whether two skins hold the same geometry, byte for byte.
+void ExpectSameSkin(const NodeSkin& a, const NodeSkin& b)
+{
+    ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount());
+    const std::size_t n = a.GetVertexCount();
+    EXPECT_EQ(std::memcmp(a.GetVertices(), b.GetVertices(), n * sizeof(NodeSkinVertex)), 0);
+    EXPECT_EQ(std::memcmp(a.GetExtras(), b.GetExtras(), n * sizeof(NodeSkinVertexExtra)), 0);
+    EXPECT_EQ(Indices(a), Indices(b));
+    EXPECT_EQ(a.GetFlags(), b.GetFlags());
+    EXPECT_EQ(a.GetPendingAmbientOcclusion(), b.GetPendingAmbientOcclusion());
+}
+} // namespace
+
+TEST_F(NodeSkinXmlTest, ADeferredReadEndsAsAnImmediateOneWhateverMeetsTheSkinFirst)
+{
+    NodeSkin written;
+    MakeSkin(written, 5, {0, 1, 2, 2, 3, 4});
+    WriteSkin(written, true, true, true, false);
+    NodeSkin immediate;
+    ASSERT_TRUE(immediate.ReadXml(UnownedHostServices(), m_xml, "Branch", "", true));
+
+    // What may meet a skin whose vertices wait for the document's deferred
+    // reads; each must see (or leave) the finished skin.
+    struct Case
+    {
+        const char* m_pName;
+        std::function<void(std::unique_ptr<NodeSkin>&)> m_fnMeet;
+    };
+    const Case aCases[] = {
+        {"nothing", [](std::unique_ptr<NodeSkin>&) {}},
+        {"a copy", [](std::unique_ptr<NodeSkin>& p) { p = std::make_unique<NodeSkin>(*p); }},
+        {"an assignment", [](std::unique_ptr<NodeSkin>& p) {
+             auto pOther = std::make_unique<NodeSkin>();
+             *pOther = *p;
+             p = std::move(pOther);
+         }},
+        {"a second read", [this](std::unique_ptr<NodeSkin>& p) {
+             ASSERT_TRUE(p->ReadXml(UnownedHostServices(), m_xml, "Branch", "", true));
+         }},
+        {"its pending occlusion", [](std::unique_ptr<NodeSkin>& p) {
+             EXPECT_EQ(p->GetPendingAmbientOcclusion().size(), 5u);
+             EXPECT_EQ(p->GetPendingAmbientOcclusion()[4][3], 1.0f);
+         }},
+        {"its end", [](std::unique_ptr<NodeSkin>& p) { p.reset(); }},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        m_xml.StartDeferredReads();
+        auto pSkin = std::make_unique<NodeSkin>();
+        NodeSkin other; // another skin's decode waits beside it
+        ASSERT_TRUE(pSkin->ReadXml(UnownedHostServices(), m_xml, "Branch", "", true));
+        ASSERT_TRUE(other.ReadXml(UnownedHostServices(), m_xml, "Branch", "", true));
+        // Counts and indices are there at once.
+        EXPECT_EQ(pSkin->GetVertexCount(), 5u);
+        EXPECT_EQ(Indices(*pSkin), Indices(immediate));
+        c.m_fnMeet(pSkin);
+        m_xml.FinishDeferredReads();
+        if (pSkin)
+            ExpectSameSkin(*pSkin, immediate);
+        ExpectSameSkin(other, immediate);
+    }
 }
