@@ -2,9 +2,12 @@
 // tree) built and computed cold, in a process of its own: nothing of the
 // slab pools, the heap or the thread team is warm yet. Each round starts this
 // program again with only the child case selected; the child builds the tree
-// once, recomputes it once and writes both times to a file named by an
-// environment variable. Reports the median of three cold builds and, as the
-// limit measured in the same rounds, cold ÷ again (the recompute in the same
+// once, recomputes it once and writes the times to a file named by an
+// environment variable. Cold runs from just before the program is started
+// (its loading and start-up included) to the end of the tree's first
+// compute; the first build of the draw batches that follows is reported on
+// its own. Reports the median of three cold builds and, as the limit
+// measured in the same rounds, cold ÷ again (the recompute in the same
 // process). Also the first compute ÷ again of FirstCompute's sizes, each in a
 // fresh process.
 
@@ -32,6 +35,9 @@ extern char** environ;
 namespace
 {
 const char* const kResultVariable = "VERDAXION_COLD_TREE_RESULT";
+// The steady clock's reading (nanoseconds) just before the child was
+// started; the clock is the system's monotonic one, shared by both processes.
+const char* const kSpawnedVariable = "VERDAXION_COLD_TREE_SPAWNED";
 
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -57,16 +63,18 @@ std::vector<double> RunChild(const std::string& strCase)
     for (char** pp = environ; *pp != nullptr; ++pp)
         vEnvironment.emplace_back(*pp);
     vEnvironment.push_back(std::string(kResultVariable) + "=" + acFile);
-    std::vector<char*> vEnv;
-    for (std::string& str : vEnvironment)
-        vEnv.push_back(str.data());
-    vEnv.push_back(nullptr);
     std::string strProgram = "/proc/self/exe";
     std::string strFilter = "--benchmark_filter=^" + strCase + "/iterations:1$";
     char* apArgv[] = {strProgram.data(), strFilter.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    vEnvironment.push_back(std::string(kSpawnedVariable) + "=" +
+                           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::vector<char*> vEnv;
+    for (std::string& str : vEnvironment)
+        vEnv.push_back(str.data());
+    vEnv.push_back(nullptr);
     pid_t nChild = 0;
     const int nError = posix_spawn(&nChild, strProgram.c_str(), &actions, nullptr, apArgv, vEnv.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -94,21 +102,32 @@ void WriteResult(const std::vector<double>& vNumbers)
     std::fclose(pOut);
 }
 
+// When the parent started this process; now when run by hand.
+std::chrono::steady_clock::time_point SpawnedAt()
+{
+    const char* pText = std::getenv(kSpawnedVariable);
+    if (pText == nullptr || *pText == '\0')
+        return std::chrono::steady_clock::now();
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(std::strtoll(pText, nullptr, 10)));
+}
+
 // The child: the tree built and computed from nothing, then recomputed.
 void ColdSmallTreeChild(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const auto spawned = SpawnedAt();
         WholeTree tree(kSmall);
-        const double dCold = SecondsSince(start);
+        const auto drawn = std::chrono::steady_clock::now();
+        const double dCold = std::chrono::duration<double>(tree.m_computed - spawned).count();
+        const double dDraw = std::chrono::duration<double>(drawn - tree.m_computed).count();
         const double dAgain = tree.ComputeSeconds(CoreCount());
         if (!tree.m_bOk)
         {
             state.SkipWithError("the tree did not build or compute");
             return;
         }
-        WriteResult({dCold, dAgain, tree.m_dTriangles});
+        WriteResult({dCold, dAgain, tree.m_dTriangles, dDraw});
     }
 }
 
@@ -156,14 +175,14 @@ void FirstComputeChild(benchmark::State& state)
 
 void ColdSmallTree(benchmark::State& state)
 {
-    std::vector<double> vCold, vAgain;
+    std::vector<double> vCold, vAgain, vDraw;
     double dTriangles = 0.0;
     for (auto _ : state)
     {
         for (int nRound = 0; nRound < 3; ++nRound)
         {
             const std::vector<double> v = RunChild("ColdSmallTreeChild");
-            if (v.size() != 3)
+            if (v.size() != 4)
             {
                 state.SkipWithError("the child process failed");
                 return;
@@ -171,6 +190,7 @@ void ColdSmallTree(benchmark::State& state)
             vCold.push_back(v[0]);
             vAgain.push_back(v[1]);
             dTriangles = v[2];
+            vDraw.push_back(v[3]);
         }
     }
     state.counters["triangles"] = dTriangles;
@@ -178,6 +198,7 @@ void ColdSmallTree(benchmark::State& state)
     state.counters["cold_ms"] = Median(vCold) * 1e3;
     state.counters["again_ms"] = Median(vAgain) * 1e3;
     state.counters["cold/again"] = Median(vCold) / Median(vAgain);
+    state.counters["first_draw_ms"] = Median(vDraw) * 1e3;
 }
 BENCHMARK(ColdSmallTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -121,6 +121,7 @@ struct WholeTree
         m_app.SetMultithreading(true);
         m_model.GetCompute().InvalidateTree();
         m_bOk = m_bOk && m_model.GetCompute().Compute();
+        m_computed = std::chrono::steady_clock::now();
         // The batches give the triangle count, as the Modeler's statistics show it.
         m_model.UpdateForDraw(nullptr);
         m_model.GetSceneDrawing().GatherDrawStatistics();
@@ -190,6 +191,8 @@ struct WholeTree
     CTreeModel m_model;
     CGenerator* m_pTwigs = nullptr;
     CGenerator* m_pLeaves = nullptr;
+    // When the constructor's compute ended (before the batches were built).
+    std::chrono::steady_clock::time_point m_computed;
     double m_dTriangles = 0.0;
     bool m_bFlip = false;
     bool m_bOk = true;
