@@ -34,6 +34,12 @@ if(VERDAXION_BUILD_TESTS)
   include(GoogleTest)
   # QAbstractItemModelTester checks the item models.
   find_package(Qt6 REQUIRED COMPONENTS Test)
+  # Qt's test library hands every source the absolute source and build folders
+  # for QFINDTESTDATA, which no test uses (they read VERDAXION_TEST_DATA);
+  # with them no test source of one clone hits the compiler cache in another.
+  get_target_property(qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${qt_test_definitions}")
 endif()
 if(VERDAXION_BUILD_BENCH)
   find_package(benchmark REQUIRED)

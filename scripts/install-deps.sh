@@ -7,7 +7,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache lld pkg-config
   qt6-base-dev libqt6opengl6-dev qt6-image-formats-plugins
   libgl-dev libglu1-mesa-dev libglew-dev libgl1-mesa-dri
   libpugixml-dev zlib1g-dev libosd-dev libnvtt-dev libassimp-dev

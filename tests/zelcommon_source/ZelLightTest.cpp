@@ -191,7 +191,8 @@ TEST_F(ZelLightTest, EnableRulesFollowTheLightType)
             EXPECT_EQ(Prop(light, pName)->IsEnabled(), c.bAttenuation) << pName;
         for (const char* pName : apSpot)
             EXPECT_EQ(Prop(light, pName)->IsEnabled(), c.bSpot) << pName;
-        EXPECT_FALSE(Prop(light, "Light Commands:Paste")->IsEnabled());
+        // The copied settings are the process's: an earlier case may have copied.
+        EXPECT_EQ(Prop(light, "Light Commands:Paste")->IsEnabled(), ZelLight::HasCopiedSettings());
         EXPECT_TRUE(Prop(light, "Light Commands:Copy")->IsEnabled());
     }
 }

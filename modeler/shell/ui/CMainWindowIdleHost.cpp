@@ -3,6 +3,9 @@
 #include "CPropertyBar.h"
 #include "assetpanes/ui/CAssetMaterialPane.h"
 #include "assetpanes/ui/CAssetMeshPane.h"
+#include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
+#include "shell/ui/CMainWindowFileDialogs.h"
 #include "shell/ui/CTimelineDockWidget.h"
 #include "shell/ui/CTreeDocumentIdleWindow.h"
 #include "shell/ui/CMainWindowLayout.h"
@@ -21,17 +24,17 @@ bool CMainWindowIdleHost::IsConstructing() const
 
 bool CMainWindowIdleHost::IsProgressOpen() const
 {
-    return m_window.IsProgressOpen();
+    return m_window.GetApp().IsProgressOpen();
 }
 
 bool CMainWindowIdleHost::IsFileDialogOpen() const
 {
-    return m_window.IsFileDialogOpen();
+    return m_window.GetFileDialogs().IsFileDialogOpen();
 }
 
 bool CMainWindowIdleHost::IsNavigationHeld()
 {
-    return m_window.IsNavigationInput(0) || m_window.IsNavigationInput(1);
+    return m_window.GetApp().IsNavigationInput(0) || m_window.GetApp().IsNavigationInput(1);
 }
 
 IdleTreeWindow* CMainWindowIdleHost::GetActiveTreeWindow()
@@ -76,18 +79,18 @@ void CMainWindowIdleHost::SetPropertyBarFilter(const std::string& strFilter)
 
 void CMainWindowIdleHost::UpdateAssetPanes()
 {
-    m_window.SetAssetPanesModel();
+    m_window.GetAssetPanes().SetModel();
 }
 
 void CMainWindowIdleHost::RefreshMaterialPane()
 {
-    if (CAssetMaterialPane* pPane = m_window.GetAssetMaterialPane())
+    if (CAssetMaterialPane* pPane = m_window.GetAssetPanes().GetAssetMaterialPane())
         pPane->RefreshFromIdle();
 }
 
 void CMainWindowIdleHost::RefreshMeshPane(bool bReload)
 {
-    if (CAssetMeshPane* pPane = m_window.GetAssetMeshPane())
+    if (CAssetMeshPane* pPane = m_window.GetAssetPanes().GetAssetMeshPane())
         pPane->IdleRefresh(bReload);
 }
 

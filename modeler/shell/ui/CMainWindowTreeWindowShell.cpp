@@ -3,6 +3,8 @@
 #include "CPropertyBar.h"
 #include "imagetools/ExportOptionsDialog.h"
 #include "shell/ui/CMainWindowDialogs.h"
+#include "shell/ui/CMainWindowFileDialogs.h"
+#include "shell/ui/CMainWindowSaving.h"
 #include "shell/ui/CMainWindowImageExports.h"
 #include "shell/ui/MainWindow.h"
 
@@ -14,8 +16,8 @@ void CMainWindowTreeWindowShell::ResetPropertyBar()
 
 std::string CMainWindowTreeWindowShell::GetOpenFileName(const std::string& strCaption, const std::string& strFilter)
 {
-    return m_window.GetOpenFileName(&m_window, QString::fromStdString(strCaption), QString::fromStdString(strFilter),
-                                    QString())
+    return m_window.GetFileDialogs()
+        .GetOpenFileName(&m_window, QString::fromStdString(strCaption), QString::fromStdString(strFilter), QString())
         .toLocal8Bit()
         .toStdString();
 }
@@ -28,8 +30,9 @@ void CMainWindowTreeWindowShell::ComputeAmbientOcclusion()
 std::string CMainWindowTreeWindowShell::GetSaveFileName(const std::string& strCaption, const std::string& strFilter,
                                                         const std::string& strStart)
 {
-    return m_window.GetSaveFileName(&m_window, QString::fromStdString(strCaption), QString::fromStdString(strFilter),
-                                    QString::fromLocal8Bit(strStart.c_str()))
+    return m_window.GetFileDialogs()
+        .GetSaveFileName(&m_window, QString::fromStdString(strCaption), QString::fromStdString(strFilter),
+                         QString::fromLocal8Bit(strStart.c_str()))
         .toLocal8Bit()
         .toStdString();
 }
@@ -41,7 +44,7 @@ std::unique_ptr<ExportOptionsDialog> CMainWindowTreeWindowShell::CreateExportDia
 
 bool CMainWindowTreeWindowShell::CompileTree(const std::string& strPath, std::string& strError)
 {
-    if (m_window.CompileTree(strError))
+    if (m_window.GetSaving().CompileTree(strError))
         return true;
     if (strError.empty())
         strError = "the model [" + strPath + "] could not be handed to the Compiler";

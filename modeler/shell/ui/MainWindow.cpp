@@ -4,28 +4,23 @@
 #include "CPropertyBar.h"
 #include "CSplineEditorDialog.h"
 #include "CSplineProperty.h"
-#include "ZelConsoleTags.h"
-#include "ZelQtImage.h"
-#include "ZelRandomGuid.h"
 #include "WindowLayoutReset.h"
-#include "ZelStoredPath.h"
-#include "assetpanes/AssetKind.h"
-#include "assetpanes/ui/CAssetColorSetPane.h"
-#include "assetpanes/ui/CAssetDisplacementPane.h"
-#include "assetpanes/ui/CAssetMaskPane.h"
 #include "assetpanes/ui/CAssetMaterialPane.h"
-#include "assetpanes/ui/CAssetMeshPane.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
-#include "node/AddSplineProperty.h"
 #include "shell/HostedTreeWindow.h"
-#include "shell/RawLodExport.h"
 #include "shell/SequenceRenderer.h"
 #include "shell/TreeWindowShell.h"
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMainWindowTreeWindowShell.h"
 #include "shell/ui/CMdiAreaWithImage.h"
+#include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
 #include "shell/ui/CMainWindowAutoSave.h"
+#include "shell/ui/CMainWindowCommandLine.h"
+#include "shell/ui/CMainWindowFileDialogs.h"
+#include "shell/ui/CMainWindowRecentFiles.h"
+#include "shell/ui/CMainWindowSaving.h"
 #include "shell/ui/CMainWindowDialogs.h"
 #include "shell/ui/CMainWindowHelp.h"
 #include "shell/ui/CMainWindowImageExports.h"
@@ -35,9 +30,7 @@
 #include "shell/ui/CMainWindowViewCommands.h"
 #include "shell/ui/CMainWindowIdleHost.h"
 #include "shell/ui/CMessageService.h"
-#include "shell/ui/CModelerCursors.h"
 #include "shell/ui/CModelerEditorHost.h"
-#include "shell/ui/CProgressService.h"
 #include "shell/ui/CQtIdleTimer.h"
 #include "shell/IdlePass.h"
 
@@ -75,9 +68,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#ifdef _OPENMP
-#include <omp.h>
-#endif
 
 namespace
 {
@@ -97,13 +87,16 @@ bool AreAllModelFiles(const QList<QUrl>& urls)
     return true;
 }
 
-void SetThreadCount(bool bAllProcessors)
+
+// A left-button release delivered to the window after a drag left or
+// dropped, so that no button stays held.
+void ReleaseLeftButtonAfterDrag(QWidget* pWindow)
 {
-#ifdef _OPENMP
-    omp_set_num_threads(bAllProcessors ? omp_get_num_procs() : 1);
-#else
-    (void)bAllProcessors;
-#endif
+    // A drag ends without the button's release reaching anyone.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    release.setTimestamp(0);
+    QCoreApplication::sendEvent(pWindow, &release);
 }
 } // namespace
 
@@ -112,33 +105,39 @@ MainWindow::MainWindow(bool bShow) : MainWindow(bShow, nullptr)
 }
 
 MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
-    : QMainWindow(nullptr), m_clockStart(std::chrono::steady_clock::now()), m_bBatchMode(!bShow), m_bForJob(bForJob),
-      m_pMessages(std::make_unique<CMessageService>()), m_pIdleTimer(std::make_unique<CQtIdleTimer>()),
-      m_idleRequests(*m_pIdleTimer)
+    : QMainWindow(nullptr), m_bForJob(bForJob), m_pMessages(std::make_unique<CMessageService>()),
+      m_pIdleTimer(std::make_unique<CQtIdleTimer>()), m_idleRequests(*m_pIdleTimer)
 {
-    Register();
+    CMainWindowAppServices::SParts appParts;
+    appParts.pWindow = this;
+    appParts.pHost = this;
+    appParts.pDocuments = this;
+    appParts.pPreferences = &m_sPreferences;
+    appParts.pIdleRequests = &m_idleRequests;
+    m_pApp = std::make_unique<CMainWindowAppServices>(!bShow, appParts);
+    ZelSysApp& app = *m_pApp;
     m_pTreeWindowFactory = pFactory;
-    m_strAppDirectory = QCoreApplication::applicationDirPath().toStdString();
-    const auto clockStart = m_clockStart;
-    m_fnClock = [clockStart]()
-    { return std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count(); };
-    m_idleRequests.SetBatchMode(m_bBatchMode);
     m_pIdleHost = std::make_unique<CMainWindowIdleHost>(*this);
-    m_pProgress = std::make_unique<CProgressService>(this, [this]() { return GetTimeSeconds(); });
-    m_pCursors = std::make_unique<CModelerCursors>(m_strAppDirectory);
-    m_pHelp = std::make_unique<CMainWindowHelp>(*this, nullptr);
-    m_pDialogs = std::make_unique<CMainWindowDialogs>(this, *this, *this, m_sPreferences,
+    m_pHelp = std::make_unique<CMainWindowHelp>(app, nullptr);
+    m_pDialogs = std::make_unique<CMainWindowDialogs>(this, app, *this, m_sPreferences,
                                                       [this](QDialog& dialog) { return RunDialog(dialog); });
-    m_pTheme = std::make_unique<CMainWindowTheme>(*this, *this);
+    m_pFileDialogs = std::make_unique<CMainWindowFileDialogs>(
+        app, this, [this]() -> CMessageService& { return *m_pMessages; });
+    m_pCommandLine = std::make_unique<CMainWindowCommandLine>([this]() { return m_pLastOpenedTreeWindow; });
+    m_pRecentFiles = std::make_unique<CMainWindowRecentFiles>(
+        app, this, *this, [this](const QString& strPath) { return OpenFile(strPath); });
+    m_pAssetPanes = std::make_unique<CMainWindowAssetPanes>(*m_pApp, *this, this,
+                                                            [this](QDialog& dialog) { return RunDialog(dialog); });
+    m_pTheme = std::make_unique<CMainWindowTheme>(app, *this);
     m_pLayout = std::make_unique<CMainWindowLayout>(
-        *this, *this, *this, [this]() -> CMessageService& { return *m_pMessages; },
+        *this, *this, app, [this]() -> CMessageService& { return *m_pMessages; },
         [this]() { RequestIdle(static_cast<float>(CIdleRequests::kRequestDelay)); });
     m_pViewCommands =
-        std::make_unique<CMainWindowViewCommands>(*this, [this]() { return GetActiveHostedTreeWindow(); });
-    m_pModelCommands = std::make_unique<CMainWindowModelCommands>(*this, *this);
+        std::make_unique<CMainWindowViewCommands>(app, [this]() { return GetActiveHostedTreeWindow(); });
+    m_pModelCommands = std::make_unique<CMainWindowModelCommands>(app, *this);
     CModelerEditorHost::SParts hostParts;
     hostParts.pWindow = this;
-    hostParts.pApp = this;
+    hostParts.pApp = &app;
     hostParts.pDocuments = this;
     hostParts.pPreferences = &m_sPreferences;
     hostParts.pHelp = m_pHelp.get();
@@ -148,12 +147,19 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
     autoSaveParts.pWindow = this;
     autoSaveParts.fnMessages = [this]() -> CMessageService& { return *m_pMessages; };
     autoSaveParts.fnOpenFile = [this](const QString& strPath) { return OpenFile(strPath); };
-    autoSaveParts.fnIsProgressOpen = [this]() { return IsProgressOpen(); };
-    m_pAutoSave = std::make_unique<CMainWindowAutoSave>(*this, *this, m_sPreferences, std::move(autoSaveParts));
+    autoSaveParts.fnIsProgressOpen = [this]() { return m_pApp->IsProgressOpen(); };
+    m_pAutoSave = std::make_unique<CMainWindowAutoSave>(app, *this, m_sPreferences, std::move(autoSaveParts));
+    CMainWindowSaving::SWindowParts savingParts;
+    savingParts.pWindow = this;
+    savingParts.fnMessages = [this]() -> CMessageService& { return *m_pMessages; };
+    savingParts.fnSetCurrentFile = [this](const QString& strPath) { SetCurrentFile(strPath); };
+    savingParts.fnUpdateMainWindowState = [this]() { UpdateMainWindowState(); };
+    m_pSaving = std::make_unique<CMainWindowSaving>(app, *this, m_sPreferences, *m_pFileDialogs, *m_pAutoSave,
+                                                    std::move(savingParts));
     m_pImageExports = std::make_unique<CMainWindowImageExports>(
         this, [this]() { return GetHostedTreeWindow(GetActiveTreeWindow()); },
-        [this]() { return GetAssetMaterialPane(); });
-    if (!m_bBatchMode)
+        [this]() { return m_pAssetPanes->GetAssetMaterialPane(); });
+    if (!m_pApp->IsBatchMode())
     {
         m_pIdleTimer->Create(this);
         connect(GetIdleTimer(), &QTimer::timeout, this, &MainWindow::OnIdle);
@@ -163,11 +169,11 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
         ShaderFailureHandler::Install(this);
         WindWizardPrompt::Install(this);
         CEditorHost::Install(m_pEditorHost.get());
-        FileDialogs::Install(this);
+        FileDialogs::Install(m_pFileDialogs.get());
         m_sPreferences.Load();
         ApplyStartPreferences();
         const QString strTitle = QStringLiteral("Modeler v") + QString::fromStdString(ModelerVersionText());
-        ZelPrintf(this, "Verdaxion&reg; %s\n", strTitle.toUtf8().constData());
+        ZelPrintf(m_pApp.get(), "Verdaxion&reg; %s\n", strTitle.toUtf8().constData());
         setWindowTitle(QStringLiteral("Verdaxion ") + strTitle);
         SetupActions();
         HostTreeWindows();
@@ -177,9 +183,9 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
             m_pAutoSave->OfferBackupRecovery();
         qApp->installEventFilter(this);
         // The colour sets are not offered yet.
-        m_pColorSetPane->hide();
+        m_pAssetPanes->GetColorSetPane()->hide();
         actionColor_Sets->setVisible(false);
-        ZelPrintf(this, "\nReady.\n");
+        ZelPrintf(m_pApp.get(), "\nReady.\n");
     }
     else if (m_pTreeWindowFactory != nullptr)
     {
@@ -196,12 +202,12 @@ MainWindow::~MainWindow()
     m_idleRequests.SetClosing(true);
     if (QTimer* pTimer = GetIdleTimer())
         pTimer->stop();
-    m_pProgress.reset();
+    m_pApp->ReleaseProgress();
     if (ShaderFailureHandler::Get() == this)
         ShaderFailureHandler::Install(nullptr);
-    if (FileDialogs::Get() == this)
+    if (FileDialogs::Get() == m_pFileDialogs.get())
         FileDialogs::Install(nullptr);
-    if (!m_bBatchMode)
+    if (!m_pApp->IsBatchMode())
     {
         qApp->removeEventFilter(this);
         m_pTheme->RestoreStyleSheet();
@@ -217,7 +223,7 @@ MainWindow::~MainWindow()
     m_pLastOpenedTreeWindow = nullptr;
     m_pLoadingTreeWindow = nullptr;
     m_vTreeWindows.clear();
-    Unregister();
+    m_pApp.reset();
 }
 
 CTreeDocument* MainWindow::GetActiveTreeWindow() const
@@ -225,7 +231,7 @@ CTreeDocument* MainWindow::GetActiveTreeWindow() const
     return m_pLoadingTreeWindow != nullptr ? m_pLoadingTreeWindow : m_pLastOpenedTreeWindow;
 }
 
-bool MainWindow::IsAutoSaving()
+bool MainWindow::IsAutoSaving() const
 {
     return m_pAutoSave->IsAutoSaving();
 }
@@ -235,35 +241,10 @@ std::string MainWindow::GetDocumentPath(const CTreeDocument& document)
     return document.GetFileName();
 }
 
-std::string MainWindow::GetDocumentFolder(const CTreeDocument& document)
-{
-    if (!document.GetSerializeFolder().empty())
-        return document.GetSerializeFolder();
-    if (!document.GetLastFolder().empty())
-        return document.GetLastFolder();
-    return GetAppDirectory() + "/";
-}
 
-QString MainWindow::ElideTextMiddle(const QString& strText, int nWidth, const QFontMetrics& metrics)
+void MainWindow::PrintToConsole(const char* pText)
 {
-    if (metrics.horizontalAdvance(strText) <= nWidth)
-        return strText;
-    const qsizetype nHalf = strText.size() / 2;
-    QString strLeft = strText.left(nHalf);
-    QString strRight = strText.mid(std::min(nHalf + 1, strText.size()));
-    bool bFromLeft = true;
-    while (!strLeft.isEmpty() && !strRight.isEmpty())
-    {
-        if (bFromLeft)
-            strLeft.chop(1);
-        else
-            strRight.remove(0, 1);
-        bFromLeft = !bFromLeft;
-        const QString strCandidate = strLeft + QStringLiteral("...") + strRight;
-        if (metrics.horizontalAdvance(strCandidate) < nWidth)
-            return strCandidate;
-    }
-    return strText;
+    textOutput->Print(pText);
 }
 
 void MainWindow::SetMessageService(std::unique_ptr<CMessageService> pService)
@@ -277,7 +258,7 @@ void MainWindow::SetMessageService(std::unique_ptr<CMessageService> pService)
 
 void MainWindow::InstallQuestionHandler(CTreeModel& model)
 {
-    if (m_bBatchMode)
+    if (m_pApp->IsBatchMode())
         return;
     model.GetBakeTools().SetQuestionHandler(
         [this](const char* pTitle, const char* pText)
@@ -293,7 +274,7 @@ void MainWindow::InstallQuestionHandler(CTreeModel& model)
 
 void MainWindow::ShowShaderFailure(const std::string& strMessage, const std::string& strDetails, bool bMayExit)
 {
-    if (m_bBatchMode || m_bForJob || m_bRunningJob)
+    if (m_pApp->IsBatchMode() || m_bForJob || m_bRunningJob)
     {
         std::fprintf(stderr, "<verdaxion error> %s\n", strMessage.c_str());
         std::fflush(stderr);
@@ -320,174 +301,13 @@ bool MainWindow::Ask(const std::vector<std::string>& leafGenerators, WindWizardA
 
 // --- command-line operations ------------------------------------------------------------------
 
-bool MainWindow::ComputeCommandLineTree()
-{
-    CTreeDocument* pWindow = m_pLastOpenedTreeWindow;
-    if (pWindow == nullptr)
-        return false;
-    CTreeModel& model = pWindow->GetTreeModel();
-    const bool bComputed = model.GetCompute().Compute();
-    model.GetRootSettings().ApplyLeafCollisionAndCulling(false);
-    return bComputed;
-}
-
-bool MainWindow::ExportCommandLineTree(const QString& strRawFile, bool bUseBinary)
-{
-    CTreeDocument* pWindow = m_pLastOpenedTreeWindow;
-    if (pWindow == nullptr)
-        return false;
-    if (!bUseBinary)
-        return true;
-    return ExportRawLodFile(pWindow->GetTreeModel(), strRawFile.toLocal8Bit().toStdString());
-}
-
-void MainWindow::RandomizeCommandLineTree(int nSeed)
-{
-    CTreeDocument* pWindow = m_pLastOpenedTreeWindow;
-    if (pWindow == nullptr)
-        return;
-    if (nSeed == -1)
-        pWindow->GetTreeModel().GetEditTools().RandomizeSelectedGenerators(false);
-    else
-        pWindow->GetTreeModel().GetRootSettings().RandomizeGenerators(nSeed);
-}
-
-void MainWindow::EditCommandLineTreeProperty(const QString& strGenerator, const QString& strProperty,
-                                             const QString& strValue)
-{
-    CTreeDocument* pWindow = m_pLastOpenedTreeWindow;
-    if (pWindow == nullptr)
-        return;
-    pWindow->GetTreeModel().GetEditTools().SetGeneratorPropertyByName(strGenerator.toUtf8().constData(),
-                                                       strProperty.toUtf8().constData(),
-                                                       strValue.toUtf8().constData());
-}
-
 void MainWindow::SystemInformation()
 {
-    const QString strTool =
-        QDir(QString::fromStdString(m_strAppDirectory) + QStringLiteral("/../Win32/Pelmora.exe")).absolutePath();
+    const QString strFolder = QString::fromStdString(m_pApp->GetAppDirectory());
+    const QString strTool = QDir(strFolder + QStringLiteral("/../Win32/Pelmora.exe")).absolutePath();
     QProcess::startDetached(QLatin1Char('"') + strTool + QLatin1Char('"'), QStringList());
 }
 
-// --- ZelSysApp ----------------------------------------------------------------------------------
-
-ZelGuid MainWindow::NewGuid()
-{
-    return NewRandomGuid();
-}
-
-ZelDisplaySystem* MainWindow::GetActiveDisplaySystem()
-{
-    return m_bBatchMode ? nullptr : GetActiveTreeWindow();
-}
-
-void MainWindow::SetMultithreading(bool bOn)
-{
-    SetThreadCount(bOn && m_sPreferences.m_bMultithreading);
-}
-
-void MainWindow::PrintConsole(const char* pText)
-{
-    if (pText == nullptr)
-        return;
-    if (!m_bBatchMode)
-    {
-        textOutput->Print(pText);
-        return;
-    }
-    if (!IsFailureText(pText))
-        return;
-    {
-        std::lock_guard<std::mutex> lock(m_consoleMutex);
-        std::fputs(SkipLeadingTags(pText), stderr);
-        std::fflush(stderr);
-    }
-    if (HasLeadingTag(pText, "<fatal>"))
-        std::_Exit(1);
-}
-
-void MainWindow::PushUndo(ZelPropertyContainer* pObject, const char* pDescription, bool bCreated)
-{
-    if (m_bUndoSuspended || m_bBatchMode)
-        return;
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->AddToUndo(pObject, pDescription, bCreated);
-}
-
-bool MainWindow::IsLoadingModelFile()
-{
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
-    return pWindow != nullptr && pWindow->IsLoadingFile();
-}
-
-bool MainWindow::IsSavingDocument()
-{
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
-    return pWindow != nullptr && pWindow->IsSaving();
-}
-
-bool MainWindow::IsActiveViewBusy()
-{
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
-    return pWindow != nullptr && pWindow->IsLoading();
-}
-
-bool MainWindow::IsApplyingUndo()
-{
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
-    return pWindow != nullptr && pWindow->IsApplyingUndo();
-}
-
-std::string MainWindow::StoredPathBase()
-{
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
-    return pWindow != nullptr ? GetDocumentFolder(*pWindow) : GetAppDirectory() + "/";
-}
-
-std::string MainWindow::MakeRelativePath(const char* pPath)
-{
-    if (pPath == nullptr)
-        return std::string();
-    return RelativeStoredPath(pPath, StoredPathBase());
-}
-
-std::string MainWindow::MakeAbsolutePath(const char* pPath)
-{
-    if (pPath == nullptr)
-        return std::string();
-    return ResolveStoredPath(pPath, StoredPathBase());
-}
-
-bool MainWindow::CopyFile(const char* pSource, const char* pDestination)
-{
-    if (pSource == nullptr || pDestination == nullptr)
-        return false;
-    return QFile::copy(QString::fromUtf8(pSource), QString::fromUtf8(pDestination));
-}
-
-bool MainWindow::LoadImage(const char* pPath, bool bPadRows, int& nWidth, int& nHeight, int& nChannels,
-                           unsigned char*& pPixels)
-{
-    return ZelQtLoadImage(pPath, bPadRows, nWidth, nHeight, nChannels, pPixels);
-}
-
-unsigned char* MainWindow::ScaleImage(int nWidth, int nHeight, int nChannels, const unsigned char* pPixels,
-                                      int nNewWidth, int nNewHeight)
-{
-    return ZelQtScaleImage(nWidth, nHeight, nChannels, pPixels, nNewWidth, nNewHeight);
-}
-
-double MainWindow::GetTimeSeconds()
-{
-    return static_cast<double>(static_cast<float>(m_fnClock()));
-}
-
-ZelProperty* MainWindow::CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool bPersistent)
-{
-    (void)bPersistent;
-    return AddSplineProperty(pContainer, pName);
-}
 
 // --- layout ---------------------------------------------------------------------------------------
 
@@ -550,38 +370,23 @@ void MainWindow::BuildLayout()
     pMenuRow->addWidget(pSearchField);
     setMenuWidget(pMenuWrapper);
 
-    auto* pColorSetPane = new CAssetColorSetPane(this);
-    m_apAssetPanes[pColorSetPane->GetKind().nCode] = pColorSetPane;
-    m_pColorSetPane = pColorSetPane;
-    auto* pMaterialPane = new CAssetMaterialPane(this);
-    m_apAssetPanes[pMaterialPane->GetKind().nCode] = pMaterialPane;
-    m_pMaterialPane = pMaterialPane;
-    m_pAssetMaterialPane = pMaterialPane;
+    m_pAssetPanes->BuildPanes();
     // A reloaded file is read again by every open model that uses it.
-    connect(pMaterialPane, &CAssetMaterialPane::ReloadTextureRequested, this, [this](const QString& strFile) {
-        for (const auto& pWindow : m_vTreeWindows)
-            pWindow->GetTreeModel().GetAssets().ReloadTexture(strFile.toStdString());
-    });
-    auto* pMaskPane = new CAssetMaskPane(this);
-    m_apAssetPanes[pMaskPane->GetKind().nCode] = pMaskPane;
-    m_pMaskPane = pMaskPane;
-    auto* pDisplacementPane = new CAssetDisplacementPane(this);
-    m_apAssetPanes[pDisplacementPane->GetKind().nCode] = pDisplacementPane;
-    m_pDisplacementPane = pDisplacementPane;
-    m_pAssetMeshPane = new CAssetMeshPane(this);
-    m_apAssetPanes[m_pAssetMeshPane->GetKind().nCode] = m_pAssetMeshPane;
-    m_pMeshPane = m_pAssetMeshPane;
-    for (CAssetPane* pPane : m_apAssetPanes)
-        if (pPane != nullptr)
-            connect(pPane, &CAssetPane::LibraryChanged, this, &MainWindow::SetAssetPanesModel);
-    addDockWidget(Qt::RightDockWidgetArea, m_pColorSetPane);
-    splitDockWidget(m_pColorSetPane, dockGenerationEditor, Qt::Vertical);
-    for (QDockWidget* pPane : {m_pMaterialPane, m_pMeshPane, m_pMaskPane, m_pDisplacementPane})
+    connect(m_pAssetPanes->GetAssetMaterialPane(), &CAssetMaterialPane::ReloadTextureRequested, this,
+            [this](const QString& strFile) {
+                for (const auto& pWindow : m_vTreeWindows)
+                    pWindow->GetTreeModel().GetAssets().ReloadTexture(strFile.toStdString());
+            });
+    QDockWidget* pColorSetPane = m_pAssetPanes->GetColorSetPane();
+    addDockWidget(Qt::RightDockWidgetArea, pColorSetPane);
+    splitDockWidget(pColorSetPane, dockGenerationEditor, Qt::Vertical);
+    for (QDockWidget* pPane : {m_pAssetPanes->GetMaterialPane(), m_pAssetPanes->GetMeshPane(),
+                               m_pAssetPanes->GetMaskPane(), m_pAssetPanes->GetDisplacementPane()})
     {
-        tabifyDockWidget(m_pColorSetPane, pPane);
+        tabifyDockWidget(pColorSetPane, pPane);
         pPane->show();
     }
-    m_pMaterialPane->raise();
+    m_pAssetPanes->GetMaterialPane()->raise();
 
     dockOutput->resize(300, 800);
     // The output joins the generation editor below the asset panes, then
@@ -596,9 +401,12 @@ void MainWindow::BuildLayout()
     m_pTimeline->hide();
 
     std::vector<std::pair<QAction*, QDockWidget*>> docks = {
-        {actionProperties, m_pPropertyBar},      {actionColor_Sets, m_pColorSetPane},
-        {actionMaterials_2, m_pMaterialPane},    {actionMeshes_2, m_pMeshPane},
-        {actionMasks, m_pMaskPane},              {actionDisplacements, m_pDisplacementPane},
+        {actionProperties, m_pPropertyBar},
+        {actionColor_Sets, m_pAssetPanes->GetColorSetPane()},
+        {actionMaterials_2, m_pAssetPanes->GetMaterialPane()},
+        {actionMeshes_2, m_pAssetPanes->GetMeshPane()},
+        {actionMasks, m_pAssetPanes->GetMaskPane()},
+        {actionDisplacements, m_pAssetPanes->GetDisplacementPane()},
         {actionGeneration_Editor, dockGenerationEditor}};
     connect(actionOutput, &QAction::triggered, dockOutput, &QDockWidget::setVisible);
     connect(actionTimeline, &QAction::triggered, m_pTimeline, &QDockWidget::setVisible);
@@ -642,70 +450,38 @@ QSurfaceFormat MainWindow::GetGLFormat() const
     return format;
 }
 
-// --- asset panes ---------------------------------------------------------------------------------
+// --- the editor host's requests ------------------------------------------------------------------
 
-void MainWindow::SetAssetPanesModel()
+QString MainWindow::GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                    const QString& strStartFile)
 {
-    if (m_bBatchMode)
-        return;
-    CTreeDocument* pWindow = GetActiveTreeWindow();
-    CTreeModel* pModel = pWindow != nullptr ? &pWindow->GetTreeModel() : nullptr;
-    // Colour sets first: the other kinds show lists of them.
-    for (int nKind : {1, 3, 2, 5, 4})
-        if (m_apAssetPanes[nKind] != nullptr)
-            m_apAssetPanes[nKind]->SetModel(pModel);
+    return m_pFileDialogs->GetOpenFileName(pParent, strCaption, strFilter, strStartFile);
 }
 
-void MainWindow::RefreshAssetPanes()
-{
-    for (int nKind : {2, 1, 3, 5, 4})
-        if (m_apAssetPanes[nKind] != nullptr)
-            m_apAssetPanes[nKind]->Refresh();
-}
+// --- the editor host's asset requests ----------------------------------------------------------------
 
 void MainWindow::ShowAsset(int nKind, int nValue, bool bIsIndex)
 {
-    CTreeDocument* pWindow = GetActiveTreeWindow();
-    if (m_bBatchMode || pWindow == nullptr)
-        return;
-    if (nKind == 1)
-    {
-        m_pColorSetPane->hide();
-        return;
-    }
-    QDockWidget* const docks[] = {nullptr, nullptr, m_pMaterialPane, m_pMeshPane, m_pDisplacementPane, m_pMaskPane};
-    const AssetKind* pKind = AssetKind::Find(nKind);
-    if (pKind == nullptr || docks[nKind] == nullptr)
-        return;
-    docks[nKind]->show();
-    docks[nKind]->raise();
-    int nIndex = nValue;
-    if (!bIsIndex)
-    {
-        const CAssets& assets = pWindow->GetTreeModel().GetAssets();
-        nIndex = -1;
-        for (size_t i = 0, n = pKind->fnCount(assets); i < n && nIndex < 0; ++i)
-            if (pKind->fnIdAt(assets, i) == nValue)
-                nIndex = static_cast<int>(i);
-    }
-    if (nIndex < 0)
-        return;
-    if (auto* pCombo = docks[nKind]->findChild<QComboBox*>(QStringLiteral("m_pwNameCombo")))
-        pCombo->setCurrentIndex(nIndex);
+    m_pAssetPanes->ShowAsset(nKind, nValue, bIsIndex);
+}
+
+void MainWindow::ImportMaterialAsset()
+{
+    m_pAssetPanes->ImportMaterialAsset();
+}
+
+void MainWindow::AddMeshAsset()
+{
+    m_pAssetPanes->AddMeshAsset();
 }
 
 // --- events ---------------------------------------------------------------------------------------
 
-bool MainWindow::IsKeyDown(int nCharacter)
-{
-    const int nKey = (nCharacter >= 'a' && nCharacter <= 'z') ? nCharacter - 'a' + 'A' : nCharacter;
-    return nKey >= 32 && nKey <= 126 && m_abKeyDown[nKey];
-}
 
 bool MainWindow::event(QEvent* pEvent)
 {
     if (pEvent->type() == QEvent::WindowDeactivate)
-        std::fill(std::begin(m_abKeyDown), std::end(m_abKeyDown), false);
+        m_pApp->ReleaseKeys();
     else if (pEvent->type() == QEvent::WindowActivate)
     {
         // The tree window's viewport takes the focus back once the
@@ -738,23 +514,19 @@ bool MainWindow::eventFilter(QObject* pObject, QEvent* pEvent)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     {
-        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
-        if (nKey >= 32 && nKey <= 126)
-            m_abKeyDown[nKey] = pEvent->type() == QEvent::KeyPress;
+        m_pApp->SetKeyDown(static_cast<QKeyEvent*>(pEvent)->key(), pEvent->type() == QEvent::KeyPress);
         break;
     }
     case QEvent::Shortcut:
     {
         // A key that triggers a shortcut never arrives as a key press.
         const QKeySequence& keys = static_cast<QShortcutEvent*>(pEvent)->key();
-        const int nKey = keys.isEmpty() ? 0 : keys[0].toCombined();
-        if (nKey >= 32 && nKey <= 126)
-            m_abKeyDown[nKey] = true;
+        m_pApp->SetKeyDown(keys.isEmpty() ? 0 : keys[0].toCombined(), true);
         break;
     }
     case QEvent::DragLeave:
     case QEvent::Drop:
-        ReleaseLeftButtonAfterDrag();
+        ReleaseLeftButtonAfterDrag(this);
         break;
     case QEvent::Close:
         // A tree window's sub-window (its system menu's Close, Ctrl+F4)
@@ -780,15 +552,6 @@ bool MainWindow::eventFilter(QObject* pObject, QEvent* pEvent)
         break;
     }
     return QMainWindow::eventFilter(pObject, pEvent);
-}
-
-void MainWindow::ReleaseLeftButtonAfterDrag()
-{
-    // A drag ends without the button's release reaching anyone.
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    release.setTimestamp(0);
-    QCoreApplication::sendEvent(this, &release);
 }
 
 void MainWindow::CloseSubWindow(QMdiSubWindow* pSubWindow)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ZelSysApp.h"
 #include "generation_editor/GenerationEditorTreeWindow.h"
 #include "model/ShaderFailureHandler.h"
-#include "wind/FileDialogs.h"
 #include "wind/WindWizardPrompt.h"
 #include "shell/IdleRequests.h"
 #include "shell/SAppPreferences.h"
+#include "shell/ui/AppServicesWindow.h"
+#include "shell/ui/CMainWindowAppServices.h"
 #include "shell/ui/DocumentCommandTarget.h"
 #include "shell/ui/EditorCommandTarget.h"
 #include "shell/ui/Ui_MainWindow.h"
@@ -18,23 +18,24 @@
 #include <QStringList>
 #include <QSurfaceFormat>
 
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-class CAssetMaterialPane;
 class CTimelineDockWidget;
 class QEventLoop;
 class QDialog;
-class CAssetMeshPane;
-class CAssetPane;
 class QAction;
 class QCloseEvent;
+
+class CMainWindowAssetPanes;
 class CMainWindowAutoSave;
+class CMainWindowCommandLine;
 class CMainWindowDialogs;
+class CMainWindowFileDialogs;
+class CMainWindowRecentFiles;
+class CMainWindowSaving;
 class CMainWindowHelp;
 class CMainWindowImageExports;
 class CMainWindowLayout;
@@ -62,16 +63,14 @@ class SequenceRenderer;
 class QFontMetrics;
 class QTabBar;
 
-// The Modeler's top-level window and its one application object: every
-// part of the Modeler reaches the console, undo, paths, images, time and
-// the preferences through the ZelSysApp operations answered here.
+// The Modeler's top-level window. It owns the one application object
+// (CMainWindowAppServices), through which every part of the Modeler reaches
+// the console, undo, paths, images, time and the preferences.
 //
 // Built to be shown or in batch mode. A batch window (the command line's
 // raw export) builds no widget and no timer, never reads or writes the
 // settings store and keeps the preferences' defaults; it owns the tree
-// windows it opens and acts on the one opened last. Batch console output
-// is dropped, except failures ("<error>", "<alert>", "<fatal>"), which go
-// to standard error without their tags; a fatal one ends the process with 1.
+// windows it opens and acts on the one opened last.
 //
 // The tree windows are documents here; the screen form with its document
 // area and docks grows on this class.
@@ -87,10 +86,9 @@ class QTabBar;
 // and answers No, and the wizard does not run.
 class MainWindow : public QMainWindow,
                    public Ui::MainWindow,
-                   public ZelSysApp,
                    public ShaderFailureHandler,
                    public WindWizardPrompt,
-                   public FileDialogs,
+                   public AppServicesWindow,
                    public DocumentCommandTarget,
                    public EditorCommandTarget
 {
@@ -110,47 +108,25 @@ public:
     CTreeDocument* GetActiveTreeWindow() const override;
     // A copy of the document's file path (empty for a new document).
     static std::string GetDocumentPath(const CTreeDocument& document);
-    // The folder paths in the document's files are relative to, ending with
-    // '/': the folder of the file being read or written, else of the last
-    // file loaded or saved, else the application folder.
-    std::string GetDocumentFolder(const CTreeDocument& document);
-    // The text, or its middle elided ("abc...xyz") until it is narrower than
-    // nWidth pixels in the metrics; unchanged when no such cut fits.
-    static QString ElideTextMiddle(const QString& strText, int nWidth, const QFontMetrics& metrics);
+    // The application object: every ZelSysApp request lands there.
+    CMainWindowAppServices& GetApp() { return *m_pApp; }
 
     // Opens a model file in a new tree window, which becomes the one opened
     // last. On failure (the document says why) the path leaves the recent
     // files, no window is left and false is answered.
     bool OpenFile(const QString& strPath);
 
-    // --- documents and file dialogs (MainWindowDocuments.cpp) ----------------------------------
-    // The file dialogs of the message service, started in the folder last
-    // used with the filter (see CFolderMemory); the chosen file's folder is
-    // remembered. Empty when cancelled.
-    QString GetSaveFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
-                            const QString& strStartPath, QString* pSelectedFilter = nullptr,
-                            QFileDialog::Options options = {});
-    QStringList GetOpenFileNames(QWidget* pParent, const QString& strCaption, const QString& strFilter,
-                                 const QString& strStartPath, QFileDialog::Options options = {});
-    std::string GetSaveFileName(const char* pTitle, const char* pFilter) override;
-    std::string GetOpenFileName(const char* pTitle, const char* pFilter) override;
-    std::string GetOpenFileNameIn(const char* pTitle, const char* pFilter, const std::string& strStartPath) override;
-    std::vector<std::string> GetOpenFileNames(const char* pTitle, const char* pFilter) override;
-    // Asks for a name (an untitled model or a backup starts from none) and
-    // saves there, then compiles; false when cancelled or not saved.
-    bool SaveAs(bool bWithAssets);
+    // --- documents (MainWindowDocuments.cpp) and file dialogs ------------------------------------
+    CMainWindowFileDialogs& GetFileDialogs() { return *m_pFileDialogs; }
     // The active document's file: first in the recent files, in the title.
     void SetCurrentFile(const QString& strPath);
-    void UpdateRecentFileActions();
-    // Asks before the active document closes; false keeps it open.
-    bool MaybeSave();
-    // The console launcher CompileTree starts (tests); by default the one
-    // in the application folder.
-    void SetCompilerLauncher(const QString& strPath) { m_strCompilerLauncher = strPath; }
+    CMainWindowRecentFiles& GetRecentFiles() { return *m_pRecentFiles; }
+    // Save, Save As, the question before a close and the Compiler run.
+    CMainWindowSaving& GetSaving() { return *m_pSaving; }
 
     // Replaces the message service (tests, jobs); never null.
     void SetMessageService(std::unique_ptr<CMessageService> pService);
-    CMessageService& GetMessageService() { return *m_pMessages; }
+    CMessageService& GetMessageService() override { return *m_pMessages; }
     // The model's questions go to the message service (Yes/No); a batch
     // window leaves them unanswered (No). Done for every model opened.
     void InstallQuestionHandler(CTreeModel& model);
@@ -176,27 +152,12 @@ public:
     int GetFullscreenMode() const;
     // The docks, the screen modes and the stored layout.
     CMainWindowLayout& GetLayout() { return *m_pLayout; }
-    // The docks that stand in for panes not built yet, and the built ones.
     QDockWidget* GetPropertyBarDock() const { return m_pPropertyBar; }
-    QDockWidget* GetColorSetPane() const { return m_pColorSetPane; }
-    QDockWidget* GetMaterialPane() const { return m_pMaterialPane; }
-    QDockWidget* GetMeshPane() const { return m_pMeshPane; }
-    QDockWidget* GetMaskPane() const { return m_pMaskPane; }
-    QDockWidget* GetDisplacementPane() const { return m_pDisplacementPane; }
-    CAssetMeshPane* GetAssetMeshPane() const { return m_pAssetMeshPane; }
-    CAssetMaterialPane* GetAssetMaterialPane() const { return m_pAssetMaterialPane; }
     QDockWidget* GetTimelineDock() const { return m_pTimeline; }
-    // From the key table (codes 32 to 126, letters either case).
-    bool IsKeyDown(int nCharacter) override;
+    // The asset panes and the asset commands of the menus.
+    CMainWindowAssetPanes& GetAssetPanes() { return *m_pAssetPanes; }
 
-    // --- asset panes -------------------------------------------------------------------------
-    // The active tree window's model, or none, to every built pane.
-    void SetAssetPanesModel();
-    void RefreshAssetPanes();
-    // Shows and raises the pane of the kind (2 material, 3 mesh, 4
-    // displacement, 5 mask) and selects the asset, given by id unless
-    // bIsIndex; kind 1 hides the colour sets. Nothing in batch mode or
-    // without a tree window.
+    // --- the editor host's asset requests (CMainWindowAssetPanes) ----------------------------------
     void ShowAsset(int nKind, int nValue, bool bIsIndex) override;
 
     // --- idle loop --------------------------------------------------------------------------------
@@ -205,29 +166,18 @@ public:
     CIdleRequests& GetIdleRequests() { return m_idleRequests; }
     // Null in batch mode.
     QTimer* GetIdleTimer() const;
-    QTimer* GetRecoveryTimer() const { return m_pRecoveryTimer; }
     bool IsConstructing() const { return m_bConstructing; }
-    bool IsProgressOpen() const;
-    CProgressService& GetProgress() { return *m_pProgress; }
-    bool IsFileDialogOpen() const { return m_bFileDialogOpen; }
-    void SetFileDialogOpen(bool bOpen) { m_bFileDialogOpen = bOpen; }
-    // Replaces the clock of GetTimeSeconds (seconds; tests).
-    void SetClock(std::function<double()> fnClock) { m_fnClock = std::move(fnClock); }
-    CPropertyBar* GetPropertyBar() const { return m_pPropertyBarWidget; }
+    CPropertyBar* GetPropertyBar() const override { return m_pPropertyBarWidget; }
 
     // --- auto-save and preferences (CMainWindowAutoSave, MainWindowPreferences.cpp) --------------
     CMainWindowAutoSave& GetAutoSave() { return *m_pAutoSave; }
 
     SAppPreferences& GetPreferences() { return m_sPreferences; }
     const SAppPreferences& GetPreferences() const { return m_sPreferences; }
-    // Stops undo recording (PushUndo does nothing) while set.
-    void SetUndoSuspended(bool bSuspended) { m_bUndoSuspended = bSuspended; }
 
     // --- menus (MainWindowActions.cpp, MainWindowMenuState.cpp) ------------------------------------
     // Wires the actions once the form and the docks are built.
     void SetupActions();
-    // The folder the application data is found beside (tests).
-    void SetAppDirectory(const std::string& strFolder) { m_strAppDirectory = strFolder; }
 
     // --- help and web links (CMainWindowHelp) ------------------------------------------------------
     CMainWindowHelp& GetHelp() { return *m_pHelp; }
@@ -235,13 +185,8 @@ public:
 public Q_SLOTS:
     // --- idle loop -------------------------------------------------------------------------------
     void OnIdle();
-    // Back to full quality once the navigation buttons are released.
-    void SlotRecoverFromInteractiveDegradation();
     // The generation editor follows the active sub-window.
     void WindowActivated();
-    // Built once from the application data and kept.
-    QCursor GetSizeAllCursor();
-    QCursor GetRotateCursor();
 
     // Asks for model files and opens them.
     void fileOpen();
@@ -254,38 +199,10 @@ public Q_SLOTS:
     // --- documents (MainWindowDocuments.cpp) ------------------------------------------------------
     void fileNew();
     void OpenSampleTree() override;
-    void SlotRecentFile();
-    void SlotSave();
-    bool Save();
-    void SlotSaveIncremental();
-    void SlotSaveAs();
-    void SlotSaveAsWithAssets();
     void SlotClose();
     void SlotCloseTab(int nWhich);
-    // Hands the active model's file to the Compiler and takes its run-time
-    // files back beside it. Always false.
-    bool CompileTree();
-    // The same, waiting for the Compiler: true when it brought the run-time
-    // file back; false with the reason when it failed, false with none when
-    // there was nothing to compile (no tree window, or its file is missing
-    // or cannot be written).
-    bool CompileTree(std::string& strReason);
 
     // --- the command line's operations, on the tree window opened last ------------------------
-    // A full compute, then leaf collision and culling; false without a tree
-    // window or when the compute did not finish.
-    bool ComputeCommandLineTree();
-    // With bUseBinary, the raw LOD geometry file beside strRawFile (see
-    // ExportRawLodFile); without, nothing is written. False without a tree
-    // window or when the file was not written whole.
-    bool ExportCommandLineTree(const QString& strRawFile, bool bUseBinary);
-    bool ExportCommandLineTree(const QString& strRawFile) { return ExportCommandLineTree(strRawFile, false); }
-    // -1: new seeds for every generator; any other value seeds the C
-    // library's generator first, so one seed gives one tree.
-    void RandomizeCommandLineTree(int nSeed);
-    // A failure is reported on the error stream ("Unable to set property").
-    void EditCommandLineTreeProperty(const QString& strGenerator, const QString& strProperty,
-                                     const QString& strValue);
     // The store job on the tree window opened last, in the frames of its
     // view (shown on its own): a full compute, then the window bakes, saves
     // the model into the folder, writes its shot and triangle count and
@@ -303,9 +220,6 @@ public Q_SLOTS:
     // --- menu commands (MainWindowActions.cpp) ------------------------------------------------------
     void SlotUndo();
     void SlotRedo();
-    void SlotFanAlways() { SetFanMode(0); }
-    void SlotFanWhenWindIsOn() { SetFanMode(1); }
-    void SlotFanNever() { SetFanMode(2); }
     void Cascade();
     void Tile();
     void SlotWindWizard() override;
@@ -332,118 +246,10 @@ private:
     CTimelineDockWidget* m_pTimelineWidget = nullptr;
 
 public:
-    // --- ZelSysApp ------------------------------------------------------------------------------
-    ZelGuid NewGuid() override;
-    // The shown window's active tree window; none in batch mode.
-    ZelDisplaySystem* GetActiveDisplaySystem() override;
-    void SetBatchMode(bool bBatch) override
-    {
-        m_bBatchMode = bBatch;
-        m_idleRequests.SetBatchMode(bBatch);
-    }
-    bool IsBatchMode() override { return m_bBatchMode; }
-    int GetSampleCount() override { return m_sPreferences.GetShadowSampleCount(); }
-    bool WarnOnNodeEditLoss() override { return m_sPreferences.m_bWarnAboutNodeEditLosses; }
-    bool HighlightsSelectedGeneratorsNodes() override { return m_sPreferences.m_bHighlightSelectedGeneratorsNodes; }
-    bool AreSlidersShown() override { return m_sPreferences.m_bUseSliders; }
-    bool IsGradientBackground() override { return m_sPreferences.m_bGradientBackground; }
-    float GetOverlaySize() override { return m_sPreferences.m_fSizeIndicator; }
-    int GetWindDisplayMode() override { return m_sPreferences.m_nFanVisibility; }
-    // The fan entries of the View menu follow.
-    void SetWindDisplayMode(int nMode) override { SetFanMode(nMode); }
-    int GetControlScheme() override { return m_sPreferences.m_eControlScheme; }
-    // One thread per processor when bOn and the multithreading preference
-    // are both on, else one: the next parallel region runs with that.
-    void SetMultithreading(bool bOn) override;
-    // Serialised; may be called from OpenMP workers.
-    void PrintConsole(const char* pText) override;
-    // Into the open undo step of the active display system's document;
-    // nothing while undo is suspended or without one.
-    void PushUndo(ZelPropertyContainer* pObject, const char* pDescription, bool bCreated) override;
-    // The document states of the active tree window, so that a batch load
-    // reads like an interactive one.
-    bool IsLoadingModelFile() override;
-    bool IsSavingDocument() override;
-    bool IsActiveViewBusy() override;
-    bool IsApplyingUndo() override;
-    bool IsAutoSaving() override;
-    // The application folder, no trailing '/'.
-    std::string GetAppDirectory() override { return m_strAppDirectory; }
-    // Against the active tree window's document folder, else the
-    // application folder (ResolveStoredPath and RelativeStoredPath).
-    std::string MakeRelativePath(const char* pPath) override;
-    std::string MakeAbsolutePath(const char* pPath) override;
-    bool CopyFile(const char* pSource, const char* pDestination) override;
-    bool LoadImage(const char* pPath, bool bPadRows, int& nWidth, int& nHeight, int& nChannels,
-                   unsigned char*& pPixels) override;
-    unsigned char* ScaleImage(int nWidth, int nHeight, int nChannels, const unsigned char* pPixels, int nNewWidth,
-                              int nNewHeight) override;
-    // Seconds since construction, at single precision.
-    double GetTimeSeconds() override;
-    ZelProperty* CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool bPersistent) override;
-
-    // --- requests (served by the idle pass) ---------------------------------------------------------
-    void RequestRecompute() override { m_idleRequests.RequestCompute(); }
-    void RequestRedraw() override { m_idleRequests.RequestRedraw(); }
-    void RequestViewUpdate() override { m_idleRequests.RequestViewUpdate(); }
-    void RequestEditorRedraw(bool bAlsoViews) override { m_idleRequests.RequestEditorRedraw(bAlsoViews); }
-    void RefreshPropertyBar(bool bRebuild, bool bNow) override;
-    void RequestTreeWindowRefresh() override { m_idleRequests.RequestTreeWindowRefresh(); }
-    void RequestAssetPaneRefresh() override { m_idleRequests.RequestMaterialPaneRefresh(); }
-    void RequestMeshPaneRefresh(int nValue) override { m_idleRequests.RequestMeshPaneRefresh(nValue != 0); }
-    // Both name a property group that becomes the bar's filter in the next pass.
-    void SetPropertyFilter(const char* pText) override;
-    void OpenPropertyGroup(const char* pName) override { SetPropertyFilter(pName); }
-    void StartDegradationRecovery() override;
+    // --- the application services' window side ---------------------------------------------------
+    void PrintToConsole(const char* pText) override;
     void UpdateMainWindowState() override;
-
-    // --- selection and undo ---------------------------------------------------------------------------
-    void SelectAll(bool bSelect) override;
-    // Also ShowGlobalProperties: deselects everything and shows the window's settings.
-    void ShowWindowProperties() override;
-    void ShowGlobalProperties() override { ShowWindowProperties(); }
-    void RenameSelected() override;
-    void CancelCurrentAction() override;
-
-    // --- keys, modifiers, navigation ------------------------------------------------------------------
-    bool IsControlDown() override;
-    bool IsShiftDown() override;
-    bool IsAltDown() override;
-    bool IsNavigationInput(int nKind) override;
-    bool IsRotateInput() override;
-    bool IsPanInput(bool bAlsoPlainMiddle) override;
-    bool IsZoomInput(bool bAlsoPlain) override;
-    bool IsAltNavigation() override;
-    bool UsesAlternateScheme() override;
-    bool IsReversedScheme() override;
-    bool IsInteractiveDrag() override;
-
-    // --- progress, cursors, questions -------------------------------------------------------------------
-    bool BeginProgress(const char* pTitle, int nSteps, bool bFlag) override;
-    bool StepProgress(int nStep, const char* pMessage) override;
-    void EndProgress() override;
-    void SetWaitCursor() override;
-    void RestoreCursor() override;
-    bool ConfirmNodeEditLoss(unsigned int nCount) override;
-    int ResolveNodeGeneratorConflict(const char* pText, const char* pDetails) override;
-
-    // --- rendering state of the active tree window ------------------------------------------------------
-    bool UseVertexBuffers() override;
-    void OnRenderingFailure(const char* pReason) override;
-    void RequestAnotherPass() override;
-    void InvalidateTreeWindow() override;
-    void NotifyRenderModeChanged() override;
-    bool AreExtrasShown() override;
-    bool UsesShaders() override;
-    float GetHandleScale() override;
-    // On the GL widget of the current sub-window's view; MakeCurrent does
-    // nothing in batch mode.
-    void MakeCurrent() override;
-    void SwapBuffers() override;
-    // Both: a screenshot of the active tree window is being rendered.
-    bool IsRenderingScreenshot() override;
-    bool HideGuides() override { return IsRenderingScreenshot(); }
-    void ToggleSliders() override;
+    bool IsAutoSaving() const override;
 
 protected:
     // Asks for every modified document; a Cancel keeps the window open.
@@ -462,21 +268,9 @@ private:
     // then the auto-save timer.
     void ApplyStartPreferences();
     void ApplyPropertyBarPreferences();
-    void SetFanMode(int nMode);
     void ApplyUndoStep(bool bRedo);
     // UpdateMainWindowState's steps apart from the captions.
     void UpdateMenuChecks(const CTreeDocument* pWindow);
-    void DecorateSubWindows();
-    // The base of the stored paths: the active tree window's document
-    // folder, else the application folder and '/'.
-    std::string StoredPathBase();
-    // The failed path leaves the settings' recent-file list (not in batch
-    // mode, which never touches the store).
-    void ForgetRecentFile(const QString& strPath);
-    // With "Compute AO on save" on, the active model's ambient occlusion is
-    // baked before its save (not before an auto-save); Save As bakes only
-    // once a file was chosen (MainWindowSaveBake.cpp).
-    void AmbientOcclusionOnSave();
     // --- documents (MainWindowDocuments.cpp) ---
     // Shows the document in a new sub-window of the document area.
     void CreateViewportWindow(CTreeDocument* pWindow);
@@ -492,22 +286,11 @@ private:
     // File › Close on the tree window of the sub-window (asking first).
     void CloseSubWindow(QMdiSubWindow* pSubWindow);
     void AddCloseKey(QMdiSubWindow* pSubWindow);
-    // A left-button release delivered to the main window after a drag left
-    // or dropped, so that no button stays held.
-    void ReleaseLeftButtonAfterDrag();
     QStringList AskModelFiles(const QString& strStartPath);
-    // Runs fnAsk with the dialog's start (see CFolderMemory) and remembers
-    // the folder of the first path chosen; nothing in batch mode.
-    QStringList AskInRememberedFolder(const QString& strFilter, const QString& strStartPath, bool bSave,
-                                      const std::function<QStringList(const QString&)>& fnAsk);
 
     SAppPreferences m_sPreferences;
-    std::string m_strAppDirectory;
-    const std::chrono::steady_clock::time_point m_clockStart;
-    bool m_bBatchMode;
     bool m_bConstructing = true;
     std::unique_ptr<CMainWindowAutoSave> m_pAutoSave;
-    bool m_bUndoSuspended = false;
     // A command-line job runs in the shown window: nothing may wait for a box.
     bool m_bRunningJob = false;
     const bool m_bForJob;
@@ -516,38 +299,27 @@ private:
     std::vector<std::unique_ptr<CTreeDocument>> m_vTreeWindows;
     CTreeDocument* m_pLastOpenedTreeWindow = nullptr;
     CTreeDocument* m_pLoadingTreeWindow = nullptr;
-    std::mutex m_consoleMutex;
     std::unique_ptr<CMessageService> m_pMessages;
     CMdiAreaWithImage* m_pMdiArea = nullptr;
     QDockWidget* m_pPropertyBar = nullptr;
-    QDockWidget* m_pColorSetPane = nullptr;
-    QDockWidget* m_pMaterialPane = nullptr;
-    QDockWidget* m_pMeshPane = nullptr;
-    QDockWidget* m_pMaskPane = nullptr;
-    QDockWidget* m_pDisplacementPane = nullptr;
     QDockWidget* m_pTimeline = nullptr;
-    // The built asset panes by kind code (1 to 5); null for a stand-in.
-    CAssetPane* m_apAssetPanes[6] = {};
-    CAssetMeshPane* m_pAssetMeshPane = nullptr;
-    CAssetMaterialPane* m_pAssetMaterialPane = nullptr;
+    std::unique_ptr<CMainWindowAssetPanes> m_pAssetPanes;
     std::unique_ptr<CMainWindowHelp> m_pHelp;
     std::unique_ptr<CModelerEditorHost> m_pEditorHost;
-    bool m_abKeyDown[128] = {};
 
     CPropertyBar* m_pPropertyBarWidget = nullptr;
-    std::function<double()> m_fnClock;
     std::unique_ptr<CQtIdleTimer> m_pIdleTimer;
     CIdleRequests m_idleRequests;
+    // Built after the idle requests it serves; goes last, once the documents
+    // are gone (see the destructor).
+    std::unique_ptr<CMainWindowAppServices> m_pApp;
     std::unique_ptr<CMainWindowIdleHost> m_pIdleHost;
-    QTimer* m_pRecoveryTimer = nullptr;
-    std::unique_ptr<CProgressService> m_pProgress;
-    std::unique_ptr<CModelerCursors> m_pCursors;
     // The sub-window whose activation was handled last.
     QMdiSubWindow* m_pLastSubWindow = nullptr;
-    bool m_bFileDialogOpen = false;
-    std::vector<QAction*> m_vRecentFileActions;
-    QString m_strCompilerLauncher;
-    bool m_bVertexBuffersFailed = false;
+    std::unique_ptr<CMainWindowFileDialogs> m_pFileDialogs;
+    std::unique_ptr<CMainWindowRecentFiles> m_pRecentFiles;
+    std::unique_ptr<CMainWindowCommandLine> m_pCommandLine;
+    std::unique_ptr<CMainWindowSaving> m_pSaving;
     std::unique_ptr<CMainWindowTheme> m_pTheme;
     std::unique_ptr<CMainWindowImageExports> m_pImageExports;
     std::unique_ptr<CMainWindowViewCommands> m_pViewCommands;
@@ -569,7 +341,9 @@ private:
     // (MainWindowViewCommands.cpp) ---------------------------------------------------------------
 public:
     // The hosted form of the active tree window; null without one.
-    HostedTreeWindow* GetActiveHostedTreeWindow() const;
+    HostedTreeWindow* GetActiveHostedTreeWindow() const override;
+    // The raw export's and the property edits' operations.
+    CMainWindowCommandLine& GetCommandLine() { return *m_pCommandLine; }
     // View › Tree window and Tools › Generate collision primitives.
     CMainWindowViewCommands& GetViewCommands() { return *m_pViewCommands; }
     // The menu commands on the active model alone (draw flags, clean-ups).
@@ -622,7 +396,7 @@ private:
     std::unique_ptr<SequenceRenderer> m_pActiveSequenceRenderer;
     std::vector<std::unique_ptr<HostedTreeWindow>> m_vHostedTreeWindows;
 
-    // --- exports and asset commands (MainWindowExports.cpp, MainWindowAssets.cpp) ---------------
+    // --- exports (MainWindowExports.cpp) and the editor host's asset commands --------------------
 public:
     // Renders the tree window's picture into the file, width and height the
     // size, on the packed background colour; false when nothing was written.
@@ -634,30 +408,17 @@ public:
     // The database image job of the file: 0 when every record ran; 1 when the
     // file cannot be read or any record failed (the others still run).
     int RunDatabaseImageJob(const QString& strJobFile);
-    bool IsUndoSuspended() const { return m_bUndoSuspended; }
-    // The mesh pane's add command without the mesh wizard.
     void AddMeshAsset() override;
 
 public Q_SLOTS:
     // The active model's cages as a Wavefront OBJ file.
     void ExportCages();
     void ImportMaterialAsset() override;
-    // The mesh pane's add command, offering the mesh wizard.
-    void ImportMeshAsset();
-    void GenerateMeshFromSelection();
-    void CreateCollectionFromSelection();
-    void SlotSubstancify();
 
 private:
-    void ConnectAssetActions();
-    // The mesh pane shows the mesh at the index, unless in batch mode.
-    void ShowMeshAtIndex(int nIndex);
     // The job's tree window goes without a prompt.
     void CloseJobTreeWindow();
     DatabaseImageRenderer m_fnDatabaseImageRenderer;
-    // The create-mesh dialog's choices of the last run.
-    bool m_bLastMeshWasNew = true;
-    int m_nLastReplacedMeshId = 0;
 
     // --- the tree window's image exports (CMainWindowImageExports) ---------------------------------
 public:

@@ -1,6 +1,9 @@
 // The main window's actions wired to their commands, and the small commands
 // that forward to the active tree window.
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowSaving.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
 
 #include "CPropertyBar.h"
 #include "document/TreeDocument.h"
@@ -57,10 +60,11 @@ void MainWindow::SetupActions()
     connect(actionNew, &QAction::triggered, this, &MainWindow::fileNew, Qt::UniqueConnection);
     connect(actionOpen, &QAction::triggered, this, &MainWindow::fileOpen, Qt::UniqueConnection);
     connect(actionClose, &QAction::triggered, this, &MainWindow::SlotClose, Qt::UniqueConnection);
-    connect(actionSave, &QAction::triggered, this, &MainWindow::SlotSave, Qt::UniqueConnection);
-    connect(actionSaveIncremental, &QAction::triggered, this, &MainWindow::SlotSaveIncremental, Qt::UniqueConnection);
-    connect(actionSaveAs, &QAction::triggered, this, &MainWindow::SlotSaveAs, Qt::UniqueConnection);
-    connect(actionSaveAsWithAssets, &QAction::triggered, this, &MainWindow::SlotSaveAsWithAssets,
+    connect(actionSave, &QAction::triggered, m_pSaving.get(), &CMainWindowSaving::SlotSave, Qt::UniqueConnection);
+    connect(actionSaveIncremental, &QAction::triggered, m_pSaving.get(), &CMainWindowSaving::SlotSaveIncremental,
+            Qt::UniqueConnection);
+    connect(actionSaveAs, &QAction::triggered, m_pSaving.get(), &CMainWindowSaving::SlotSaveAs, Qt::UniqueConnection);
+    connect(actionSaveAsWithAssets, &QAction::triggered, m_pSaving.get(), &CMainWindowSaving::SlotSaveAsWithAssets,
             Qt::UniqueConnection);
     HideAndDisable({actionExport, actionExportSelected, actionExport_variations});
     actionExport_cages->setEnabled(false);
@@ -75,9 +79,9 @@ void MainWindow::SetupActions()
     for (const SDrawFlagEntry& entry : kDrawFlagEntries)
         (this->*entry.pAction)->setData(entry.nMask);
     actionEdges->setCheckable(true);
-    connect(actionAlways, &QAction::triggered, this, &MainWindow::SlotFanAlways);
-    connect(actionWhen_wind_is_on, &QAction::triggered, this, &MainWindow::SlotFanWhenWindIsOn);
-    connect(actionNever, &QAction::triggered, this, &MainWindow::SlotFanNever);
+    for (const auto& [pAction, nMode] : {std::pair{actionAlways, 0}, {actionWhen_wind_is_on, 1}, {actionNever, 2}})
+        connect(pAction, &QAction::triggered, m_pApp.get(),
+                [this, nMode = nMode]() { m_pApp->SetWindDisplayMode(nMode); });
     m_pViewCommands->ConnectActions(*this);
     m_pModelCommands->ConnectActions(*this);
     // The tree window's own ribbon and the property bar change what these
@@ -95,7 +99,7 @@ void MainWindow::SetupActions()
     actionFullscreen_no_bars->setData(2);
     m_pTheme->ConnectActions();
 
-    const QString strAppData = QString::fromStdString(GetAppDirectory()) + QStringLiteral("/../app_data/");
+    const QString strAppData = QString::fromStdString(m_pApp->GetAppDirectory()) + QStringLiteral("/../app_data/");
     const std::pair<QAction*, const char*> media[] = {{actionFollow_us_on_Twitter, "twitter.png"},
                                                       {actionYouTube_channel, "youtube.png"},
                                                       {actionWeb_site, "verdaxion.png"},
@@ -105,7 +109,8 @@ void MainWindow::SetupActions()
     m_pHelp->ConnectActions(*this);
 
     m_pDialogs->ConnectDialogActions(*this);
-    ConnectAssetActions();
+    m_pAssetPanes->ConnectActions(*this);
+    connect(actionExport_cages, &QAction::triggered, this, &MainWindow::ExportCages);
 
     HideAndDisable({actionCheck_for_updates, actionExport_image_sequence});
     actionExport_cages->setVisible(false);
@@ -139,16 +144,9 @@ void MainWindow::ApplyUndoStep(bool bRedo)
         else
             pWindow->Undo();
     }
-    SetAssetPanesModel();
-    RequestViewUpdate();
-    RefreshPropertyBar(true, false);
-    UpdateMainWindowState();
-}
-
-void MainWindow::SetFanMode(int nMode)
-{
-    m_sPreferences.m_nFanVisibility = nMode;
-    RequestViewUpdate();
+    m_pAssetPanes->SetModel();
+    m_pApp->RequestViewUpdate();
+    m_pApp->RefreshPropertyBar(true, false);
     UpdateMainWindowState();
 }
 
@@ -158,7 +156,7 @@ void MainWindow::Cascade()
         return;
     m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
     m_pMdiArea->cascadeSubWindows();
-    RequestRedraw();
+    m_pApp->RequestRedraw();
 }
 
 void MainWindow::Tile()
@@ -166,7 +164,7 @@ void MainWindow::Tile()
     if (m_pMdiArea == nullptr)
         return;
     m_pMdiArea->tileSubWindows();
-    RequestRedraw();
+    m_pApp->RequestRedraw();
 }
 
 void MainWindow::SlotWindWizard()

@@ -3,7 +3,13 @@
 // Compiler run after a save.
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
+
 #include "shell/ui/CMainWindowAutoSave.h"
+#include "shell/ui/CMainWindowFileDialogs.h"
+#include "shell/ui/CMainWindowRecentFiles.h"
+#include "shell/ui/CMainWindowSaving.h"
 
 #include "CPropertyBar.h"
 #include "assetpanes/ui/CAssetPane.h"
@@ -43,10 +49,8 @@
 namespace
 {
 const char* const kModelFilter = "Verdaxion Model Files (*.vpm)";
-const char* const kRecentFilesKey = "recentFileList";
 // The document a sub-window shows.
 const char* const kTreeWindowProperty = "treeWindow";
-const char* const kLauncherName = "Verdaxion Compiler Orvane.com";
 
 QString FileNameOf(const QString& strPath)
 {
@@ -58,95 +62,6 @@ QString PathOf(const CTreeDocument& document)
     return QString::fromLocal8Bit(document.GetFileName());
 }
 } // namespace
-
-// --- file dialogs -----------------------------------------------------------------------------------
-
-QStringList MainWindow::AskInRememberedFolder(const QString& strFilter, const QString& strStartPath, bool bSave,
-                                              const std::function<QStringList(const QString&)>& fnAsk)
-{
-    // A batch run never waits for a dialog.
-    if (m_bBatchMode)
-        return QStringList();
-    QSettings store;
-    CFolderMemory folders(store);
-    const QString strStart =
-        bSave ? folders.SaveDialogStart(strFilter, strStartPath,
-                                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-              : folders.OpenDialogStart(strFilter, strStartPath,
-                                        QString::fromStdString(m_strAppDirectory) + QStringLiteral("/../samples/"));
-    // An animating view does not keep the idle loop busy meanwhile.
-    const bool bWasOpen = m_bFileDialogOpen;
-    m_bFileDialogOpen = true;
-    const QStringList paths = fnAsk(strStart);
-    m_bFileDialogOpen = bWasOpen;
-    if (!paths.isEmpty())
-        folders.Remember(strFilter, paths.first());
-    RequestViewUpdate();
-    return paths;
-}
-
-QString MainWindow::GetSaveFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
-                                    const QString& strStartPath, QString* pSelectedFilter,
-                                    QFileDialog::Options options)
-{
-    const QStringList paths = AskInRememberedFolder(
-        strFilter, strStartPath, true,
-        [&](const QString& strStart)
-        {
-            return QStringList{
-                m_pMessages->AskSaveFileName(pParent, strCaption, strStart, strFilter, pSelectedFilter, options)};
-        });
-    return paths.isEmpty() ? QString() : paths.first();
-}
-
-QStringList MainWindow::GetOpenFileNames(QWidget* pParent, const QString& strCaption, const QString& strFilter,
-                                         const QString& strStartPath, QFileDialog::Options options)
-{
-    return AskInRememberedFolder(strFilter, strStartPath, false,
-                                 [&](const QString& strStart)
-                                 { return m_pMessages->AskOpenFileNames(pParent, strCaption, strStart, strFilter, options); });
-}
-
-QString MainWindow::GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
-                                    const QString& strStartFile)
-{
-    const QStringList paths = AskInRememberedFolder(
-        strFilter, strStartFile, false,
-        [&](const QString& strStart)
-        { return QStringList{m_pMessages->AskOpenFileName(pParent, strCaption, strStart, strFilter, {})}; });
-    return paths.isEmpty() ? QString() : paths.first();
-}
-
-std::string MainWindow::GetSaveFileName(const char* pTitle, const char* pFilter)
-{
-    return GetSaveFileName(this, QString::fromUtf8(pTitle), QString::fromUtf8(pFilter), QString())
-        .toLocal8Bit()
-        .toStdString();
-}
-
-std::string MainWindow::GetOpenFileName(const char* pTitle, const char* pFilter)
-{
-    return GetOpenFileName(this, QString::fromUtf8(pTitle), QString::fromUtf8(pFilter), QString())
-        .toLocal8Bit()
-        .toStdString();
-}
-
-std::string MainWindow::GetOpenFileNameIn(const char* pTitle, const char* pFilter, const std::string& strStartPath)
-{
-    return GetOpenFileName(this, QString::fromUtf8(pTitle), QString::fromUtf8(pFilter),
-                           QString::fromLocal8Bit(strStartPath.c_str()))
-        .toLocal8Bit()
-        .toStdString();
-}
-
-std::vector<std::string> MainWindow::GetOpenFileNames(const char* pTitle, const char* pFilter)
-{
-    std::vector<std::string> paths;
-    for (const QString& strPath : GetOpenFileNames(this, QString::fromUtf8(pTitle), QString::fromUtf8(pFilter),
-                                                   QString()))
-        paths.push_back(strPath.toLocal8Bit().toStdString());
-    return paths;
-}
 
 // --- sub-windows --------------------------------------------------------------------------------------
 
@@ -205,7 +120,7 @@ void MainWindow::AddCloseKey(QMdiSubWindow* pSubWindow)
 CTreeDocument* MainWindow::ActiveDocument()
 {
     // The commands act on the shown tree window; a batch run has none.
-    return m_bBatchMode ? nullptr : GetActiveTreeWindow();
+    return m_pApp->IsBatchMode() ? nullptr : GetActiveTreeWindow();
 }
 
 CTreeDocument* MainWindow::GetTreeWindowOf(QMdiSubWindow* pSubWindow) const
@@ -232,7 +147,7 @@ QMdiSubWindow* MainWindow::CurrentSubWindow() const
 
 void MainWindow::FollowActiveSubWindow()
 {
-    if (m_bBatchMode || m_pMdiArea == nullptr || m_pLoadingTreeWindow != nullptr)
+    if (m_pApp->IsBatchMode() || m_pMdiArea == nullptr || m_pLoadingTreeWindow != nullptr)
         return;
     m_pLastOpenedTreeWindow = GetTreeWindowOf(CurrentSubWindow());
 }
@@ -249,9 +164,7 @@ void MainWindow::CloseCurrentSubWindow()
         m_pLastSubWindow = nullptr;
     // The asset panes let go of the closing model first: a layout pass while
     // the window goes asks their previews for pictures of its assets.
-    for (CAssetPane* pPane : m_apAssetPanes)
-        if (pPane != nullptr)
-            pPane->SetModel(nullptr);
+    m_pAssetPanes->ReleaseModel();
     delete pSubWindow;
     if (m_pLastOpenedTreeWindow == pWindow)
         m_pLastOpenedTreeWindow = nullptr;
@@ -260,7 +173,7 @@ void MainWindow::CloseCurrentSubWindow()
     // The activation that follows may not reach the editor (the closed
     // sub-window was the last one handled): it must not keep the freed model.
     m_pIdleHost->ShowActiveModelInEditor();
-    SetAssetPanesModel();
+    m_pAssetPanes->SetModel();
 }
 
 // --- New, Open ----------------------------------------------------------------------------------------
@@ -270,7 +183,7 @@ void MainWindow::fileNew()
     CTreeDocument* pWindow = AddTreeWindow();
     InstallQuestionHandler(pWindow->GetTreeModel());
     m_pLastOpenedTreeWindow = pWindow;
-    if (!m_bBatchMode)
+    if (!m_pApp->IsBatchMode())
     {
         dockGenerationEditor->raise();
         // A new tree window frames its model before it is first shown.
@@ -280,12 +193,13 @@ void MainWindow::fileNew()
         m_pLastOpenedTreeWindow = pWindow;
     }
     SetCurrentFile(QString());
-    RequestRecompute();
+    m_pApp->RequestRecompute();
 }
 
 QStringList MainWindow::AskModelFiles(const QString& strStartPath)
 {
-    return GetOpenFileNames(this, tr("Open Verdaxion Model File"), QLatin1String(kModelFilter), strStartPath);
+    return m_pFileDialogs->GetOpenFileNames(this, tr("Open Verdaxion Model File"), QLatin1String(kModelFilter),
+                                            strStartPath);
 }
 
 void MainWindow::fileOpen()
@@ -297,54 +211,48 @@ void MainWindow::fileOpen()
 void MainWindow::OpenSampleTree()
 {
     // The shipped samples may lie at the top of the samples folder.
-    const QString strSamples = QString::fromStdString(m_strAppDirectory) + QStringLiteral("/../samples/");
+    const QString strSamples = QString::fromStdString(m_pApp->GetAppDirectory()) + QStringLiteral("/../samples/");
     const QString strTrees = strSamples + QStringLiteral("Trees/");
     for (const QString& strPath : AskModelFiles(QDir(strTrees).exists() ? strTrees : strSamples))
         OpenFile(strPath);
 }
 
-void MainWindow::SlotRecentFile()
-{
-    if (auto* pAction = qobject_cast<QAction*>(sender()))
-        OpenFile(pAction->data().toString());
-}
-
 bool MainWindow::OpenFile(const QString& strPath)
 {
     CTreeDocument* pWindow = AddTreeWindow();
-    if (!m_bBatchMode)
+    if (!m_pApp->IsBatchMode())
         dockGenerationEditor->raise();
     // Everything that asks for the active tree window during the load gets this one.
     m_pLoadingTreeWindow = pWindow;
     m_pLastOpenedTreeWindow = pWindow;
     InstallQuestionHandler(pWindow->GetTreeModel());
 
-    const bool bLoaded = pWindow->Load(strPath.toLocal8Bit().toStdString()).Report(this);
+    const bool bLoaded = pWindow->Load(strPath.toLocal8Bit().toStdString()).Report(m_pApp.get());
     if (!bLoaded)
     {
-        ForgetRecentFile(strPath);
-        UpdateRecentFileActions();
+        m_pRecentFiles->Forget(strPath);
+        m_pRecentFiles->UpdateActions();
         m_pLoadingTreeWindow = nullptr;
         m_pLastOpenedTreeWindow = nullptr;
         RemoveTreeWindow(pWindow);
         // The models open before stay as they were, the shown one active.
         FollowActiveSubWindow();
-        RequestRecompute();
+        m_pApp->RequestRecompute();
     }
-    else if (!m_bBatchMode)
+    else if (!m_pApp->IsBatchMode())
     {
         m_pLoadingTreeWindow = nullptr;
         CreateViewportWindow(pWindow);
         m_pLastOpenedTreeWindow = pWindow;
         SetCurrentFile(strPath);
-        RequestRedraw();
+        m_pApp->RequestRedraw();
         QSettings store;
         CFolderMemory(store).Remember(QLatin1String(kModelFilter), strPath);
-        SetAssetPanesModel();
+        m_pAssetPanes->SetModel();
     }
     m_pLoadingTreeWindow = nullptr;
     UpdateMainWindowState();
-    RequestViewUpdate();
+    m_pApp->RequestViewUpdate();
     return bLoaded;
 }
 
@@ -352,15 +260,10 @@ bool MainWindow::OpenFile(const QString& strPath)
 
 void MainWindow::SetCurrentFile(const QString& strPath)
 {
-    if (m_bBatchMode)
+    if (m_pApp->IsBatchMode())
         return;
     if (!strPath.isEmpty())
-    {
-        QSettings store;
-        store.setValue(QLatin1String(kRecentFilesKey),
-                       CRecentFileList::Push(store.value(QLatin1String(kRecentFilesKey)).toStringList(), strPath));
-        UpdateRecentFileActions();
-    }
+        m_pRecentFiles->Add(strPath);
     if (QMdiSubWindow* pSubWindow = CurrentSubWindow())
     {
         if (strPath.isEmpty())
@@ -376,184 +279,23 @@ void MainWindow::SetCurrentFile(const QString& strPath)
     UpdateMainWindowState();
 }
 
-void MainWindow::ForgetRecentFile(const QString& strPath)
-{
-    if (m_bBatchMode)
-        return;
-    QSettings store;
-    QStringList recent = store.value(QLatin1String(kRecentFilesKey)).toStringList();
-    recent.removeAll(strPath);
-    store.setValue(QLatin1String(kRecentFilesKey), recent);
-}
-
-void MainWindow::UpdateRecentFileActions()
-{
-    if (m_bBatchMode || menuFile == nullptr)
-        return;
-    // The menus may not hold the anchor yet: then it goes before Exit.
-    auto* pAnchor = findChild<QAction*>(QStringLiteral("actionRecentFiles"));
-    if (pAnchor == nullptr)
-    {
-        pAnchor = new QAction(tr("Recent Files"), this);
-        pAnchor->setObjectName(QStringLiteral("actionRecentFiles"));
-        menuFile->insertAction(actionExit, pAnchor);
-    }
-    const QStringList recent = QSettings().value(QLatin1String(kRecentFilesKey)).toStringList();
-    std::vector<QAction*> entries;
-    const QFontMetrics metrics(menuFile->font());
-    for (int i = 0; i < std::min<int>(static_cast<int>(recent.size()), CRecentFileList::kMaxEntries); ++i)
-    {
-        auto* pEntry = new QAction(ElideTextMiddle(CRecentFileList::EntryText(i, recent[i]), 300, metrics), this);
-        pEntry->setData(recent[i]);
-        connect(pEntry, &QAction::triggered, this, &MainWindow::SlotRecentFile);
-        menuFile->insertAction(pAnchor, pEntry);
-        entries.push_back(pEntry);
-    }
-    // An entry may be the sender that opened the file: it goes later.
-    for (QAction* pOld : m_vRecentFileActions)
-    {
-        menuFile->removeAction(pOld);
-        pOld->deleteLater();
-    }
-    m_vRecentFileActions = std::move(entries);
-    pAnchor->setVisible(recent.isEmpty());
-    pAnchor->setEnabled(false);
-}
-
-// --- Save -----------------------------------------------------------------------------------------------
-
-bool MainWindow::Save()
-{
-    CTreeDocument* pWindow = ActiveDocument();
-    if (pWindow == nullptr)
-        return false;
-    const QString strPath = PathOf(*pWindow);
-    // Save As compiles after its own save.
-    if (strPath.isEmpty() || CBackupFile::IsBackup(strPath))
-    {
-        if (!SaveAs(false))
-            return false;
-        m_pAutoSave->RestartAutoSaveTimer();
-        return true;
-    }
-    AmbientOcclusionOnSave();
-    if (!pWindow->Save(std::string(), false).Report(this))
-        return false;
-    SetCurrentFile(PathOf(*pWindow));
-    CompileTree();
-    m_pAutoSave->RestartAutoSaveTimer();
-    return true;
-}
-
-void MainWindow::SlotSave()
-{
-    Save();
-}
-
-bool MainWindow::SaveAs(bool bWithAssets)
-{
-    CTreeDocument* pWindow = ActiveDocument();
-    if (pWindow == nullptr)
-        return false;
-    const QString strOldPath = PathOf(*pWindow);
-    const QString strStart = CBackupFile::IsBackup(strOldPath) ? QString() : strOldPath;
-    const QString strPath =
-        GetSaveFileName(this, tr("Save Verdaxion Model File"), tr(kModelFilter), strStart);
-    if (strPath.isEmpty())
-        return false;
-    CBackupFile::RemoveFor(strOldPath);
-    AmbientOcclusionOnSave();
-    if (!pWindow->Save(strPath.toLocal8Bit().toStdString(), bWithAssets).Report(this))
-        return false;
-    SetCurrentFile(strPath);
-    CompileTree();
-    return true;
-}
-
-void MainWindow::SlotSaveAs()
-{
-    SaveAs(false);
-}
-
-void MainWindow::SlotSaveAsWithAssets()
-{
-    SaveAs(true);
-}
-
-void MainWindow::SlotSaveIncremental()
-{
-    // A numbered copy: no compile follows.
-    if (CTreeDocument* pWindow = ActiveDocument())
-    {
-        AmbientOcclusionOnSave();
-        if (pWindow->SaveIncremental().Report(this))
-            SetCurrentFile(PathOf(*pWindow));
-    }
-    UpdateMainWindowState();
-}
-
 // --- Close ----------------------------------------------------------------------------------------------
-
-bool MainWindow::MaybeSave()
-{
-    if (isMinimized())
-        showMaximized();
-    CTreeDocument* pWindow = ActiveDocument();
-    if (pWindow == nullptr)
-        return true;
-
-    std::vector<std::string> meshes;
-    pWindow->GetTreeModel().GetAssets().GetUnembeddedMeshes(meshes);
-    if (!meshes.empty())
-    {
-        CMessageService::SMessage message;
-        message.eIcon = QMessageBox::Warning;
-        message.strTitle = windowTitle();
-        message.strText = tr("The following meshes were unembedded but their ") +
-                          tr("associated files have not been confirmed via ") + tr("reloading or reassigning.\n\n");
-        for (const std::string& strMesh : meshes)
-            message.strText += QString::fromLocal8Bit(strMesh) + QLatin1Char('\n');
-        message.strInformative = tr("Close anyway?");
-        message.buttons = QMessageBox::Close | QMessageBox::Cancel;
-        if (m_pMessages->Show(this, message) != QMessageBox::Close)
-            return false;
-    }
-    if (!pWindow->IsModified())
-        return true;
-    const QString strPath = PathOf(*pWindow);
-    CMessageService::SMessage question;
-    question.eIcon = QMessageBox::Warning;
-    question.strTitle = windowTitle();
-    question.strText = strPath.isEmpty() ? tr("This tree has been modified.")
-                                         : tr("The tree [%1] has been modified.").arg(FileNameOf(strPath));
-    question.strInformative = tr("Do you wish to save your changes?");
-    question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    switch (m_pMessages->Show(this, question))
-    {
-    case QMessageBox::No:
-        return true;
-    case QMessageBox::Yes:
-        return Save();
-    default:
-        return false;
-    }
-}
 
 void MainWindow::SlotClose()
 {
-    if (CurrentSubWindow() != nullptr && MaybeSave())
+    if (CurrentSubWindow() != nullptr && m_pSaving->MaybeSave())
     {
         m_idleRequests.SetClosing(true);
         if (m_pPropertyBarWidget != nullptr)
             m_pPropertyBarWidget->SetSelection({}, false);
-        RefreshPropertyBar(true, false);
+        m_pApp->RefreshPropertyBar(true, false);
         if (const CTreeDocument* pWindow = GetActiveTreeWindow())
             CBackupFile::RemoveFor(PathOf(*pWindow));
         CloseCurrentSubWindow();
         m_idleRequests.SetClosing(false);
     }
-    SetAssetPanesModel();
-    RequestRecompute();
+    m_pAssetPanes->SetModel();
+    m_pApp->RequestRecompute();
 }
 
 void MainWindow::SlotCloseTab(int nWhich)
@@ -570,13 +312,13 @@ void MainWindow::SlotCloseTab(int nWhich)
 
 void MainWindow::closeEvent(QCloseEvent* pEvent)
 {
-    if (m_bBatchMode || m_pMdiArea == nullptr)
+    if (m_pApp->IsBatchMode() || m_pMdiArea == nullptr)
     {
         pEvent->accept();
         return;
     }
     m_pPropertyBarWidget->SetSelection({}, false);
-    RefreshPropertyBar(true, false);
+    m_pApp->RefreshPropertyBar(true, false);
     // Back to the normal mode before the layout is stored.
     actionNormal->trigger();
     m_idleRequests.SetClosing(true);
@@ -586,7 +328,7 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
     {
         m_pMdiArea->setActiveSubWindow(pSubWindow);
         FollowActiveSubWindow();
-        if (!MaybeSave())
+        if (!m_pSaving->MaybeSave())
         {
             m_idleRequests.SetClosing(false);
             pEvent->ignore();
@@ -598,83 +340,4 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
     }
     m_pPropertyBarWidget->SetSelection({}, true);
     pEvent->accept();
-}
-
-// --- the Compiler -----------------------------------------------------------------------------------------
-
-bool MainWindow::CompileTree()
-{
-    std::string strReason;
-    if (!CompileTree(strReason) && !strReason.empty())
-        ZelPrintf(this, "<warning> There may have been a problem with the Verdaxion Compiler.\n");
-    return false;
-}
-
-bool MainWindow::CompileTree(std::string& strReason)
-{
-    strReason.clear();
-    CTreeDocument* pWindow = GetActiveTreeWindow();
-    if (pWindow == nullptr)
-        return false;
-    bool bHorizontal = false;
-    int nAtlasSize = 4;
-    const CStartNode* pRoot = pWindow->GetTreeModel().GetRootNode();
-    const bool bBillboards = pRoot != nullptr && pRoot->GetBillboardSettings(bHorizontal, nAtlasSize);
-
-    // Only a model file that exists and may be written is compiled; the
-    // check creates no file.
-    const std::string strModel = pWindow->GetFileName();
-    const QString strModelPath = QString::fromLocal8Bit(strModel);
-    {
-        QFile model(strModelPath);
-        if (strModelPath.isEmpty() || !model.exists() || !model.open(QIODevice::Append))
-            return false;
-    }
-    const QString strTemp = CCompilerRun::MakePrivateTempFolder();
-    if (strTemp.isEmpty())
-    {
-        strReason = "no private temporary folder could be made";
-        return false;
-    }
-    const std::string strAtlas = CompileSettingsText::AtlasName(strModel);
-    const QString strSettings = strTemp + QStringLiteral("temp.vqs");
-    {
-        QFile settings(strSettings);
-        if (settings.open(QIODevice::WriteOnly))
-            settings.write(QByteArray::fromStdString(CompileSettingsText::Write(
-                strTemp.toLocal8Bit().toStdString(), strAtlas, nAtlasSize, {{strModel, bBillboards, bHorizontal}})));
-    }
-
-    const char* pLabel = bBillboards ? "Rendering billboards" : "Creating atlas";
-    BeginProgress("Compiling Tree", 0, false);
-    const QString strExpectedLauncher =
-        !m_strCompilerLauncher.isEmpty()
-            ? m_strCompilerLauncher
-            : QString::fromStdString(m_strAppDirectory) + QLatin1Char('/') + QLatin1String(kLauncherName);
-    const QString strLauncher =
-        !m_strCompilerLauncher.isEmpty() ? m_strCompilerLauncher : QDir(strExpectedLauncher).canonicalPath();
-    const CCompilerRun::SResult result =
-        CCompilerRun::Run(strLauncher, strSettings, [this, pLabel]() { StepProgress(0, pLabel); });
-    const QString strModelFolder = QFileInfo(strModelPath).absolutePath();
-    const QStringList copied = CCompilerRun::CopyResults(strTemp + QString::fromLocal8Bit(strAtlas), strModelFolder);
-    const int nRunTimeFiles =
-        static_cast<int>(copied.filter(QRegularExpression(QStringLiteral("\\.vrt$"))).size());
-    EndProgress();
-    QDir(strTemp).removeRecursively();
-    // The launcher ends with the Compiler's code; a run that brought no
-    // run-time file back failed too.
-    if (!result.bStarted)
-        strReason = "the Compiler's launcher [" + strExpectedLauncher.toLocal8Bit().toStdString() + "] did not start";
-    else if (result.bCrashed)
-        strReason = "the Compiler crashed";
-    else if (result.nExitCode != 0)
-        strReason = "the Compiler ended with code " + std::to_string(result.nExitCode);
-    else if (nRunTimeFiles == 0)
-        strReason = "the Compiler brought no run-time file back";
-    // Says where the run-time model went: nothing else shows it.
-    if (strReason.empty())
-        ZelPrintf(this, "Compiled [%s]: wrote %s into [%s]\n", strModel.c_str(),
-                  copied.join(QStringLiteral(", ")).toLocal8Bit().constData(),
-                  strModelFolder.toLocal8Bit().constData());
-    return strReason.empty();
 }

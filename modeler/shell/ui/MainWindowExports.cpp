@@ -1,6 +1,10 @@
 // The main window's exports: the cages as OBJ and the database image job.
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowFileDialogs.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
+
 #include "document/TreeDocument.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
@@ -67,7 +71,8 @@ void MainWindow::ExportCages()
     }
     const QString strStart =
         QString::fromLocal8Bit(CageObjExport::DefaultFileName(GetDocumentPath(*pWindow)).c_str());
-    const QString strPath = GetSaveFileName(this, tr("Export Cages"), QStringLiteral("Wavefront OBJ (*.obj)"), strStart);
+    const QString strPath =
+        m_pFileDialogs->GetSaveFileName(this, tr("Export Cages"), QStringLiteral("Wavefront OBJ (*.obj)"), strStart);
     if (strPath.isEmpty())
         return;
     if (!CageObjExport::WriteFile(strPath.toLocal8Bit().toStdString(),
@@ -80,10 +85,10 @@ void MainWindow::ExportCages()
 
 void MainWindow::CloseJobTreeWindow()
 {
-    if (!m_bBatchMode)
+    if (!m_pApp->IsBatchMode())
     {
         CloseCurrentSubWindow();
-        SetAssetPanesModel();
+        m_pAssetPanes->SetModel();
         return;
     }
     CTreeDocument* pWindow = m_pLastOpenedTreeWindow;
@@ -101,8 +106,8 @@ int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
     }
     const DatabaseImageJob::Header& header = job.GetHeader();
     bool bFailed = false;
-    const bool bWasSuspended = m_bUndoSuspended;
-    m_bUndoSuspended = true;
+    const bool bWasSuspended = m_pApp->IsUndoSuspended();
+    m_pApp->SetUndoSuspended(true);
     m_bRunningJob = true;
     // The console's alerts go to standard error: the job waits for no box.
     if (textOutput != nullptr)
@@ -135,7 +140,8 @@ int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
             const QString strFolder = QString::fromLocal8Bit(plan.strSaveFolder.c_str());
             const QString strSaved =
                 QDir(strFolder).filePath(QFileInfo(QString::fromLocal8Bit(record.strModel.c_str())).fileName());
-            if (!QDir().mkpath(strFolder) || !pWindow->Save(strSaved.toLocal8Bit().toStdString(), true).Report(this))
+            if (!QDir().mkpath(strFolder) ||
+                !pWindow->Save(strSaved.toLocal8Bit().toStdString(), true).Report(m_pApp.get()))
             {
                 PrintJobError("The model of the record [" + record.strName + "] could not be saved into [" +
                               plan.strSaveFolder + "].");
@@ -162,7 +168,7 @@ int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
         CloseJobTreeWindow();
         QCoreApplication::processEvents();
     }
-    m_bUndoSuspended = bWasSuspended;
+    m_pApp->SetUndoSuspended(bWasSuspended);
     m_bRunningJob = false;
     if (textOutput != nullptr)
         textOutput->SetMessageService(m_pMessages.get());

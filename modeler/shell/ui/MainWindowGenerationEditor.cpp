@@ -3,6 +3,9 @@
 
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
+
 #include "document/TreeDocument.h"
 #include "generation_editor/GenerationEditorTreeWindow.h"
 #include "generation_editor/ui/CGenerationEditor.h"
@@ -47,8 +50,8 @@ void MainWindow::BuildGenerationEditorDock()
         return;
     generationEditorDock->BuildContents();
     CGenerationEditor* pEditor = generationEditorDock->GetEditor();
-    if (m_pAssetMeshPane != nullptr)
-        m_pAssetMeshPane->SetGenerationEditor(pEditor);
+    if (CAssetMeshPane* pMeshPane = m_pAssetPanes->GetAssetMeshPane())
+        pMeshPane->SetGenerationEditor(pEditor);
     m_pEditorTreeWindow = std::make_unique<ActiveTreeWindow>(*this);
     // A hosted tree window answers the scene commands itself.
     pEditor->SetTreeWindowSource([this]() -> GenerationEditorTreeWindow* {
@@ -60,7 +63,7 @@ void MainWindow::BuildGenerationEditorDock()
     // Each simplify dialog gets its own shot view of the active document; a
     // batch run draws nothing, so its dialog keeps the placeholder.
     auto fnShotView = [this]() -> SimplifyTool::ShotView {
-        if (m_bBatchMode)
+        if (m_pApp->IsBatchMode())
             return {};
         auto* pView = new CSimplifyShotView(GetActiveTreeWindow());
         return {pView, pView};

@@ -1,6 +1,8 @@
 // The menus and tree-window tabs kept in step with the program's state.
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowAppServices.h"
+
 #include "shell/ui/CMainWindowLayout.h"
 
 #include "document/TreeDocument.h"
@@ -35,11 +37,36 @@ bool HasSelection(CTreeDocument& window)
     window.GetTreeModel().GetEditTools().GatherSelection(selected, false);
     return !selected.empty();
 }
+
+// The window's icon and the application style's button icons on every
+// sub-window's system menu.
+void DecorateSubWindows(QWidget& window, const std::string& strAppDirectory)
+{
+    const QList<QMdiSubWindow*> subWindows = window.findChildren<QMdiSubWindow*>();
+    if (subWindows.isEmpty())
+        return;
+    const QString strStyle = QString::fromStdString(strAppDirectory) + QStringLiteral("/../app_data/AppStyle/");
+    const std::pair<QString, QIcon> icons[] = {
+        {QStringLiteral("&Close"), QIcon(strStyle + QStringLiteral("close-button.png"))},
+        {QStringLiteral("&Restore"), QIcon(strStyle + QStringLiteral("float-button.png"))},
+        {QStringLiteral("Mi&nimize"), QIcon(strStyle + QStringLiteral("minimize.png"))}};
+    for (QMdiSubWindow* pSubWindow : subWindows)
+    {
+        pSubWindow->setWindowIcon(window.windowIcon());
+        QMenu* pMenu = pSubWindow->systemMenu();
+        if (pMenu == nullptr)
+            continue;
+        for (QAction* pAction : pMenu->actions())
+            for (const auto& [strText, icon] : icons)
+                if (pAction->text() == strText)
+                    pAction->setIcon(icon);
+    }
+}
 } // namespace
 
 void MainWindow::UpdateMainWindowState()
 {
-    if (m_bBatchMode || actionUndo == nullptr)
+    if (m_pApp->IsBatchMode() || actionUndo == nullptr)
         return;
     QMdiSubWindow* pSubWindow = m_pMdiArea != nullptr ? m_pMdiArea->currentSubWindow() : nullptr;
     CTreeDocument* pWindow = GetActiveTreeWindow();
@@ -75,7 +102,7 @@ void MainWindow::UpdateMainWindowState()
     UpdateMenuChecks(pWindow);
     UpdateImageSequenceAction();
     m_pLayout->DecorateTabBars();
-    DecorateSubWindows();
+    DecorateSubWindows(*this, m_pApp->GetAppDirectory());
 }
 
 void MainWindow::UpdateMenuChecks(const CTreeDocument* pWindow)
@@ -113,28 +140,5 @@ void MainWindow::UpdateMenuChecks(const CTreeDocument* pWindow)
     const int nStyle = QSettings().value(QStringLiteral("preferences/Style"), 0).toInt();
     actionDefault->setChecked(nStyle == 0);
     actionDark->setChecked(nStyle == 1);
-}
-
-void MainWindow::DecorateSubWindows()
-{
-    const QList<QMdiSubWindow*> subWindows = findChildren<QMdiSubWindow*>();
-    if (subWindows.isEmpty())
-        return;
-    const QString strStyle = QString::fromStdString(GetAppDirectory()) + QStringLiteral("/../app_data/AppStyle/");
-    const std::pair<QString, QIcon> icons[] = {
-        {QStringLiteral("&Close"), QIcon(strStyle + QStringLiteral("close-button.png"))},
-        {QStringLiteral("&Restore"), QIcon(strStyle + QStringLiteral("float-button.png"))},
-        {QStringLiteral("Mi&nimize"), QIcon(strStyle + QStringLiteral("minimize.png"))}};
-    for (QMdiSubWindow* pSubWindow : subWindows)
-    {
-        pSubWindow->setWindowIcon(windowIcon());
-        QMenu* pMenu = pSubWindow->systemMenu();
-        if (pMenu == nullptr)
-            continue;
-        for (QAction* pAction : pMenu->actions())
-            for (const auto& [strText, icon] : icons)
-                if (pAction->text() == strText)
-                    pAction->setIcon(icon);
-    }
 }
 

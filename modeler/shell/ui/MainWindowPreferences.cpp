@@ -3,6 +3,8 @@
 // The import limits live beside the record, in the mesh import setting.
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowAppServices.h"
+
 #include "shell/ui/CMainWindowAutoSave.h"
 
 #include "CPropertyBar.h"
@@ -117,13 +119,13 @@ void MainWindow::ApplyStartPreferences()
     SetMeshImportLimits(limits);
     ApplyReverseNavigation(m_sPreferences);
     ApplyPropertyBarPreferences();
-    SetMultithreading(true);
+    m_pApp->SetMultithreading(true);
     m_pAutoSave->RestartAutoSaveTimer();
 }
 
 void MainWindow::slotPreferences(int nPage)
 {
-    if (m_bBatchMode)
+    if (m_pApp->IsBatchMode())
         return;
     Dialog dialog(this);
     Fill(dialog, m_sPreferences);
@@ -142,10 +144,10 @@ void MainWindow::slotPreferences(int nPage)
 
     // The next auto-save comes one full interval after the OK.
     m_pAutoSave->RestartAutoSaveTimer();
-    SetMultithreading(true);
+    m_pApp->SetMultithreading(true);
     if (m_pPropertyBarWidget != nullptr)
         m_pPropertyBarWidget->SetGroupStacking(m_sPreferences.m_bUseGroupStacking);
-    RefreshPropertyBar(true, false);
+    m_pApp->RefreshPropertyBar(true, false);
     if (m_pPropertyBarWidget != nullptr)
         m_pPropertyBarWidget->SetRevealOnClick(m_sPreferences.m_iGroupClick == 0);
     // Only the active tree window takes the new background at once.

@@ -3,6 +3,9 @@
 // the timeline's image sequences and the command line's store job through it.
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowCommandLine.h"
+
 #include "document/TreeDocument.h"
 #include "generation_editor/ui/CGenerationEditorDockWidget.h"
 #include "shell/HostedTreeWindow.h"
@@ -137,7 +140,7 @@ void MainWindow::ReleaseHostedTreeWindows()
 
 bool MainWindow::UpdateActiveView(bool bNow)
 {
-    HostedTreeWindow* pHosted = m_bBatchMode ? nullptr : GetHostedTreeWindow(GetActiveTreeWindow());
+    HostedTreeWindow* pHosted = m_pApp->IsBatchMode() ? nullptr : GetHostedTreeWindow(GetActiveTreeWindow());
     return pHosted != nullptr && pHosted->UpdateView(bNow);
 }
 
@@ -161,13 +164,13 @@ int MainWindow::StoreProcess(const QString& strFolder)
     HostedTreeWindow* pHosted = GetHostedTreeWindow(GetActiveTreeWindow());
     if (pHosted == nullptr)
     {
-        ZelPrintf(this, "<error>The store process needs a tree window that draws; none was opened.\n");
+        ZelPrintf(m_pApp.get(), "<error>The store process needs a tree window that draws; none was opened.\n");
         return 1;
     }
     // The shot and the count are of the whole tree.
-    if (!ComputeCommandLineTree())
+    if (!m_pCommandLine->ComputeCommandLineTree())
     {
-        ZelPrintf(this, "<error>The store process could not compute the tree.\n");
+        ZelPrintf(m_pApp.get(), "<error>The store process could not compute the tree.\n");
         return 1;
     }
     QWidget* pView = pHosted->GetViewWidget();
@@ -191,7 +194,7 @@ int MainWindow::StoreProcess(const QString& strFolder)
                 const int nStep = pHosted->GetStoreProcessStep();
                 if (nStep == 0)
                 {
-                    ZelPrintf(this, "<error>The store process stopped before it stored the model.\n");
+                    ZelPrintf(m_pApp.get(), "<error>The store process stopped before it stored the model.\n");
                     EndStoreProcess(1);
                     return;
                 }
@@ -202,7 +205,9 @@ int MainWindow::StoreProcess(const QString& strFolder)
                 }
                 else if (sinceStep.elapsed() > kStoreFrameWaitSeconds * 1000LL)
                 {
-                    ZelPrintf(this, "<error>The store process stopped: the tree window's view drew no frame in %d seconds.\n",
+                    ZelPrintf(m_pApp.get(),
+                              "<error>The store process stopped: the tree window's view drew no frame in %d "
+                              "seconds.\n",
                               kStoreFrameWaitSeconds);
                     EndStoreProcess(1);
                     return;

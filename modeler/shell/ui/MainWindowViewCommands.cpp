@@ -1,7 +1,10 @@
-// The active tree window's hosted form, the views' GL context as the
-// application object offers it, and the idle pass's late steps: the swap countdown after a progress
-// dialog, the other windows' animations and save-and-exit.
+// The active tree window's hosted form and the idle pass's late steps: the
+// swap countdown after a progress dialog, the other windows' animations and
+// save-and-exit.
 #include "shell/ui/MainWindow.h"
+
+#include "shell/ui/CMainWindowAppServices.h"
+#include "shell/ui/CMainWindowSaving.h"
 
 #include "document/TreeDocument.h"
 #include "shell/HostedTreeWindow.h"
@@ -12,21 +15,7 @@
 
 HostedTreeWindow* MainWindow::GetActiveHostedTreeWindow() const
 {
-    return m_bBatchMode ? nullptr : GetHostedTreeWindow(GetActiveTreeWindow());
-}
-
-// --- GL context ---------------------------------------------------------------------------------------
-
-void MainWindow::MakeCurrent()
-{
-    if (HostedTreeWindow* pHosted = GetActiveHostedTreeWindow())
-        pHosted->MakeViewCurrent();
-}
-
-void MainWindow::SwapBuffers()
-{
-    if (HostedTreeWindow* pHosted = GetActiveHostedTreeWindow())
-        pHosted->SwapViewBuffers();
+    return m_pApp->IsBatchMode() ? nullptr : GetHostedTreeWindow(GetActiveTreeWindow());
 }
 
 // --- idle steps ---------------------------------------------------------------------------------------
@@ -64,7 +53,7 @@ void MainWindow::SaveAndExitIfRequested()
     if (!m_bSaveAndExit)
         return;
     m_bSaveAndExit = false;
-    Save();
+    m_pSaving->Save();
     if (m_fnProcessExit)
         m_fnProcessExit(-1);
     else

@@ -7,6 +7,7 @@
 #include "shell/ModelerCommandLine.h"
 #include "shell/ModelerMessageHandler.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/CMainWindowCommandLine.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -70,12 +71,13 @@ int RunRawExport(MainWindow& window, const SModelerCommandLine& commandLine)
     // The document and the export print their own reasons.
     if (!window.OpenFile(QString::fromLocal8Bit(commandLine.m_strModelPath.c_str())))
         return 1;
-    if (!window.ComputeCommandLineTree())
+    if (!window.GetCommandLine().ComputeCommandLineTree())
     {
         PrintError("<verdaxion error> The model [" + commandLine.m_strModelPath + "] could not be computed.\n");
         return 1;
     }
-    return window.ExportCommandLineTree(QString::fromLocal8Bit(commandLine.m_strRawFile.c_str()), true) ? 0 : 1;
+    const QString strRawFile = QString::fromLocal8Bit(commandLine.m_strRawFile.c_str());
+    return window.GetCommandLine().ExportCommandLineTree(strRawFile, true) ? 0 : 1;
 }
 } // namespace
 

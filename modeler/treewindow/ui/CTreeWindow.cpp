@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace
 {
@@ -50,10 +51,13 @@ CTreeWindow::CTreeWindow(CTreeWindowShell* pShell) : m_pShell(pShell)
     m_cDisplaySystem.AddDisplayObject(m_cTreeModel.GetLight());
     m_cDisplaySystem.AddDisplayObject(m_cTreeModel.GetFan());
     m_cDisplaySystem.AddDisplayObject(m_cTreeModel.GetAxis());
-    m_bSavedLowDetailNavigation = WindowRestoreKeys::kNewLowDetail;
-    m_bSavedInteractiveDegradation = WindowRestoreKeys::kNewInteractive;
-    m_bSavedDegradation = WindowRestoreKeys::kNewDegradation;
-    m_uiSavedExtras = WindowRestoreKeys::kNewExtras;
+    m_degradation.SetSavedDegradationStates(WindowRestoreKeys::kNewLowDetail, WindowRestoreKeys::kNewInteractive,
+                                            WindowRestoreKeys::kNewDegradation);
+    m_displayToggles.SetSavedExtras(WindowRestoreKeys::kNewExtras);
+    // Entries and buttons name their slot; these objects hold them.
+    for (QObject* pReceiver : std::initializer_list<QObject*>{&m_sceneObjects, &m_degradation, &m_displayToggles,
+                                                              &m_navigation, &m_editing, &m_viewMenus, &m_ribbon})
+        m_router.AddReceiver(pReceiver);
 }
 
 CTreeWindow::~CTreeWindow()
@@ -67,7 +71,6 @@ CTreeWindow::~CTreeWindow()
     m_cTreeModel.GetSceneDrawing().SetFrameViewSource(nullptr);
     // The shadow target's GL names are made and deleted by the frame's
     // shadow pass, with the context current; none exist before it runs.
-    FbxPreviewDelete(m_pFbxCameraScene);
 }
 
 void CTreeWindow::CreateWindowProperties()
@@ -150,8 +153,7 @@ const char* CTreeWindow::GetHelpFileName() const
 void CTreeWindow::Delete()
 {
     // The list itself stays: the window is going away.
-    for (ZelBase* pCamera : m_vHeldCameras)
-        Release(pCamera);
+    m_cameras.ReleaseForDelete();
     if (ZelProperty* pHover = GetWindowProperty(kTwHoverObject))
     {
         if (auto* pObject = static_cast<ZelBase*>(pHover->GetValue().GetObject()))
@@ -162,18 +164,7 @@ void CTreeWindow::Delete()
 
 void CTreeWindow::OnHeldObjectDeleted(ZelBase* pObject)
 {
-    for (auto it = m_vHeldCameras.begin(); it != m_vHeldCameras.end();)
-    {
-        if (*it == pObject)
-        {
-            Release(pObject);
-            it = m_vHeldCameras.erase(it);
-        }
-        else
-        {
-            ++it;
-        }
-    }
+    m_cameras.ForgetDeleted(pObject);
     if (auto* pDisplayObject = dynamic_cast<ZelDisplayObject*>(pObject))
     {
         if (m_cDisplaySystem.GetHotObject() == pDisplayObject)
@@ -203,11 +194,10 @@ bool CTreeWindow::Animate()
     {
         ZelSysApp* pApp = ZelSysApp::Instance();
         const double dTime = pApp != nullptr ? pApp->GetTimeSeconds() : 0.0;
-        m_cDemoCamera.Update(static_cast<float>(dTime), m_cTreeModel.GetBounds());
+        m_cameras.GetDemoCamera().Update(static_cast<float>(dTime), m_cTreeModel.GetBounds());
         RequestViewUpdate();
     }
-    const bool bRedrawOnce = m_bRedrawOnce;
-    m_bRedrawOnce = false;
+    const bool bRedrawOnce = m_frameRequests.TakeRedrawOnce();
     return bMoved || m_cTreeModel.GetWindModel().IsWindActive() || bRedrawOnce;
 }
 
@@ -219,30 +209,43 @@ void CTreeWindow::WriteXml(ZelMasterXMLInterface& xml)
     UpdateProperties();
     m_cTreeModel.WriteXml(xml);
     m_cDisplaySystem.WriteXml(xml);
-    xml.WriteBool(kLowDetailKey, m_bSavedLowDetailNavigation);
-    xml.WriteBool(kInteractiveKey, m_bSavedInteractiveDegradation);
-    xml.WriteBool(kDegradationKey, m_bSavedDegradation);
-    xml.WriteInt(kExtrasKey, static_cast<int>(m_uiSavedExtras));
+    xml.WriteBool(kLowDetailKey, m_degradation.GetSavedLowDetailNavigation());
+    xml.WriteBool(kInteractiveKey, m_degradation.GetSavedInteractiveDegradation());
+    xml.WriteBool(kDegradationKey, m_degradation.GetSavedDegradation());
+    xml.WriteInt(kExtrasKey, static_cast<int>(m_displayToggles.GetSavedExtras()));
 }
 
 void CTreeWindow::ReadXml(ZelMasterXMLInterface& xml)
 {
     m_cTreeModel.ReadXml(xml);
     m_cDisplaySystem.ReadXml(xml);
-    m_bSavedLowDetailNavigation = xml.ReadBool(kLowDetailKey, m_bSavedLowDetailNavigation);
-    m_bSavedInteractiveDegradation = xml.ReadBool(kInteractiveKey, m_bSavedInteractiveDegradation);
-    m_bSavedDegradation = xml.ReadBool(kDegradationKey, m_bSavedDegradation);
+    m_degradation.SetSavedDegradationStates(
+        xml.ReadBool(kLowDetailKey, m_degradation.GetSavedLowDetailNavigation()),
+        xml.ReadBool(kInteractiveKey, m_degradation.GetSavedInteractiveDegradation()),
+        xml.ReadBool(kDegradationKey, m_degradation.GetSavedDegradation()));
     // The extras toggle ORs the value into the draw flags: only the extras
     // bits may come from a file.
-    m_uiSavedExtras = TreeWindowRules::MaskRestoreExtras(
-        static_cast<uint32_t>(xml.ReadInt(kExtrasKey, static_cast<int>(m_uiSavedExtras))));
+    m_displayToggles.SetSavedExtras(TreeWindowRules::MaskRestoreExtras(
+        static_cast<uint32_t>(xml.ReadInt(kExtrasKey, static_cast<int>(m_displayToggles.GetSavedExtras())))));
 }
 
-void CTreeWindow::SetSavedDegradationStates(bool bLowDetail, bool bInteractive, bool bDegradation)
+// --- role objects' requests ---------------------------------------------------------------------
+
+void CTreeWindow::RefreshToolbarState()
 {
-    m_bSavedLowDetailNavigation = bLowDetail;
-    m_bSavedInteractiveDegradation = bInteractive;
-    m_bSavedDegradation = bDegradation;
+    m_ribbon.Refresh();
+}
+
+void CTreeWindow::AddForceOfKind(int nKind)
+{
+    m_sceneObjects.AddForceOfKind(nKind);
+}
+
+void CTreeWindow::RemoveDisplayObject(ZelDisplayObject* pObject)
+{
+    // Neither the depth pick nor the picked object may name it once deleted.
+    m_cDisplaySystem.ForgetObject(pObject);
+    m_cDisplaySystem.RemoveDisplayObject(pObject);
 }
 
 // --- display system -----------------------------------------------------------------------------
@@ -264,31 +267,6 @@ void CTreeWindow::RequestRedraw()
 void CTreeWindow::CopyDisplayObjects(std::vector<ZelDisplayObject*>& objects)
 {
     m_cDisplaySystem.CopyDisplayObjects(objects);
-}
-
-void CTreeWindow::SyncViewportCameras()
-{
-    if (ZelProperty* pLayout = GetWindowProperty(kTwLayout))
-        pLayout->SetInt(m_cDisplaySystem.GetLayout());
-    ReleaseViewportCameras();
-    for (int nSlot = 0; nSlot < CViewportLayout::SLOT_COUNT; ++nSlot)
-    {
-        CProjection* pProjection = m_cDisplaySystem.GetProjection(nSlot);
-        if (pProjection == nullptr || pProjection->GetType() == 0)
-            continue;
-        if (Zel3dCamera* pCamera = pProjection->GetCamera())
-        {
-            m_vHeldCameras.push_back(pCamera);
-            Hold(pCamera);
-        }
-    }
-}
-
-void CTreeWindow::ReleaseViewportCameras()
-{
-    for (ZelBase* pCamera : m_vHeldCameras)
-        Release(pCamera);
-    m_vHeldCameras.clear();
 }
 
 void CTreeWindow::RemoveDisplayObjects(const std::vector<ZelSandboxIcon*>& objects)

@@ -1,12 +1,10 @@
-// The window's background: the clear colour it reports, the image path the
-// display system loads, the shipped gradient and the background slots.
+// The window's background: the clear colour it reports and the shipped
+// gradient.
 #include "treewindow/ui/CTreeWindow.h"
 
-#include "shell/TreeWindowShell.h"
 #include "treewindow/TreeWindowRules.h"
 #include "view/gl/FrameRenderer.h"
 
-#include "ZelImage.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 
@@ -23,15 +21,9 @@ std::string AppDirectory()
 ZelRgba CTreeWindow::GetBackgroundColor() const
 {
     const std::array<uint8_t, 4> aucBytes = TreeWindowRules::BackgroundColorBytes(
-        ColorOf(kTwBackgroundColor), m_cTreeModel.GetDrawState().GetRenderMode(), m_bSimulationRunning);
+        ColorOf(kTwBackgroundColor), m_cTreeModel.GetDrawState().GetRenderMode(),
+        m_frameRequests.IsSimulationRunning());
     return ZelRgba(aucBytes[0] / 255.0f, aucBytes[1] / 255.0f, aucBytes[2] / 255.0f, aucBytes[3] / 255.0f);
-}
-
-void CTreeWindow::ApplyBackgroundImage()
-{
-    const std::string strPath = TreeWindowRules::BackgroundImagePath(NormalizedPath(kTwBackgroundImage), AppDirectory());
-    // An empty path unloads the image at once.
-    m_cDisplaySystem.GetFrame().SetBackgroundFile(strPath);
 }
 
 void CTreeWindow::ApplyGradientBackground()
@@ -50,46 +42,4 @@ void CTreeWindow::ApplyGradientBackground()
         if (ZelProperty* pStyle = GetWindowProperty(kTwBackgroundImageStyle))
             pStyle->SetInt(2);
     }
-}
-
-void CTreeWindow::SlotSelectBackgroundImage()
-{
-    if (m_pShell == nullptr)
-        return;
-    const QString strCaption = tr("Background image");
-    const std::string strFile = m_pShell->GetOpenFileName(strCaption.toStdString(), ZelImageFileFilter());
-    if (strFile.empty())
-        return;
-    if (ZelProperty* pImage = GetWindowProperty(kTwBackgroundImage))
-        pImage->SetString(strFile);
-}
-
-void CTreeWindow::SlotClearBackgroundImage()
-{
-    if (ZelProperty* pImage = GetWindowProperty(kTwBackgroundImage))
-        pImage->SetString(std::string());
-}
-
-void CTreeWindow::SlotEditBackground()
-{
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp == nullptr)
-        return;
-    pApp->ShowWindowProperties();
-    pApp->SetPropertyFilter("Background");
-}
-
-void CTreeWindow::SlotViewportDisableBackground()
-{
-    m_cDisplaySystem.ToggleBackgroundImage();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
-}
-
-void CTreeWindow::SlotWindowProperties(bool bShow)
-{
-    if (!bShow)
-        return;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->ShowWindowProperties();
 }

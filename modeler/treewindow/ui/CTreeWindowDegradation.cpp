@@ -1,20 +1,16 @@
-// The tree window's degradation switches and its wind menu.
-#include "treewindow/ui/CTreeWindow.h"
+// The tree window's degradation switches and the states its ribbon button
+// brings back.
+#include "treewindow/ui/CTreeWindowDegradation.h"
 
 #include "generation/CGenerator.h"
 #include "model/TreeModel.h"
 #include "nodes/start/StartNode.h"
 #include "treewindow/SceneObjectRules.h"
-#include "treewindow/TreeWindowViewRules.h"
-#include "wind/CFan.h"
+#include "treewindow/TreeWindowToolbarState.h"
 
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 
-#include <QAction>
-#include <QMenu>
-
-#include <vector>
 
 namespace
 {
@@ -24,17 +20,23 @@ SceneObjectRules::DegradationFlags ReadFlags(const CStartNode& root)
     const DegradationSettings settings = root.ReadDegradationSettings();
     return {settings.m_bEnabled, settings.m_bInteractiveEnabled, settings.m_bInteractiveLowDetailNavigation};
 }
-
-bool FanBool(const CFan& fan, const char* pName)
-{
-    const ZelProperty* pProperty = fan.FindProperty(pName);
-    return pProperty != nullptr && pProperty->GetBool();
-}
 } // namespace
 
-void CTreeWindow::ApplyDegradationChange(bool bRecompute)
+CTreeWindowDegradation::CTreeWindowDegradation(CTreeModel& model, const TreeWindowToolbarState& toolbar)
+    : m_model(model), m_toolbar(toolbar)
 {
-    if (CStartNode* pRoot = GetTreeModel().GetRootNode())
+}
+
+void CTreeWindowDegradation::SetSavedDegradationStates(bool bLowDetail, bool bInteractive, bool bDegradation)
+{
+    m_bSavedLowDetailNavigation = bLowDetail;
+    m_bSavedInteractiveDegradation = bInteractive;
+    m_bSavedDegradation = bDegradation;
+}
+
+void CTreeWindowDegradation::ApplyDegradationChange(bool bRecompute)
+{
+    if (CStartNode* pRoot = m_model.GetRootNode())
         pRoot->TransferDegradationSettings(bRecompute);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
     {
@@ -43,44 +45,44 @@ void CTreeWindow::ApplyDegradationChange(bool bRecompute)
     }
 }
 
-void CTreeWindow::SlotToggleDegradation()
+void CTreeWindowDegradation::SlotToggleDegradation()
 {
-    CStartNode* pRoot = GetTreeModel().GetRootNode();
+    CStartNode* pRoot = m_model.GetRootNode();
     if (pRoot == nullptr)
         return;
     pRoot->ToggleDegradation();
     ApplyDegradationChange(true);
 }
 
-void CTreeWindow::SlotToggleInteractiveDegradation()
+void CTreeWindowDegradation::SlotToggleInteractiveDegradation()
 {
-    CStartNode* pRoot = GetTreeModel().GetRootNode();
+    CStartNode* pRoot = m_model.GetRootNode();
     if (pRoot == nullptr)
         return;
     pRoot->ToggleInteractiveDegradation();
     ApplyDegradationChange(false);
 }
 
-void CTreeWindow::SlotToggleLowDetailNav()
+void CTreeWindowDegradation::SlotToggleLowDetailNav()
 {
-    CStartNode* pRoot = GetTreeModel().GetRootNode();
+    CStartNode* pRoot = m_model.GetRootNode();
     if (pRoot == nullptr)
         return;
     pRoot->ToggleLowDetailNavigation();
     ApplyDegradationChange(false);
 }
 
-void CTreeWindow::SlotFastEdit(bool bChecked)
+void CTreeWindowDegradation::SlotFastEdit(bool bChecked)
 {
     (void)bChecked;
     SlotToggleInteractiveDegradation();
 }
 
-void CTreeWindow::SlotDegradationButton(bool bChecked)
+void CTreeWindowDegradation::SlotDegradationButton(bool bChecked)
 {
     (void)bChecked;
-    CStartNode* pRoot = GetTreeModel().GetRootNode();
-    if (m_bUpdatingToolbar || pRoot == nullptr)
+    CStartNode* pRoot = m_model.GetRootNode();
+    if (m_toolbar.IsUpdatingToolbar() || pRoot == nullptr)
         return;
     // The root's own properties, not the model's copy: the model keeps some
     // of them off for its own gates.
@@ -94,19 +96,19 @@ void CTreeWindow::SlotDegradationButton(bool bChecked)
     ApplyDegradationChange(false);
 }
 
-void CTreeWindow::SlotEditDegradation()
+void CTreeWindowDegradation::SlotEditDegradation()
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
     if (pApp == nullptr)
         return;
     pApp->SetPropertyFilter("Degradation:");
     pApp->SelectAll(false);
-    if (CGenerator* pGenerator = GetTreeModel().GetTreeGenerator())
+    if (CGenerator* pGenerator = m_model.GetTreeGenerator())
         pGenerator->SetSelected(true);
     pApp->RequestRecompute();
 }
 
-void CTreeWindow::SlotEditInteractiveDegradation()
+void CTreeWindowDegradation::SlotEditInteractiveDegradation()
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
     if (pApp == nullptr)
@@ -114,131 +116,12 @@ void CTreeWindow::SlotEditInteractiveDegradation()
     // The leading blank leaves out "Degradation:" itself.
     pApp->SetPropertyFilter(" Degradation:");
     pApp->SelectAll(false);
-    if (CGenerator* pGenerator = GetTreeModel().GetTreeGenerator())
+    if (CGenerator* pGenerator = m_model.GetTreeGenerator())
         pGenerator->SetSelected(true);
     pApp->RequestRecompute();
 }
 
-void CTreeWindow::SlotToggleDisableCompute()
+void CTreeWindowDegradation::SlotToggleDisableCompute()
 {
-    GetTreeModel().GetCompute().ToggleComputeFreeze();
-}
-
-void CTreeWindow::SlotToggleWind(bool bChecked)
-{
-    (void)bChecked;
-    CFan* pFan = GetTreeModel().GetFan();
-    if (m_bUpdatingToolbar || pFan == nullptr)
-        return;
-    pFan->ToggleWind();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RequestTreeWindowRefresh();
-        pApp->RequestViewUpdate();
-    }
-}
-
-void CTreeWindow::SlotNewWindMenu()
-{
-    using namespace SceneObjectRules;
-    CTreeModel& model = GetTreeModel();
-    const CFan* pFan = model.GetFan();
-    const bool bWind = model.GetCompute().IsWindActive();
-    QMenu menu;
-    auto add = [&](QMenu& target, const char* pText, int nData) {
-        QAction* pAction = target.addAction(pText);
-        pAction->setData(nData);
-        connect(pAction, &QAction::triggered, this, &CTreeWindow::SlotWindMenuResult);
-        return pAction;
-    };
-    QAction* pEnabled = add(menu, "Enabled\t8", kWindEnabled);
-    pEnabled->setCheckable(true);
-    pEnabled->setChecked(bWind);
-    QAction* pGusting = add(menu, "Gusting", kWindGusting);
-    pGusting->setEnabled(bWind);
-    pGusting->setCheckable(true);
-    pGusting->setChecked(pFan != nullptr && FanBool(*pFan, "Gusting:Enabled"));
-    menu.addSeparator();
-    add(menu, "Wind wizard...", kWindWizard);
-    QMenu* pConditions = menu.addMenu("Set conditions");
-    const char* const apConditions[] = {"Breezy", "Calm, occasional gusts", "Calm, occasional breezes", "Calm",
-                                        "Stormy"};
-    for (int i = 0; i <= kWindConditionsLast - kWindConditionsFirst; ++i)
-        add(*pConditions, apConditions[i], kWindConditionsFirst + i);
-    menu.addSeparator();
-    add(menu, "Copy", kWindCopy);
-    add(menu, "Paste", kWindPaste)->setEnabled(CFan::HasWindClipboard());
-    menu.addSeparator();
-    add(menu, "Edit global wind properties", kWindEditGlobal);
-    std::vector<ZelDisplayObject*> selected;
-    model.GetEditTools().GatherSelection(selected, true);
-    add(menu, "Edit selected object's wind properties", kWindEditSelected)->setEnabled(!selected.empty());
-    menu.addSeparator();
-    QMenu* pShowFan = menu.addMenu("Show fan");
-    const int nFanMode = ZelSysApp::Instance() != nullptr ? ZelSysApp::Instance()->GetWindDisplayMode() : 0;
-    for (const TreeWindowViewRules::ValueEntry& entry : TreeWindowViewRules::FanDisplayEntries())
-    {
-        QAction* pAction = add(*pShowFan, entry.m_pText, entry.m_nValue);
-        pAction->setCheckable(true);
-        pAction->setChecked(TreeWindowViewRules::FanDisplayModeOf(entry.m_nValue) == nFanMode);
-    }
-    RunMenu(menu);
-}
-
-void CTreeWindow::SlotWindMenuResult()
-{
-    using namespace SceneObjectRules;
-    auto* pAction = qobject_cast<QAction*>(sender());
-    if (pAction == nullptr)
-        return;
-    const int nValue = pAction->data().toInt();
-    CFan* pFan = GetTreeModel().GetFan();
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    switch (nValue)
-    {
-    case kWindEnabled:
-        if (pFan != nullptr)
-            pFan->ToggleWind();
-        return;
-    case kWindEditGlobal:
-        if (pApp != nullptr)
-            pApp->SelectAll(false);
-        if (pFan != nullptr)
-            pFan->SetSelected(true);
-        if (pApp != nullptr)
-        {
-            pApp->SetPropertyFilter("");
-            pApp->RequestRecompute();
-        }
-        return;
-    case kWindEditSelected:
-        if (pApp != nullptr)
-            pApp->SetPropertyFilter("Wind");
-        return;
-    case kWindFanAlways:
-    case kWindFanWhenOn:
-    case kWindFanNever:
-        // An application preference: every open document shows the fan alike.
-        if (pApp != nullptr)
-        {
-            pApp->SetWindDisplayMode(TreeWindowViewRules::FanDisplayModeOf(nValue));
-            pApp->UpdateMainWindowState();
-            pApp->RequestViewUpdate();
-        }
-        return;
-    default:
-        break;
-    }
-    if (pFan == nullptr)
-        return;
-    if (nValue >= kWindConditionsFirst && nValue <= kWindConditionsLast)
-        pFan->ApplyWindConditions(nValue - kWindConditionsFirst);
-    else if (nValue == kWindGusting)
-        pFan->ToggleGusting();
-    else if (nValue == kWindCopy)
-        pFan->CopyWindParameters();
-    else if (nValue == kWindPaste)
-        pFan->PasteWindParameters();
-    else if (nValue == kWindWizard)
-        pFan->RunWindWizard();
+    m_model.GetCompute().ToggleComputeFreeze();
 }

@@ -114,10 +114,9 @@ void CTreeWindow::Draw()
     // The store process (saving a batch of trees with pictures) steps here.
     if (m_shots.GetStoreProcessStep() > 0)
         m_shots.StepStoreProcess();
-    if (m_bSequenceRendering)
+    if (m_frameRequests.IsSequenceRendering())
         return;
-    SetAnotherPassRequested(m_bRequestAnotherPass);
-    m_bRequestAnotherPass = false;
+    SetAnotherPassRequested(m_frameRequests.TakeAnotherPass());
     ApplyScreenshotAssist();
     if (m_cTreeModel.GetCompute().WasRecomputed())
     {
@@ -157,10 +156,9 @@ void CTreeWindow::Draw()
 
     m_cDisplaySystem.SetGridShown(bGridBefore);
     m_hud.ClearHudMessages();
-    if (m_bRefreshManipulators)
+    if (m_frameRequests.TakeManipulatorRefresh())
     {
         m_cDisplaySystem.RefreshManipulators();
-        m_bRefreshManipulators = false;
         SetAnotherPassRequested(true);
     }
     ResolvePostDrawAction();
@@ -220,7 +218,7 @@ void CTreeWindow::ApplyShadowConstants()
     if (bUsable && bRealistic)
     {
         if (m_shadows.AreDepthShadowsAvailable())
-            m_shadows.RenderShadowMap(m_bSequenceRendering);
+            m_shadows.RenderShadowMap(m_frameRequests.IsSequenceRendering());
         settings.m_bGroundShadowAllowed = true;
         manager.SetConstantComponent(kScreenshotRegister, 3, FloatOf(kTwGroundShadowWeight));
     }
@@ -244,49 +242,12 @@ void CTreeWindow::ApplyShadowConstants()
 
 void CTreeWindow::ResolvePostDrawAction()
 {
-    if (!m_bPostDrawAction)
-        return;
-    if (m_ePostDrawAction == 1)
+    const int nMode = m_focus.TakeResolved();
+    if (nMode == 1)
     {
         m_cDisplaySystem.LookAtPickPoint();
         RequestViewUpdate();
     }
-    else if (m_ePostDrawAction == 2)
+    else if (nMode == 2)
         m_cDisplaySystem.IsolatePickedNode();
-    m_bPostDrawAction = false;
-    m_ePostDrawAction = 0;
-}
-
-// --- light and fan drags -------------------------------------------------------------------------------
-
-void CTreeWindow::RotateByDrag(ZelTransform* pObject, const ZelVector3& vReference, float fDx, float fDy)
-{
-    if (pObject == nullptr)
-        return;
-    const bool bShift = ZelSysApp::Instance() != nullptr && ZelSysApp::Instance()->IsShiftDown();
-    const TreeWindowFrameRules::DragTurn turn = TreeWindowFrameRules::DragTurnFor(fDx, fDy, bShift);
-    ZelMatrix4 world;
-    pObject->GetMatrix(world);
-    ZelMatrix4 turnAboutZ;
-    turnAboutZ.RotateAxis(ZelVector3(0.0f, 0.0f, 1.0f), turn.m_fTurnDegrees);
-    ZelMatrix4 tilt;
-    const ZelVector3 vAxis = Cross(world.TransformPoint(vReference), ZelVector3(0.0f, 0.0f, 1.0f));
-    const float fLength = Length(vAxis);
-    if (fLength != 0.0f)
-        tilt.RotateAxis(vAxis * (1.0f / fLength), turn.m_fTiltDegrees);
-    ZelMatrix4 both;
-    tilt.Multiply(both, turnAboutZ);
-    ZelMatrix4 result;
-    both.Multiply(result, world);
-    pObject->SetMatrix(result);
-}
-
-void CTreeWindow::RotateLightByDrag(float fDx, float fDy)
-{
-    RotateByDrag(m_cTreeModel.GetLight(), ZelVector3(0.0f, 0.0f, -1.0f), fDx, fDy);
-}
-
-void CTreeWindow::RotateFanByDrag(float fDx, float fDy)
-{
-    RotateByDrag(m_cTreeModel.GetFan(), ZelVector3(1.0f, 0.0f, 0.0f), fDx, fDy);
 }

@@ -11,12 +11,12 @@ CTreeWindowHosting::CTreeWindowHosting(CTreeWindow& window, CGenerationEditor* p
       m_templates(pEditor),
       m_sequence(window)
 {
-    m_window.SetTemplateMenuBuilder(&m_templates);
+    m_window.GetViewMenus().SetTemplateMenuBuilder(&m_templates);
 }
 
 CTreeWindowHosting::~CTreeWindowHosting()
 {
-    m_window.SetTemplateMenuBuilder(nullptr);
+    m_window.GetViewMenus().SetTemplateMenuBuilder(nullptr);
     // A view still shown lets go of the window before the window goes.
     delete m_pView.data();
 }
@@ -33,17 +33,17 @@ void CTreeWindowHosting::AddForceOfKind(int nKind)
 
 void CTreeWindowHosting::AddCollisionSphere()
 {
-    m_window.SlotAddCollisionSphere();
+    m_window.GetSceneObjects().SlotAddCollisionSphere();
 }
 
 void CTreeWindowHosting::AddCollisionCapsule()
 {
-    m_window.SlotAddCollisionCapsule();
+    m_window.GetSceneObjects().SlotAddCollisionCapsule();
 }
 
 void CTreeWindowHosting::GenerateCollisionPrimitives()
 {
-    m_window.GenerateCollisionPrimitives();
+    m_window.GetSceneObjects().GenerateCollisionPrimitives();
 }
 
 void CTreeWindowHosting::DeleteSelectedSceneObjects()

@@ -11,22 +11,22 @@ void CTreeWindowHosting::ToggleViewItem(ViewItem eItem)
     switch (eItem)
     {
     case ViewItem::Overlay:
-        m_window.ToggleOverlay();
+        m_window.GetDisplayToggles().ToggleOverlay();
         break;
     case ViewItem::Light:
-        m_window.ToggleLight();
+        m_window.GetDisplayToggles().ToggleLight();
         break;
     case ViewItem::AxisIndicator:
-        m_window.ToggleAxisIndicator();
+        m_window.GetDisplayToggles().ToggleAxisIndicator();
         break;
     case ViewItem::HeightIndicator:
-        m_window.ToggleHeightIndicator();
+        m_window.GetDisplayToggles().ToggleHeightIndicator();
         break;
     case ViewItem::GroundShadow:
-        m_window.ToggleGroundShadow();
+        m_window.GetDisplayToggles().ToggleGroundShadow();
         break;
     case ViewItem::Grid:
-        m_window.ToggleGrid();
+        m_window.GetDisplayToggles().ToggleGrid();
         break;
     }
 }
@@ -38,22 +38,22 @@ bool CTreeWindowHosting::IsViewItemShown(ViewItem eItem) const
     case ViewItem::Overlay:
         return m_window.IsOverlayShown();
     case ViewItem::Light:
-        return m_window.IsLightShown();
+        return m_window.GetDisplayToggles().IsLightShown();
     case ViewItem::AxisIndicator:
-        return m_window.IsAxisIndicatorShown();
+        return m_window.GetDisplayToggles().IsAxisIndicatorShown();
     case ViewItem::HeightIndicator:
-        return m_window.IsHeightIndicatorShown();
+        return m_window.GetDisplayToggles().IsHeightIndicatorShown();
     case ViewItem::GroundShadow:
-        return m_window.IsGroundShadowShown();
+        return m_window.GetDisplayToggles().IsGroundShadowShown();
     case ViewItem::Grid:
-        return m_window.IsGridShown();
+        return m_window.GetDisplayToggles().IsGridShown();
     }
     return false;
 }
 
 void CTreeWindowHosting::ToggleExtras()
 {
-    m_window.SlotToggleExtras(true);
+    m_window.GetDisplayToggles().SlotToggleExtras(true);
 }
 
 bool CTreeWindowHosting::MakeViewCurrent()

@@ -1,11 +1,15 @@
 // The ribbon above the view: five groups of buttons that open the window's
 // popups, the five draw-flag actions the menus and digit keys share, the
 // focus cursor, the collapse to icons and the refresh of checked states.
-#include "treewindow/ui/CTreeWindow.h"
+#include "treewindow/ui/CTreeWindowRibbon.h"
 
+#include "document/QtGuiLayer.h"
 #include "model/TreeModel.h"
+#include "treewindow/TreeWindowProperties.h"
+#include "treewindow/TreeWindowSettings.h"
 #include "treewindow/TreeWindowRibbonTable.h"
 #include "treewindow/TreeWindowViewRules.h"
+#include "treewindow/ui/CTreeWindowSlotRouter.h"
 #include "view/ui/CDisplaySystemGroupWidget.h"
 
 #include "ZelSysApp.h"
@@ -59,29 +63,35 @@ bool FileExists(const QString& strPath)
 }
 } // namespace
 
-QIcon CTreeWindow::RibbonIcon(const char* pFile) const
+CTreeWindowRibbon::CTreeWindowRibbon(CTreeModel& model, const TreeWindowSettings& settings,
+                                     const CTreeWindowSlotRouter& router, const CQtGuiLayer& view)
+    : m_model(model), m_settings(settings), m_router(router), m_view(view)
+{
+}
+
+QIcon CTreeWindowRibbon::Icon(const char* pFile) const
 {
     const QString strPath = AppDirectory() + "/../app_data/Tree Window ToolBar/" + pFile;
     return FileExists(strPath) ? QIcon(strPath) : QIcon();
 }
 
-QPushButton* CTreeWindow::GetRibbonButton(int nButton) const
+QPushButton* CTreeWindowRibbon::GetButton(int nButton) const
 {
-    if (nButton < 0 || nButton >= static_cast<int>(m_apRibbonButtons.size()))
+    if (nButton < 0 || nButton >= static_cast<int>(m_apButtons.size()))
         return nullptr;
-    return m_apRibbonButtons[static_cast<size_t>(nButton)];
+    return m_apButtons[static_cast<size_t>(nButton)];
 }
 
-QAction* CTreeWindow::GetQuickAction(int nIndex) const
+QAction* CTreeWindowRibbon::GetQuickAction(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= static_cast<int>(m_apQuickActions.size()))
         return nullptr;
     return m_apQuickActions[static_cast<size_t>(nIndex)];
 }
 
-void CTreeWindow::BuildToolbarRibbon(CDisplaySystemGroupWidget* pGroup)
+void CTreeWindowRibbon::Build(CDisplaySystemGroupWidget* pGroup)
 {
-    if (pGroup == nullptr || pGroup->GetRibbon() == nullptr || m_apRibbonButtons[0] != nullptr)
+    if (pGroup == nullptr || pGroup->GetRibbon() == nullptr || m_apButtons[0] != nullptr)
         return;
 
     // The focus cursor; without its bitmaps the arrow stays.
@@ -118,25 +128,19 @@ void CTreeWindow::BuildToolbarRibbon(CDisplaySystemGroupWidget* pGroup)
         pButton->setFlat(row.m_bFlat);
         pButton->setCheckable(row.m_bCheckable);
         if (row.m_pIcon != nullptr)
-            pButton->setIcon(RibbonIcon(row.m_pIcon));
+            pButton->setIcon(Icon(row.m_pIcon));
         pButton->setToolTip(row.m_pTooltip);
         pButton->setProperty("windowSlot", QString::fromLatin1(row.m_pSlot));
-        const QByteArray normalized = QMetaObject::normalizedSignature(row.m_pSlot);
-        if (metaObject()->indexOfSlot(normalized.constData()) >= 0)
+        if (m_router.FindReceiver(row.m_pSlot) != nullptr)
         {
-            const QByteArray member = QByteArray::number(QSLOT_CODE) + normalized;
-            if (row.m_eButton == TreeWindowRibbonTable::kFastEdit)
-                connect(pButton, SIGNAL(toggled(bool)), this, member.constData());
-            else
-                connect(pButton, SIGNAL(clicked()), this, member.constData());
+            const bool bToggled = row.m_eButton == TreeWindowRibbonTable::kFastEdit;
+            m_router.Connect(pButton, bToggled ? SIGNAL(toggled(bool)) : SIGNAL(clicked()), row.m_pSlot);
         }
         else
-        {
-            std::fprintf(stderr, "Tree window ribbon: no slot %s yet for \"%s\"\n", normalized.constData(),
-                         row.m_pText);
-        }
+            std::fprintf(stderr, "Tree window ribbon: no slot %s yet for \"%s\"\n",
+                         QMetaObject::normalizedSignature(row.m_pSlot).constData(), row.m_pText);
         groups[nGroup]->layout()->addWidget(pButton);
-        m_apRibbonButtons[static_cast<size_t>(row.m_eButton)] = pButton;
+        m_apButtons[static_cast<size_t>(row.m_eButton)] = pButton;
     }
     for (QGroupBox* pBox : groups)
         pRibbon->layout()->addWidget(pBox);
@@ -145,7 +149,8 @@ void CTreeWindow::BuildToolbarRibbon(CDisplaySystemGroupWidget* pGroup)
     size_t nAction = 0;
     for (const TreeWindowViewRules::ValueEntry& entry : TreeWindowViewRules::QuickDrawFlagEntries())
     {
-        QAction* pAction = pToolBar->addAction(entry.m_pText, this, &CTreeWindow::SlotToggleDrawFlag);
+        QAction* pAction = pToolBar->addAction(entry.m_pText);
+        m_router.Connect(pAction, SIGNAL(triggered()), "SlotToggleDrawFlag()");
         pAction->setCheckable(true);
         pAction->setData(entry.m_nValue);
         pAction->setProperty("windowSlot", QString("SlotToggleDrawFlag()"));
@@ -155,76 +160,76 @@ void CTreeWindow::BuildToolbarRibbon(CDisplaySystemGroupWidget* pGroup)
 
     QSettings settings;
     if (settings.contains(kCompressedKey))
-        m_bCompressedToolbar =
+        m_bCompressed =
             TreeWindowViewRules::ReadCompressedSetting(settings.value(kCompressedKey).toString().toStdString());
-    ApplyToolbarCompression();
+    ApplyCompression();
 }
 
-void CTreeWindow::ApplyToolbarCompression()
+void CTreeWindowRibbon::ApplyCompression()
 {
-    QPushButton* pCompress = GetRibbonButton(TreeWindowRibbonTable::kCompress);
+    QPushButton* pCompress = GetButton(TreeWindowRibbonTable::kCompress);
     if (pCompress == nullptr)
         return;
     for (const TreeWindowRibbonTable::ButtonRow& row : TreeWindowRibbonTable::Rows())
     {
-        QString strText = m_bCompressedToolbar ? QString() : QString(row.m_pText);
-        if (!m_bCompressedToolbar && row.m_eButton == TreeWindowRibbonTable::kEditMode)
-            strText = m_cTreeModel.IsNodeEditingMode() ? TreeWindowRibbonTable::kEditModeNodes
+        QString strText = m_bCompressed ? QString() : QString(row.m_pText);
+        if (!m_bCompressed && row.m_eButton == TreeWindowRibbonTable::kEditMode)
+            strText = m_model.IsNodeEditingMode() ? TreeWindowRibbonTable::kEditModeNodes
                                                        : TreeWindowRibbonTable::kEditModeGenerators;
         if (row.m_eButton != TreeWindowRibbonTable::kCompress)
-            GetRibbonButton(row.m_eButton)->setText(strText);
+            GetButton(row.m_eButton)->setText(strText);
     }
-    const char* pArrow = m_bCompressedToolbar ? TreeWindowRibbonTable::kExpandIcon : TreeWindowRibbonTable::kCollapseIcon;
-    pCompress->setIcon(RibbonIcon(pArrow));
+    const char* pArrow = m_bCompressed ? TreeWindowRibbonTable::kExpandIcon : TreeWindowRibbonTable::kCollapseIcon;
+    pCompress->setIcon(Icon(pArrow));
     pCompress->setProperty("iconFile", QString(pArrow));
     QSettings settings;
-    settings.setValue(kCompressedKey, m_bCompressedToolbar);
+    settings.setValue(kCompressedKey, m_bCompressed);
 }
 
-void CTreeWindow::SlotCompress()
+void CTreeWindowRibbon::SlotCompress()
 {
-    m_bCompressedToolbar = !m_bCompressedToolbar;
-    ApplyToolbarCompression();
+    m_bCompressed = !m_bCompressed;
+    ApplyCompression();
 }
 
-void CTreeWindow::RefreshToolbarState()
+void CTreeWindowRibbon::Refresh()
 {
-    QPushButton* pTool = GetRibbonButton(TreeWindowRibbonTable::kTool);
-    if (GetHostWidget() == nullptr || pTool == nullptr)
+    QPushButton* pTool = GetButton(TreeWindowRibbonTable::kTool);
+    if (m_view.GetHostWidget() == nullptr || pTool == nullptr)
         return;
-    m_bUpdatingToolbar = true;
+    m_bUpdating = true;
 
-    const char* pToolIcon = TreeWindowViewRules::ToolIconFile(IntOf(kTwManipulatorMode));
-    pTool->setIcon(RibbonIcon(pToolIcon));
+    const char* pToolIcon = TreeWindowViewRules::ToolIconFile(m_settings.IntOf(kTwManipulatorMode));
+    pTool->setIcon(Icon(pToolIcon));
     pTool->setProperty("iconFile", QString(pToolIcon));
 
-    const bool bNodes = m_cTreeModel.IsNodeEditingMode();
-    QPushButton* pMode = GetRibbonButton(TreeWindowRibbonTable::kEditMode);
+    const bool bNodes = m_model.IsNodeEditingMode();
+    QPushButton* pMode = GetButton(TreeWindowRibbonTable::kEditMode);
     pMode->setChecked(bNodes);
-    pMode->setText(m_bCompressedToolbar ? QString()
+    pMode->setText(m_bCompressed ? QString()
                                         : QString(bNodes ? TreeWindowRibbonTable::kEditModeNodes
                                                          : TreeWindowRibbonTable::kEditModeGenerators));
     const char* pModeIcon = bNodes ? "node_edit_mode_icon.png" : "edit_mode_icon.png";
-    pMode->setIcon(RibbonIcon(pModeIcon));
+    pMode->setIcon(Icon(pModeIcon));
     pMode->setProperty("iconFile", QString(pModeIcon));
 
     {
         // The refresh shows the switch; it must not switch it again.
-        QPushButton* pFastEdit = GetRibbonButton(TreeWindowRibbonTable::kFastEdit);
+        QPushButton* pFastEdit = GetButton(TreeWindowRibbonTable::kFastEdit);
         const QSignalBlocker blocker(pFastEdit);
-        const bool bFast = m_cTreeModel.GetCompute().GetComputeState().m_bDegradationEnabled;
+        const bool bFast = m_model.GetCompute().GetComputeState().m_bDegradationEnabled;
         pFastEdit->setChecked(bFast);
         const char* pFastIcon = bFast ? "big_checked.png" : "big_unchecked.png";
-        pFastEdit->setIcon(RibbonIcon(pFastIcon));
+        pFastEdit->setIcon(Icon(pFastIcon));
         pFastEdit->setProperty("iconFile", QString(pFastIcon));
     }
 
-    const uint32_t uiFlags = m_cTreeModel.GetDrawState().GetDrawFlags();
+    const uint32_t uiFlags = m_model.GetDrawState().GetDrawFlags();
     for (QAction* pAction : m_apQuickActions)
     {
         if (pAction != nullptr)
             pAction->setChecked(
                 TreeWindowViewRules::IsDrawFlagShown(uiFlags, static_cast<uint32_t>(pAction->data().toInt())));
     }
-    m_bUpdatingToolbar = false;
+    m_bUpdating = false;
 }

@@ -1,6 +1,6 @@
-// The tree window's forces and collision objects: their menus, creation,
-// selection and visibility, and the collision-primitive dialog.
-#include "treewindow/ui/CTreeWindow.h"
+// The tree window's forces, collision objects and wind fan: their menus,
+// creation, selection and visibility, and the collision-primitive dialog.
+#include "treewindow/ui/CTreeWindowSceneObjects.h"
 
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
@@ -9,6 +9,10 @@
 #include "model/TreeModel.h"
 #include "node/AssetLibrary.h"
 #include "treewindow/SceneObjectRules.h"
+#include "treewindow/TreeWindowToolbarState.h"
+#include "treewindow/TreeWindowViewRules.h"
+#include "view/gl/3dDisplaySystem.h"
+#include "wind/CFan.h"
 #include "treewindow/ui/CCollisionObjectDialog.h"
 
 #include "AppDataPath.h"
@@ -129,18 +133,30 @@ void AddObjectEntries(QMenu& menu, const std::vector<Object*>& objects, const ch
     menu.addSeparator();
 }
 
+bool FanBool(const CFan& fan, const char* pName)
+{
+    const ZelProperty* pProperty = fan.FindProperty(pName);
+    return pProperty != nullptr && pProperty->GetBool();
+}
+
 QIcon CollisionIcon(const CCollisionObject& object)
 {
     return ToolbarIcon(object.IsCapsule() ? "collision_capsule.png" : "collision_sphere.png");
 }
 } // namespace
 
-void CTreeWindow::SetMouseRay(const float afRay[6])
+CTreeWindowSceneObjects::CTreeWindowSceneObjects(CTreeModel& model, C3dDisplaySystem& display,
+                                                 const TreeWindowToolbarState& toolbar)
+    : m_model(model), m_display(display), m_toolbar(toolbar)
+{
+}
+
+void CTreeWindowSceneObjects::SetMouseRay(const float afRay[6])
 {
     std::copy(afRay, afRay + 6, m_afMouseRay);
 }
 
-void CTreeWindow::RunMenu(QMenu& menu)
+void CTreeWindowSceneObjects::RunMenu(QMenu& menu)
 {
     if (m_fnRunMenu)
         m_fnRunMenu(menu);
@@ -148,17 +164,17 @@ void CTreeWindow::RunMenu(QMenu& menu)
         menu.exec(QCursor::pos());
 }
 
-void CTreeWindow::AddForceOfKind(int nKind)
+void CTreeWindowSceneObjects::AddForceOfKind(int nKind)
 {
     using namespace SceneObjectRules;
-    CTreeModel& model = GetTreeModel();
+    CTreeModel& model = m_model;
     CForceObject* pForce = CreateForceObject(&model);
     if (pForce == nullptr)
         return;
     pForce->SetTranslation(PlaceNewForce(m_afMouseRay, model.GetBounds()));
     if (ZelProperty* pType = pForce->FindProperty("Force:Type"))
         pType->SetInt(nKind < kMeshForceDataBase ? nKind : kMeshForceKind);
-    AddDisplayObject(pForce);
+    m_display.AddDisplayObject(pForce);
 
     std::string strBase = pForce->GetKindName();
     if (nKind >= kMeshForceDataBase)
@@ -180,9 +196,9 @@ void CTreeWindow::AddForceOfKind(int nKind)
         pApp->PushUndo(pForce, "new force", true);
 }
 
-CCollisionObject* CTreeWindow::AddCollisionObject(bool bCapsule)
+CCollisionObject* CTreeWindowSceneObjects::AddCollisionObject(bool bCapsule)
 {
-    CTreeModel& model = GetTreeModel();
+    CTreeModel& model = m_model;
     CCollisionObject* pObject = CreateCollisionObject(&model);
     if (pObject == nullptr)
         return nullptr;
@@ -194,13 +210,13 @@ CCollisionObject* CTreeWindow::AddCollisionObject(bool bCapsule)
     const ZelVector3 vOrigin(0.0f, 0.0f, 0.0f);
     pObject->SetShape(vOrigin, 5.0f, bCapsule, bCapsule ? ZelVector3(0.0f, 0.0f, 5.0f) : vOrigin);
     pObject->SetSelected(true);
-    AddDisplayObject(pObject);
+    m_display.AddDisplayObject(pObject);
     if (pApp != nullptr)
         pApp->RequestRecompute();
     return pObject;
 }
 
-void CTreeWindow::SlotAddForce()
+void CTreeWindowSceneObjects::SlotAddForce()
 {
     auto* pAction = qobject_cast<QAction*>(sender());
     if (pAction == nullptr)
@@ -210,43 +226,43 @@ void CTreeWindow::SlotAddForce()
         pApp->RequestEditorRedraw(true);
 }
 
-void CTreeWindow::SlotAddCollisionSphere()
+void CTreeWindowSceneObjects::SlotAddCollisionSphere()
 {
     AddCollisionObject(false);
 }
 
-void CTreeWindow::SlotAddCollisionCapsule()
+void CTreeWindowSceneObjects::SlotAddCollisionCapsule()
 {
     AddCollisionObject(true);
 }
 
-void CTreeWindow::SlotSelectForce()
+void CTreeWindowSceneObjects::SlotSelectForce()
 {
     if (auto* pAction = qobject_cast<QAction*>(sender()))
-        SelectFromData(GetTreeModel().GetForces(), pAction->data());
+        SelectFromData(m_model.GetForces(), pAction->data());
 }
 
-void CTreeWindow::SlotSelectCollisionObject()
+void CTreeWindowSceneObjects::SlotSelectCollisionObject()
 {
     if (auto* pAction = qobject_cast<QAction*>(sender()))
-        SelectFromData(GetTreeModel().GetCollisionObjects(), pAction->data());
+        SelectFromData(m_model.GetCollisionObjects(), pAction->data());
 }
 
-void CTreeWindow::SlotToggleForces(bool bChecked)
+void CTreeWindowSceneObjects::SlotToggleForces(bool bChecked)
 {
     (void)bChecked;
-    if (!m_bUpdatingToolbar)
-        ToggleAllHidden(GetTreeModel().GetForces());
+    if (!m_toolbar.IsUpdatingToolbar())
+        ToggleAllHidden(m_model.GetForces());
 }
 
-void CTreeWindow::SlotToggleCollisionObjects(bool bChecked)
+void CTreeWindowSceneObjects::SlotToggleCollisionObjects(bool bChecked)
 {
     (void)bChecked;
-    if (!m_bUpdatingToolbar)
-        ToggleAllHidden(GetTreeModel().GetCollisionObjects());
+    if (!m_toolbar.IsUpdatingToolbar())
+        ToggleAllHidden(m_model.GetCollisionObjects());
 }
 
-void CTreeWindow::AddForceKindEntries(QMenu& menu, bool bIcons)
+void CTreeWindowSceneObjects::AddForceKindEntries(QMenu& menu, bool bIcons)
 {
     using namespace SceneObjectRules;
     for (int nKind = 0; nKind < kForceKindCount; ++nKind)
@@ -256,83 +272,197 @@ void CTreeWindow::AddForceKindEntries(QMenu& menu, bool bIcons)
         QAction* pAction =
             menu.addAction(bIcons ? ForceIcon(nKind) : QIcon(), CForceObject::GetForceTypeName(nKind));
         pAction->setData(nKind);
-        connect(pAction, &QAction::triggered, this, &CTreeWindow::SlotAddForce);
+        connect(pAction, &QAction::triggered, this, &CTreeWindowSceneObjects::SlotAddForce);
     }
     QMenu* pMesh = menu.addMenu(bIcons ? ForceIcon(kMeshForceKind) : QIcon(), "Mesh");
     QAction* pNone = pMesh->addAction("No specified mesh");
     pNone->setData(kMeshForceKind);
-    connect(pNone, &QAction::triggered, this, &CTreeWindow::SlotAddForce);
+    connect(pNone, &QAction::triggered, this, &CTreeWindowSceneObjects::SlotAddForce);
     AssetLibrary::AssetList meshes;
-    GetTreeModel().GetAssets().GetMeshList(meshes);
+    m_model.GetAssets().GetMeshList(meshes);
     if (!meshes.empty())
         pMesh->addSeparator();
     for (size_t i = 0; i < meshes.size(); ++i)
     {
         QAction* pAction = pMesh->addAction(QString::fromStdString(meshes[i].first));
         pAction->setData(kMeshForceDataBase + static_cast<int>(i));
-        connect(pAction, &QAction::triggered, this, &CTreeWindow::SlotAddForce);
+        connect(pAction, &QAction::triggered, this, &CTreeWindowSceneObjects::SlotAddForce);
     }
 }
 
-void CTreeWindow::SlotNewForcesMenu()
+void CTreeWindowSceneObjects::SlotNewForcesMenu()
 {
     QMenu menu;
-    AddObjectEntries<CForceObject, CTreeWindow>(
-        menu, GetTreeModel().GetForces(), "Toggle visibility\t6", "toggle_forces.png", this,
-        &CTreeWindow::SlotToggleForces, &CTreeWindow::SlotSelectForce,
+    AddObjectEntries<CForceObject, CTreeWindowSceneObjects>(
+        menu, m_model.GetForces(), "Toggle visibility\t6", "toggle_forces.png", this,
+        &CTreeWindowSceneObjects::SlotToggleForces, &CTreeWindowSceneObjects::SlotSelectForce,
         [](const CForceObject& force) { return ForceIcon(force.GetForceType()); });
     AddForceKindEntries(*menu.addMenu(ToolbarIcon("add_only.png"), "Add force"), true);
     RunMenu(menu);
 }
 
-void CTreeWindow::SlotNewCollisionObjectsMenu()
+void CTreeWindowSceneObjects::SlotNewCollisionObjectsMenu()
 {
     QMenu menu;
-    AddObjectEntries<CCollisionObject, CTreeWindow>(menu, GetTreeModel().GetCollisionObjects(),
-                                                    "Toggle visibility\t7", "toggle_collision_objects.png", this,
-                                                    &CTreeWindow::SlotToggleCollisionObjects,
-                                                    &CTreeWindow::SlotSelectCollisionObject, CollisionIcon);
+    AddObjectEntries<CCollisionObject, CTreeWindowSceneObjects>(
+        menu, m_model.GetCollisionObjects(), "Toggle visibility\t7", "toggle_collision_objects.png", this,
+        &CTreeWindowSceneObjects::SlotToggleCollisionObjects, &CTreeWindowSceneObjects::SlotSelectCollisionObject,
+        CollisionIcon);
     QMenu* pAdd = menu.addMenu(ToolbarIcon("add_only.png"), "Add collision object");
     connect(pAdd->addAction(ToolbarIcon("collision_sphere.png"), "Sphere"), &QAction::triggered, this,
-            &CTreeWindow::SlotAddCollisionSphere);
+            &CTreeWindowSceneObjects::SlotAddCollisionSphere);
     connect(pAdd->addAction(ToolbarIcon("collision_capsule.png"), "Capsule"), &QAction::triggered, this,
-            &CTreeWindow::SlotAddCollisionCapsule);
+            &CTreeWindowSceneObjects::SlotAddCollisionCapsule);
     menu.addSeparator();
     connect(menu.addAction("Generate collision primitives..."), &QAction::triggered, this,
-            &CTreeWindow::SlotGenerateCollisionPrimitives);
+            &CTreeWindowSceneObjects::SlotGenerateCollisionPrimitives);
     RunMenu(menu);
 }
 
-void CTreeWindow::SlotAddSceneObject()
+void CTreeWindowSceneObjects::SlotAddSceneObject()
 {
     QMenu menu;
     AddForceKindEntries(*menu.addMenu("Add force"), false);
     QMenu* pCollision = menu.addMenu("Add collision object");
-    connect(pCollision->addAction("Sphere"), &QAction::triggered, this, &CTreeWindow::SlotAddCollisionSphere);
-    connect(pCollision->addAction("Capsule"), &QAction::triggered, this, &CTreeWindow::SlotAddCollisionCapsule);
+    connect(pCollision->addAction("Sphere"), &QAction::triggered, this,
+            &CTreeWindowSceneObjects::SlotAddCollisionSphere);
+    connect(pCollision->addAction("Capsule"), &QAction::triggered, this,
+            &CTreeWindowSceneObjects::SlotAddCollisionCapsule);
     RunMenu(menu);
 }
 
-void CTreeWindow::SlotGenerateCollisionPrimitives()
+void CTreeWindowSceneObjects::SlotGenerateCollisionPrimitives()
 {
     GenerateCollisionPrimitives();
 }
 
-void CTreeWindow::GenerateCollisionPrimitives()
+void CTreeWindowSceneObjects::GenerateCollisionPrimitives()
 {
-    SCollisionGenerationParams& params = GetTreeModel().GetCollisionGenerationParams();
+    SCollisionGenerationParams& params = m_model.GetCollisionGenerationParams();
     CCollisionObjectDialog dialog;
     dialog.Load(params);
     const int nResult = m_fnRunDialog ? m_fnRunDialog(dialog) : dialog.exec();
     if (nResult != QDialog::Accepted)
         return;
     dialog.Store(params);
-    GetTreeModel().GetCompute().GenerateCollisionPrimitives();
+    m_model.GetCompute().GenerateCollisionPrimitives();
 }
 
-void CTreeWindow::RemoveDisplayObject(ZelDisplayObject* pObject)
+void CTreeWindowSceneObjects::SlotToggleWind(bool bChecked)
 {
-    // Neither the depth pick nor the picked object may name it once deleted.
-    m_cDisplaySystem.ForgetObject(pObject);
-    m_cDisplaySystem.RemoveDisplayObject(pObject);
+    (void)bChecked;
+    CFan* pFan = m_model.GetFan();
+    if (m_toolbar.IsUpdatingToolbar() || pFan == nullptr)
+        return;
+    pFan->ToggleWind();
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    {
+        pApp->RequestTreeWindowRefresh();
+        pApp->RequestViewUpdate();
+    }
+}
+
+void CTreeWindowSceneObjects::SlotNewWindMenu()
+{
+    using namespace SceneObjectRules;
+    CTreeModel& model = m_model;
+    const CFan* pFan = model.GetFan();
+    const bool bWind = model.GetCompute().IsWindActive();
+    QMenu menu;
+    auto add = [&](QMenu& target, const char* pText, int nData) {
+        QAction* pAction = target.addAction(pText);
+        pAction->setData(nData);
+        connect(pAction, &QAction::triggered, this, &CTreeWindowSceneObjects::SlotWindMenuResult);
+        return pAction;
+    };
+    QAction* pEnabled = add(menu, "Enabled\t8", kWindEnabled);
+    pEnabled->setCheckable(true);
+    pEnabled->setChecked(bWind);
+    QAction* pGusting = add(menu, "Gusting", kWindGusting);
+    pGusting->setEnabled(bWind);
+    pGusting->setCheckable(true);
+    pGusting->setChecked(pFan != nullptr && FanBool(*pFan, "Gusting:Enabled"));
+    menu.addSeparator();
+    add(menu, "Wind wizard...", kWindWizard);
+    QMenu* pConditions = menu.addMenu("Set conditions");
+    const char* const apConditions[] = {"Breezy", "Calm, occasional gusts", "Calm, occasional breezes", "Calm",
+                                        "Stormy"};
+    for (int i = 0; i <= kWindConditionsLast - kWindConditionsFirst; ++i)
+        add(*pConditions, apConditions[i], kWindConditionsFirst + i);
+    menu.addSeparator();
+    add(menu, "Copy", kWindCopy);
+    add(menu, "Paste", kWindPaste)->setEnabled(CFan::HasWindClipboard());
+    menu.addSeparator();
+    add(menu, "Edit global wind properties", kWindEditGlobal);
+    std::vector<ZelDisplayObject*> selected;
+    model.GetEditTools().GatherSelection(selected, true);
+    add(menu, "Edit selected object's wind properties", kWindEditSelected)->setEnabled(!selected.empty());
+    menu.addSeparator();
+    QMenu* pShowFan = menu.addMenu("Show fan");
+    const int nFanMode = ZelSysApp::Instance() != nullptr ? ZelSysApp::Instance()->GetWindDisplayMode() : 0;
+    for (const TreeWindowViewRules::ValueEntry& entry : TreeWindowViewRules::FanDisplayEntries())
+    {
+        QAction* pAction = add(*pShowFan, entry.m_pText, entry.m_nValue);
+        pAction->setCheckable(true);
+        pAction->setChecked(TreeWindowViewRules::FanDisplayModeOf(entry.m_nValue) == nFanMode);
+    }
+    RunMenu(menu);
+}
+
+void CTreeWindowSceneObjects::SlotWindMenuResult()
+{
+    using namespace SceneObjectRules;
+    auto* pAction = qobject_cast<QAction*>(sender());
+    if (pAction == nullptr)
+        return;
+    const int nValue = pAction->data().toInt();
+    CFan* pFan = m_model.GetFan();
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    switch (nValue)
+    {
+    case kWindEnabled:
+        if (pFan != nullptr)
+            pFan->ToggleWind();
+        return;
+    case kWindEditGlobal:
+        if (pApp != nullptr)
+            pApp->SelectAll(false);
+        if (pFan != nullptr)
+            pFan->SetSelected(true);
+        if (pApp != nullptr)
+        {
+            pApp->SetPropertyFilter("");
+            pApp->RequestRecompute();
+        }
+        return;
+    case kWindEditSelected:
+        if (pApp != nullptr)
+            pApp->SetPropertyFilter("Wind");
+        return;
+    case kWindFanAlways:
+    case kWindFanWhenOn:
+    case kWindFanNever:
+        // An application preference: every open document shows the fan alike.
+        if (pApp != nullptr)
+        {
+            pApp->SetWindDisplayMode(TreeWindowViewRules::FanDisplayModeOf(nValue));
+            pApp->UpdateMainWindowState();
+            pApp->RequestViewUpdate();
+        }
+        return;
+    default:
+        break;
+    }
+    if (pFan == nullptr)
+        return;
+    if (nValue >= kWindConditionsFirst && nValue <= kWindConditionsLast)
+        pFan->ApplyWindConditions(nValue - kWindConditionsFirst);
+    else if (nValue == kWindGusting)
+        pFan->ToggleGusting();
+    else if (nValue == kWindCopy)
+        pFan->CopyWindParameters();
+    else if (nValue == kWindPaste)
+        pFan->PasteWindParameters();
+    else if (nValue == kWindWizard)
+        pFan->RunWindWizard();
 }

@@ -6,7 +6,7 @@
 CTreeWindowViewWidget::CTreeWindowViewWidget(CTreeWindow& window, QWidget* pParent)
     : CDisplaySystemGroupWidget(&window, ZelDisplaySystemHost::RefreshKind::ViewUpdate, pParent)
 {
-    window.BuildToolbarRibbon(this);
+    window.GetRibbon().Build(this);
     window.RefreshToolbarState();
 }
 

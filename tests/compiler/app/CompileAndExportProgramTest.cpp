@@ -85,8 +85,11 @@ protected:
 
     SProgramRun Run(const std::vector<std::string>& vArguments, const std::vector<std::string>& vUnset = {})
     {
+        // Mesa's GL driver keeps a block from its first query and is unloaded
+        // before the leak report; only a full unwind of the allocation reaches
+        // the suppressed driver library through its loader.
         return RunProgram(m_strCompiler, vArguments, m_folder.path().toStdString(),
-                          {"QT_QPA_PLATFORM=offscreen", "TMPDIR=" + Folder() + "temp",
+                          {"QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=fast_unwind_on_malloc=0", "TMPDIR=" + Folder() + "temp",
                            "XDG_CONFIG_HOME=" + Folder() + "config", "XDG_RUNTIME_DIR=" + Folder()},
                           vUnset);
     }

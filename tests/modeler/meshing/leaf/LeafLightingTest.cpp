@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -28,6 +29,26 @@ LeafMeshSettings LevelSettings()
     LeafMeshSettings settings;
     settings.m_lightingRange.m_fConstant = 0.5f;
     return settings;
+}
+
+// The level settings with the three leans' shares.
+LeafMeshSettings LeanSettings(float fLocal, float fGlobal, float fPuffiness, bool bPerVertex)
+{
+    LeafMeshSettings settings = LevelSettings();
+    settings.m_fLocalSmoothing = fLocal;
+    settings.m_fGlobalSmoothing = fGlobal;
+    settings.m_fPuffiness = fPuffiness;
+    settings.m_bPerVertexSmoothing = bPerVertex;
+    return settings;
+}
+
+// A leaf of width 1 whose start lies along -y of its anchor.
+LeafLighting::Input InputFromStart()
+{
+    LeafLighting::Input input;
+    input.m_fWidth = 1.0f;
+    input.m_vFromStart = ZelVector3(0.0f, 2.0f, 0.0f);
+    return input;
 }
 
 void ExpectNear(const ZelVector3& expected, const float* pActual, const char* pWhat)
@@ -61,13 +82,8 @@ TEST(LeafLighting, EachLeanTurnsTheFrameByItsShareOfTheAngle)
     };
     for (const Case& c : cases)
     {
-        LeafMeshSettings settings = LevelSettings();
-        settings.m_fLocalSmoothing = c.fLocal;
-        settings.m_fGlobalSmoothing = c.fGlobal;
-        settings.m_bPerVertexSmoothing = c.bPerVertex;
-        LeafLighting::Input input;
-        input.m_fWidth = 1.0f;
-        input.m_vFromStart = ZelVector3(0.0f, 2.0f, 0.0f);
+        const LeafMeshSettings settings = LeanSettings(c.fLocal, c.fGlobal, 0.0f, c.bPerVertex);
+        LeafLighting::Input input = InputFromStart();
         input.m_bAnchor = true;
         input.m_vFromAnchor = ZelVector3(0.0f, -2.0f, 0.0f);
         // Per vertex, the vertex at (2, 0, 0) sees the start along (2, 2, 0).
@@ -98,10 +114,7 @@ TEST(LeafLighting, NoLeanWithoutADirectionToLeanTo)
     };
     for (const Case& c : cases)
     {
-        LeafMeshSettings settings = LevelSettings();
-        settings.m_fLocalSmoothing = c.fLocal;
-        settings.m_fGlobalSmoothing = c.fGlobal;
-        settings.m_fPuffiness = c.fPuffiness;
+        const LeafMeshSettings settings = LeanSettings(c.fLocal, c.fGlobal, c.fPuffiness, false);
         LeafLighting::Input input;
         input.m_fWidth = 1.0f;
         input.m_vFromStart = c.vFromStart;
@@ -143,5 +156,59 @@ TEST(LeafLighting, TheRangeCurveSetsTheNormalsHeight)
         const ZelVector3 v = LeafLighting::RemapNormal(settings, ZelVector3(1.0f, 0.0f, 0.3f));
         const float af[3] = {v.x, v.y, v.z};
         ExpectNear(c.vNormal, af, "remapped");
+    }
+}
+
+// A leaf's vertices lean together; each must end exactly as it would alone,
+// whatever normal, frame or place the vertex before it had. Here the first
+// two share their normal but not their tangent or place, normals then
+// alternate, and the last already points at the shared target (no turn).
+TEST(LeafLighting, EachVertexOfALeafLeansAsItWouldAlone)
+{
+    struct Case
+    {
+        const char* pWhat;
+        float fLocal;
+        float fPuffiness;
+        bool bPerVertex;
+    };
+    const Case cases[] = {
+        {"one target for all", 0.5f, 0.0f, false},
+        {"a target per vertex", 0.5f, 0.0f, true},
+        {"out from the centre", 0.0f, 0.7f, false},
+    };
+    const float h = std::sqrt(0.5f);
+    const ZelVector3 avNormals[5] = {ZelVector3(1, 0, 0), ZelVector3(1, 0, 0), ZelVector3(0, 0, 1), ZelVector3(1, 0, 0),
+                                     ZelVector3(0, 1, 0)};
+    const ZelVector3 avTangents[5] = {ZelVector3(0, 1, 0), ZelVector3(0, h, h), ZelVector3(1, 0, 0),
+                                      ZelVector3(0, 0, 1), ZelVector3(1, 0, 0)};
+    for (const Case& c : cases)
+    {
+        const LeafMeshSettings settings = LeanSettings(c.fLocal, 0.0f, c.fPuffiness, c.bPerVertex);
+        LeafLighting::Input input = InputFromStart();
+        NodeSkinVertex vertices[5];
+        for (int i = 0; i < 5; ++i)
+        {
+            vertices[i] = LevelVertex(ZelVector3(static_cast<float>(i), 1.0f, 0.5f * static_cast<float>(i)));
+            avNormals[i].Store(vertices[i].m_afNormal);
+            avTangents[i].Store(vertices[i].m_afTangent);
+            input.m_vPositionSum += ZelVector3::Load(vertices[i].m_afPosition);
+        }
+        NodeSkinVertex alone[5];
+        std::copy(vertices, vertices + 5, alone);
+        LeafLighting::Lean(settings, input, vertices, 5);
+        for (int i = 0; i < 5; ++i)
+        {
+            // Alone, but about the same centre.
+            LeafLighting::Input one = input;
+            one.m_vPositionSum = input.m_vPositionSum / 5.0f;
+            LeafLighting::Lean(settings, one, &alone[i], 1);
+            for (int k = 0; k < 3; ++k)
+            {
+                EXPECT_EQ(alone[i].m_afNormal[k], vertices[i].m_afNormal[k]) << c.pWhat << ", vertex " << i;
+                EXPECT_EQ(alone[i].m_afTangent[k], vertices[i].m_afTangent[k]) << c.pWhat << ", vertex " << i;
+                EXPECT_EQ(alone[i].m_afBinormal[k], vertices[i].m_afBinormal[k]) << c.pWhat << ", vertex " << i;
+            }
+        }
     }
 }

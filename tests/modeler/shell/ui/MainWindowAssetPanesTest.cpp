@@ -9,6 +9,7 @@
 #include "assetpanes/ui/CAssetAddRemoveDialog.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(MainWindowAssetPanesTest, OpenedModelIsBoundAndShowAssetSelects)
     ASSERT_TRUE(store.IsValid());
     MainWindow window(true);
     window.SetMessageService(std::make_unique<RecordingMessageService>());
-    QDockWidget* pPane = window.GetDisplacementPane();
+    QDockWidget* pPane = window.GetAssetPanes().GetDisplacementPane();
     ASSERT_NE(pPane, nullptr);
     EXPECT_EQ(pPane->objectName(), "AssetDisplacementPane");
     auto* pCombo = pPane->findChild<QComboBox*>("m_pwNameCombo");
@@ -141,8 +142,8 @@ TEST_F(MainWindowAssetPanesFixture, MapBrowseOpensInTheFilesFolderWithThePlainIm
         std::string m_strFolder;
     };
     const Case aCases[] = {
-        {m_pWindow->GetDisplacementPane(), "Open Displacement", Path("maps/bark.tga"), Path("maps/")},
-        {m_pWindow->GetMaskPane(), "Open Mask", Path("masks/oak.png"), Path("masks/")},
+        {m_pWindow->GetAssetPanes().GetDisplacementPane(), "Open Displacement", Path("maps/bark.tga"), Path("maps/")},
+        {m_pWindow->GetAssetPanes().GetMaskPane(), "Open Mask", Path("masks/oak.png"), Path("masks/")},
     };
     for (const Case& c : aCases)
     {
@@ -172,7 +173,7 @@ TEST_F(MainWindowAssetPanesFixture, MapBrowseOpensInTheFilesFolderWithThePlainIm
 TEST_F(MainWindowAssetPanesFixture, AddRemoveDialogAppliesOnlyToTheLibraryItWasFilledFrom)
 {
     OpenModel("first.vpm", {"Bark", "Moss", "Rough"});
-    QDockWidget* pPane = m_pWindow->GetDisplacementPane();
+    QDockWidget* pPane = m_pWindow->GetAssetPanes().GetDisplacementPane();
     ASSERT_NE(pPane, nullptr);
     bool bEdited = false;
     QTimer::singleShot(0, [&]() {
@@ -203,7 +204,7 @@ TEST(MainWindowAssetPanesTest, FileNewLeavesNoTextureOfThePreviousModelInTheMate
     ASSERT_TRUE(store.IsValid());
     MainWindow window(true);
     window.SetMessageService(std::make_unique<RecordingMessageService>());
-    QDockWidget* pPane = window.GetMaterialPane();
+    QDockWidget* pPane = window.GetAssetPanes().GetMaterialPane();
     ASSERT_NE(pPane, nullptr);
     auto* pFile = pPane->findChild<QLineEdit*>("m_pwFilename");
     auto* pSize = pPane->findChild<QAbstractButton*>("m_pwDimensions");

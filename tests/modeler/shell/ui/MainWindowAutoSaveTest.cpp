@@ -10,6 +10,7 @@
 
 #include "document/TreeDocument.h"
 #include "shell/ui/CConsoleView.h"
+#include "shell/ui/CMainWindowSaving.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
         m_pService = pService.get();
         m_pWindow->SetMessageService(std::move(pService));
         // A Compiler run would print its warning: none may run here.
-        m_pWindow->SetCompilerLauncher(Scratch("no-launcher"));
+        m_pWindow->GetSaving().SetCompilerLauncher(Scratch("no-launcher"));
     }
 
     QString Scratch(const QString& strName) const { return m_folder.path() + "/" + strName; }
@@ -69,7 +70,7 @@ protected:
         m_pWindow->fileNew();
         m_pService->m_vFileAnswers.resize(m_pService->m_vFileQuestions.size());
         m_pService->m_vFileAnswers.push_back({strPath});
-        ASSERT_TRUE(m_pWindow->Save());
+        ASSERT_TRUE(m_pWindow->GetSaving().Save());
     }
     static QByteArray Bytes(const QString& strPath)
     {
@@ -97,7 +98,7 @@ TEST_F(MainWindowAutoSaveTest, TheIntervalIsArmedOnceAndRestartedBySavesThePrefe
     SaveNewModel(Scratch("oak.vpm"));
     EXPECT_EQ(Armed(), 30000) << "a first save through Save As";
     Disarm();
-    ASSERT_TRUE(m_pWindow->Save());
+    ASSERT_TRUE(m_pWindow->GetSaving().Save());
     EXPECT_EQ(Armed(), 30000);
     Disarm();
     m_pWindow->GetAutoSave().SlotAutoSave();
@@ -105,12 +106,12 @@ TEST_F(MainWindowAutoSaveTest, TheIntervalIsArmedOnceAndRestartedBySavesThePrefe
 
     // Neither an incremental save, a plain Save As nor a failed save restarts it.
     Disarm();
-    m_pWindow->SlotSaveIncremental();
+    m_pWindow->GetSaving().SlotSaveIncremental();
     m_pService->m_vFileAnswers.resize(m_pService->m_vFileQuestions.size());
     m_pService->m_vFileAnswers.push_back({Scratch("pine.vpm")});
-    m_pWindow->SlotSaveAs();
+    m_pWindow->GetSaving().SlotSaveAs();
     m_pService->m_vFileAnswers.push_back({Scratch("missing/fir.vpm")});
-    EXPECT_FALSE(m_pWindow->SaveAs(false));
+    EXPECT_FALSE(m_pWindow->GetSaving().SaveAs(false));
     EXPECT_EQ(Armed(), 0);
 
     // Off, or an interval not above 0: nothing is armed, also after a save or an auto-save.
@@ -120,7 +121,7 @@ TEST_F(MainWindowAutoSaveTest, TheIntervalIsArmedOnceAndRestartedBySavesThePrefe
         preferences.m_fAutosaveInterval = fMinutes;
         m_pWindow->GetAutoSave().RestartAutoSaveTimer();
         EXPECT_EQ(Armed(), 0) << bEnabled << " " << fMinutes;
-        ASSERT_TRUE(m_pWindow->Save());
+        ASSERT_TRUE(m_pWindow->GetSaving().Save());
         m_pWindow->GetAutoSave().SlotAutoSave();
         EXPECT_EQ(Armed(), 0) << bEnabled << " " << fMinutes;
     }
@@ -178,12 +179,12 @@ TEST_F(MainWindowAutoSaveTest, AModelNeverSavedOrABusyDocumentIsNotAutoSaved)
 
     // Inside a compute's progress the save waits and tries again shortly.
     SaveNewModel(Scratch("oak.vpm"));
-    ASSERT_TRUE(m_pWindow->BeginProgress("Computing", 10, false));
+    ASSERT_TRUE(m_pWindow->GetApp().BeginProgress("Computing", 10, false));
     m_pWindow->GetAutoSave().SlotAutoSave();
     EXPECT_FALSE(QFile::exists(Scratch("~oak.vbk")));
     EXPECT_GT(Armed(), 0);
     EXPECT_LT(Armed(), 30000);
-    m_pWindow->EndProgress();
+    m_pWindow->GetApp().EndProgress();
     m_pWindow->GetAutoSave().SlotAutoSave();
     EXPECT_TRUE(QFile::exists(Scratch("~oak.vbk")));
     EXPECT_EQ(Armed(), 300000);
@@ -224,7 +225,7 @@ TEST_F(MainWindowAutoSaveTest, TheRecoveryOfferOpensKeepsOrDeletesTheBackup)
     EXPECT_EQ(Area()->subWindowList().size(), nWindows + 1);
     EXPECT_EQ(MainWindow::GetDocumentPath(Active()), strBackup.toStdString());
     const size_t nQuestions = m_pService->m_vFileQuestions.size();
-    EXPECT_FALSE(m_pWindow->Save());
+    EXPECT_FALSE(m_pWindow->GetSaving().Save());
     ASSERT_EQ(m_pService->m_vFileQuestions.size(), nQuestions + 1);
     EXPECT_FALSE(m_pService->m_vFileQuestions.back().strStart.endsWith("~oak.vbk"));
     EXPECT_EQ(LastBackup(), strBackup) << "the key is left alone";

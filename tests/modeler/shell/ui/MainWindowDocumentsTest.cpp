@@ -9,6 +9,8 @@
 #include "shell/CompileSettingsText.h"
 #include "wind/FileDialogs.h"
 #include "shell/ui/CConsoleView.h"
+#include "shell/ui/CMainWindowFileDialogs.h"
+#include "shell/ui/CMainWindowSaving.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +49,19 @@ protected:
         m_pService = pService.get();
         m_pWindow->SetMessageService(std::move(pService));
         // No Compiler runs unless a test asks for one.
-        m_pWindow->SetCompilerLauncher(Scratch("no-launcher"));
+        m_pWindow->GetSaving().SetCompilerLauncher(Scratch("no-launcher"));
     }
 
     QString Scratch(const QString& strName) const { return m_folder.path() + "/" + strName; }
     QMdiArea* Area() const { return m_pWindow->findChild<QMdiArea*>("mdiArea"); }
     int SubWindowCount() const { return static_cast<int>(Area()->subWindowList().size()); }
-    QString Console() const { return m_pWindow->textOutput->toPlainText(); }
+    // The view renders printed text on a timer once it has rendered lately;
+    // what was printed is read after rendering what waits.
+    QString Console() const
+    {
+        m_pWindow->textOutput->UpdateConsole();
+        return m_pWindow->textOutput->toPlainText();
+    }
     QString StartOf(size_t nQuestion) const { return m_pService->m_vFileQuestions.at(nQuestion).strStart; }
 
     static bool WriteEmptyModel(const QString& strPath)
@@ -82,7 +90,7 @@ protected:
                    strBody.toUtf8() + "\n");
         file.close();
         QFile::setPermissions(strPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_pWindow->SetCompilerLauncher(strPath);
+        m_pWindow->GetSaving().SetCompilerLauncher(strPath);
         return strPath;
     }
 
@@ -106,21 +114,21 @@ TEST_F(MainWindowDocumentsTest, DialogsStartInTheFolderRememberedForTheirExactFi
     // First save of a new model: the documents folder.
     Answer({Scratch("a/oak.vpm")});
     QDir().mkpath(Scratch("a"));
-    ASSERT_TRUE(m_pWindow->Save());
+    ASSERT_TRUE(m_pWindow->GetSaving().Save());
     EXPECT_EQ(StartOf(0), strDocuments);
     // A saved model's dialog opens on its file, whatever folder is remembered.
     QSettings().setValue(QStringLiteral("FilterDirectories/") + kModelFilter, Scratch("elsewhere"));
-    m_pWindow->SlotSaveAs();
+    m_pWindow->GetSaving().SlotSaveAs();
     EXPECT_EQ(StartOf(1), Scratch("a/oak.vpm"));
 
     // An unused filter opens in the samples beside the program.
-    const QString strSamples = QString::fromStdString(m_pWindow->GetAppDirectory()) + "/../samples/";
-    m_pWindow->GetOpenFileNames(m_pWindow.get(), "Open", "Wind Files (*.vwf)", QString());
+    const QString strSamples = QString::fromStdString(m_pWindow->GetApp().GetAppDirectory()) + "/../samples/";
+    m_pWindow->GetFileDialogs().GetOpenFileNames(m_pWindow.get(), "Open", "Wind Files (*.vwf)", QString());
     EXPECT_EQ(StartOf(2), strSamples);
 
     // Several files remember the first one's folder.
     Answer({Scratch("b/calm.vwf"), Scratch("c/storm.vwf")});
-    EXPECT_EQ(m_pWindow->GetOpenFileNames(m_pWindow.get(), "Open", "Wind Files (*.vwf)", QString()).size(), 2);
+    EXPECT_EQ(m_pWindow->GetFileDialogs().GetOpenFileNames(m_pWindow.get(), "Open", "Wind Files (*.vwf)", QString()).size(), 2);
     EXPECT_EQ(QSettings().value("FilterDirectories/Wind Files (*.vwf)").toString(), Scratch("b"));
     // Each opened model's folder is remembered for models.
     ASSERT_TRUE(WriteEmptyModel(Scratch("b/one.vpm")));
@@ -133,12 +141,12 @@ TEST_F(MainWindowDocumentsTest, DialogsStartInTheFolderRememberedForTheirExactFi
 
     // Filters that differ in one character keep separate folders.
     Answer({Scratch("d/x.tga")});
-    m_pWindow->GetSaveFileName(m_pWindow.get(), "Save", "Targa (*.tga)", QString());
-    m_pWindow->GetSaveFileName(m_pWindow.get(), "Save", "Targa  (*.tga)", "pic.tga");
-    m_pWindow->GetSaveFileName(m_pWindow.get(), "Save", "Targa (*.tga)", "pic.tga");
+    m_pWindow->GetFileDialogs().GetSaveFileName(m_pWindow.get(), "Save", "Targa (*.tga)", QString());
+    m_pWindow->GetFileDialogs().GetSaveFileName(m_pWindow.get(), "Save", "Targa  (*.tga)", "pic.tga");
+    m_pWindow->GetFileDialogs().GetSaveFileName(m_pWindow.get(), "Save", "Targa (*.tga)", "pic.tga");
     EXPECT_EQ(StartOf(6), strDocuments + "/pic.tga");
     EXPECT_EQ(StartOf(7), Scratch("d") + "/pic.tga");
-    EXPECT_FALSE(m_pWindow->IsFileDialogOpen());
+    EXPECT_FALSE(m_pWindow->GetFileDialogs().IsFileDialogOpen());
 }
 
 TEST_F(MainWindowDocumentsTest, TheRecentFilesHoldSixteenNewestFirstEachPathOnce)
@@ -224,12 +232,12 @@ TEST_F(MainWindowDocumentsTest, UntitledModelsAndBackupsAskForANameFromAnEmptySt
     const QString strDocuments = m_folder.path();
     ASSERT_TRUE(WriteEmptyModel(Scratch("~oak.vpm")));
     ASSERT_TRUE(m_pWindow->OpenFile(Scratch("~oak.vpm")));
-    EXPECT_FALSE(m_pWindow->Save()) << "cancelled";
+    EXPECT_FALSE(m_pWindow->GetSaving().Save()) << "cancelled";
     ASSERT_EQ(m_pService->m_vFileQuestions.size(), 1u);
     EXPECT_EQ(StartOf(0), strDocuments);
 
     m_pWindow->fileNew();
-    EXPECT_FALSE(m_pWindow->Save());
+    EXPECT_FALSE(m_pWindow->GetSaving().Save());
     ASSERT_EQ(m_pService->m_vFileQuestions.size(), 2u);
     EXPECT_EQ(StartOf(1), strDocuments);
     EXPECT_EQ(Area()->currentSubWindow()->windowTitle(), "New Verdaxion[*]");
@@ -242,16 +250,16 @@ TEST_F(MainWindowDocumentsTest, OnlyASuccessfulFullSaveRunsTheCompiler)
     ASSERT_TRUE(WriteEmptyModel(Scratch("oak_001.vpm")));
     ASSERT_TRUE(m_pWindow->OpenFile(Scratch("oak_001.vpm")));
 
-    m_pWindow->SlotSaveIncremental();
+    m_pWindow->GetSaving().SlotSaveIncremental();
     EXPECT_EQ(MainWindow::GetDocumentPath(*m_pWindow->GetActiveTreeWindow()), Scratch("oak_002.vpm").toStdString());
     EXPECT_FALSE(QFile::exists(strRecord)) << "an incremental save compiles nothing";
 
     // Into a folder that does not exist: the save fails.
     Answer({Scratch("missing/oak.vpm")});
-    EXPECT_FALSE(m_pWindow->SaveAs(false));
+    EXPECT_FALSE(m_pWindow->GetSaving().SaveAs(false));
     EXPECT_FALSE(QFile::exists(strRecord)) << "a failed save compiles nothing";
 
-    ASSERT_TRUE(m_pWindow->Save());
+    ASSERT_TRUE(m_pWindow->GetSaving().Save());
     EXPECT_TRUE(QFile::exists(strRecord));
     EXPECT_TRUE(QFile::exists(Scratch("oak_002.vrt")) || QFile::exists(Scratch("oak.vrt")));
 }
@@ -305,9 +313,9 @@ TEST_F(MainWindowDocumentsTest, ATabCloseAsksForItsOwnModel)
     EXPECT_EQ(MainWindow::GetDocumentPath(*m_pWindow->GetActiveTreeWindow()), Scratch("second.vpm").toStdString());
 }
 
-TEST_F(MainWindowDocumentsTest, TheShownWindowIsTheFileDialogsOfEveryObject)
+TEST_F(MainWindowDocumentsTest, TheShownWindowsFileDialogsServeEveryObject)
 {
-    EXPECT_EQ(FileDialogs::Get(), m_pWindow.get());
+    EXPECT_EQ(FileDialogs::Get(), &m_pWindow->GetFileDialogs());
     Answer({Scratch("calm.vwf")});
     EXPECT_EQ(FileDialogs::Get()->GetOpenFileName("Load Wind Data", "Wind Files (*.vwf)"),
               Scratch("calm.vwf").toStdString());
@@ -317,7 +325,7 @@ TEST_F(MainWindowDocumentsTest, TheShownWindowIsTheFileDialogsOfEveryObject)
     EXPECT_EQ(FileDialogs::Get(), nullptr);
     MainWindow batch(false);
     EXPECT_EQ(FileDialogs::Get(), nullptr);
-    EXPECT_TRUE(batch.GetOpenFileNames(nullptr, "Open", kModelFilter, QString()).isEmpty());
+    EXPECT_TRUE(batch.GetFileDialogs().GetOpenFileNames(nullptr, "Open", kModelFilter, QString()).isEmpty());
 }
 
 TEST_F(MainWindowDocumentsTest, TheCompilerGetsTheSettingsAndItsFilesComeBeside)
@@ -333,7 +341,7 @@ TEST_F(MainWindowDocumentsTest, TheCompilerGetsTheSettingsAndItsFilesComeBeside)
     old.write("old");
     old.close();
     ASSERT_TRUE(m_pWindow->OpenFile(Scratch("trees/oak.vpm")));
-    m_pWindow->CompileTree();
+    m_pWindow->GetSaving().CompileTree();
 
     QFile record(strRecord);
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
@@ -382,9 +390,9 @@ TEST_F(MainWindowDocumentsTest, AFailedCompileWarnsOnTheConsole)
     {
         m_pWindow->textOutput->clear();
         WriteLauncher(Scratch("record"), strBody);
-        m_pWindow->CompileTree();
+        m_pWindow->GetSaving().CompileTree();
         EXPECT_TRUE(Console().contains("There may have been a problem with the Verdaxion Compiler."))
-            << strBody.toStdString();
+            << strBody.toStdString() << "\n" << Console().toStdString();
         EXPECT_FALSE(Console().contains("Compiled [")) << strBody.toStdString();
     }
 }
@@ -395,11 +403,11 @@ TEST_F(MainWindowDocumentsTest, TheWritableCheckCreatesNoModelFile)
     ASSERT_TRUE(WriteEmptyModel(Scratch("oak.vpm")));
     ASSERT_TRUE(m_pWindow->OpenFile(Scratch("oak.vpm")));
     ASSERT_TRUE(QFile::remove(Scratch("oak.vpm")));
-    m_pWindow->CompileTree();
+    m_pWindow->GetSaving().CompileTree();
     EXPECT_FALSE(QFile::exists(Scratch("oak.vpm")));
     EXPECT_FALSE(QFile::exists(Scratch("record"))) << "a model without its file is not compiled";
     m_pWindow->fileNew();
-    m_pWindow->CompileTree();
+    m_pWindow->GetSaving().CompileTree();
     EXPECT_FALSE(QFile::exists(Scratch("record"))) << "nor an untitled one";
 }
 } // namespace

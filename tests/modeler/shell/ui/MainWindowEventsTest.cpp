@@ -45,16 +45,16 @@ TEST_F(MainWindowEventsTest, KeysAreHeldUntilReleasedOrTheWindowIsLeft)
     QWidget other;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QApplication::sendEvent(&other, &press);
-    EXPECT_TRUE(m_pWindow->IsKeyDown('a'));
-    EXPECT_TRUE(m_pWindow->IsKeyDown('A'));
+    EXPECT_TRUE(m_pWindow->GetApp().IsKeyDown('a'));
+    EXPECT_TRUE(m_pWindow->GetApp().IsKeyDown('A'));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
     QApplication::sendEvent(&other, &release);
-    EXPECT_FALSE(m_pWindow->IsKeyDown('a'));
+    EXPECT_FALSE(m_pWindow->GetApp().IsKeyDown('a'));
 
     QApplication::sendEvent(&other, &press);
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(m_pWindow.get(), &deactivate);
-    EXPECT_FALSE(m_pWindow->IsKeyDown('a'));
+    EXPECT_FALSE(m_pWindow->GetApp().IsKeyDown('a'));
 }
 
 TEST_F(MainWindowEventsTest, ADropIsAcceptedOnlyWhenEveryFileIsAModel)

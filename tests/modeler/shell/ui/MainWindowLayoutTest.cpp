@@ -5,6 +5,7 @@
 #include "WidgetsApplication.h"
 
 #include "shell/ui/CConsoleView.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
 
 #include <gtest/gtest.h>
 
@@ -70,12 +71,12 @@ TEST_F(MainWindowLayoutTest, FirstStartBuildsTheDefaultLayout)
     EXPECT_EQ(window.windowTitle(), "Verdaxion Modeler v7.1.7");
     EXPECT_EQ(window.dockWidgetArea(window.GetPropertyBarDock()), Qt::LeftDockWidgetArea);
     EXPECT_TRUE(window.GetPropertyBarDock()->isVisible());
-    EXPECT_EQ(window.dockWidgetArea(window.GetMaterialPane()), Qt::RightDockWidgetArea);
+    EXPECT_EQ(window.dockWidgetArea(window.GetAssetPanes().GetMaterialPane()), Qt::RightDockWidgetArea);
     EXPECT_EQ(TabGroups(window).join('|').toStdString(), "*Materials,Meshes,Masks,Displacements|Output,*Generation");
     // The asset tabs sit above the output group.
-    EXPECT_LT(window.GetMaterialPane()->geometry().bottom(), window.dockGenerationEditor->geometry().top());
+    EXPECT_LT(window.GetAssetPanes().GetMaterialPane()->geometry().bottom(), window.dockGenerationEditor->geometry().top());
     EXPECT_FALSE(window.GetTimelineDock()->isVisible());
-    EXPECT_FALSE(window.GetColorSetPane()->isVisible());
+    EXPECT_FALSE(window.GetAssetPanes().GetColorSetPane()->isVisible());
     EXPECT_FALSE(window.actionColor_Sets->isVisible());
     window.textOutput->UpdateConsole();
     const QString strConsole = window.textOutput->toPlainText().simplified();
@@ -110,7 +111,7 @@ TEST_F(MainWindowLayoutTest, ExitStoresTheLayoutUnlessItWasReset)
         QSettings().clear();
         {
             auto pWindow = Open(c.eAnswer);
-            pWindow->GetMaterialPane()->hide();
+            pWindow->GetAssetPanes().GetMaterialPane()->hide();
             if (c.bReset)
             {
                 pWindow->m_pwMenuResetLayout->trigger();
@@ -118,7 +119,7 @@ TEST_F(MainWindowLayoutTest, ExitStoresTheLayoutUnlessItWasReset)
                 EXPECT_EQ(m_pService->m_vMessages[0].strTitle, "Reset Layout");
                 EXPECT_EQ(m_pService->m_vMessages.size(), c.eAnswer == QMessageBox::Ok ? 2u : 1u);
                 // The arrangement on screen stays as it is.
-                EXPECT_FALSE(pWindow->GetMaterialPane()->isVisible());
+                EXPECT_FALSE(pWindow->GetAssetPanes().GetMaterialPane()->isVisible());
             }
         }
         QSettings store;
@@ -128,7 +129,7 @@ TEST_F(MainWindowLayoutTest, ExitStoresTheLayoutUnlessItWasReset)
         // The stored arrangement comes back at the next start.
         if (c.bKeysAfter)
         {
-            EXPECT_FALSE(Open()->GetMaterialPane()->isVisible());
+            EXPECT_FALSE(Open()->GetAssetPanes().GetMaterialPane()->isVisible());
         }
     }
 }
@@ -175,18 +176,18 @@ TEST_F(MainWindowLayoutTest, DockActionShowsAndRaisesThenHides)
 {
     auto pWindow = Open();
     MainWindow& window = *pWindow;
-    window.GetMeshPane()->raise();
-    window.GetMaterialPane()->hide();
+    window.GetAssetPanes().GetMeshPane()->raise();
+    window.GetAssetPanes().GetMaterialPane()->hide();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window.actionMaterials_2->isChecked());
     EXPECT_EQ(window.actionMaterials_2->shortcut(), QKeySequence("F5"));
     window.actionMaterials_2->trigger();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(window.GetMaterialPane()->isVisible());
+    EXPECT_TRUE(window.GetAssetPanes().GetMaterialPane()->isVisible());
     EXPECT_TRUE(window.actionMaterials_2->isChecked());
     EXPECT_TRUE(TabGroups(window).join('|').contains("*Materials")) << TabGroups(window).join('|').toStdString();
     window.actionMaterials_2->trigger();
-    EXPECT_FALSE(window.GetMaterialPane()->isVisible());
+    EXPECT_FALSE(window.GetAssetPanes().GetMaterialPane()->isVisible());
 }
 
 TEST_F(MainWindowLayoutTest, GLFormatFollowsTheMultisamplingPreference)

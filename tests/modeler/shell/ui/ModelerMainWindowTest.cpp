@@ -12,6 +12,8 @@
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
 #include "model/TreeModel.h"
+#include "shell/ui/CMainWindowRecentFiles.h"
+#include "shell/ui/CMainWindowCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -82,12 +84,12 @@ TEST_F(ModelerMainWindowTest, ABatchWindowBuildsNoWidgetNorTimerAndNeverTouchesT
 {
     {
         MainWindow window(false);
-        EXPECT_TRUE(window.IsBatchMode());
+        EXPECT_TRUE(window.GetApp().IsBatchMode());
         EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
         EXPECT_TRUE(window.findChildren<QTimer*>().isEmpty());
         EXPECT_TRUE(window.findChildren<QAction*>().isEmpty());
         EXPECT_EQ(QApplication::allWidgets(), QWidgetList{&window});
-        EXPECT_EQ(window.GetActiveDisplaySystem(), nullptr);
+        EXPECT_EQ(window.GetApp().GetActiveDisplaySystem(), nullptr);
         window.GetPreferences().m_bAoOnSave = true;
     }
     EXPECT_TRUE(FilesBelow(m_store.Path()).isEmpty()) << FilesBelow(m_store.Path()).join(' ').toStdString();
@@ -100,10 +102,10 @@ TEST_F(ModelerMainWindowTest, BatchConsoleOutputKeepsOnlyFailuresOnTheErrorStrea
     testing::internal::CaptureStdout();
     for (const char* pText : {"<error>no texture\n", "<warning>dropped\n", "plain, dropped\n",
                               "<t+><alert>File [a.vpm] cannot be found.\n"})
-        window.PrintConsole(pText);
+        window.GetApp().PrintConsole(pText);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "no texture\nFile [a.vpm] cannot be found.\n");
-    EXPECT_EXIT(window.PrintConsole("<fatal>out of memory\n"), testing::ExitedWithCode(1), "out of memory");
+    EXPECT_EXIT(window.GetApp().PrintConsole("<fatal>out of memory\n"), testing::ExitedWithCode(1), "out of memory");
 }
 
 TEST_F(ModelerMainWindowTest, OnlyAShownWindowReadsAndStoresThePreferences)
@@ -118,11 +120,11 @@ TEST_F(ModelerMainWindowTest, OnlyAShownWindowReadsAndStoresThePreferences)
         QSettings().setValue("preferences/m_nShadowSamples", testCase.m_nStored);
         {
             MainWindow batch(false);
-            EXPECT_EQ(batch.GetSampleCount(), 5) << "the default index 1";
+            EXPECT_EQ(batch.GetApp().GetSampleCount(), 5) << "the default index 1";
         }
         {
             MainWindow shown(true);
-            EXPECT_EQ(shown.GetSampleCount(), testCase.m_nShownSamples) << testCase.m_nStored;
+            EXPECT_EQ(shown.GetApp().GetSampleCount(), testCase.m_nShownSamples) << testCase.m_nStored;
         }
     }
     QSettings store;
@@ -155,7 +157,7 @@ TEST_F(ModelerMainWindowTest, LoadImageGivesBottomRowFirstInBlueGreenRedOrderWit
         int nHeight = 0;
         int nChannels = 0;
         unsigned char* pPixels = nullptr;
-        ASSERT_TRUE(window.LoadImage(strPath.toUtf8().constData(), true, nWidth, nHeight, nChannels, pPixels));
+        ASSERT_TRUE(window.GetApp().LoadImage(strPath.toUtf8().constData(), true, nWidth, nHeight, nChannels, pPixels));
         EXPECT_EQ(nWidth, testCase.m_nPaddedWidth);
         EXPECT_EQ(nHeight, 2);
         EXPECT_EQ(nChannels, testCase.m_nChannels);
@@ -175,7 +177,7 @@ TEST_F(ModelerMainWindowTest, LoadImageGivesBottomRowFirstInBlueGreenRedOrderWit
 TEST_F(ModelerMainWindowTest, StoredPathsAreRelativeToTheActiveModelsFolder)
 {
     MainWindow window(false);
-    const std::string strAppFolder = window.GetAppDirectory();
+    const std::string strAppFolder = window.GetApp().GetAppDirectory();
     const struct
     {
         const char* m_pStored;
@@ -183,16 +185,16 @@ TEST_F(ModelerMainWindowTest, StoredPathsAreRelativeToTheActiveModelsFolder)
     } withoutModel[] = {
         {"*x", "x"}, {"/a", "/a"}, {"C:/a", "C:/a"}, {"t.png", strAppFolder + "/t.png"}};
     for (const auto& testCase : withoutModel)
-        EXPECT_EQ(window.MakeAbsolutePath(testCase.m_pStored), testCase.m_strAbsolute) << testCase.m_pStored;
+        EXPECT_EQ(window.GetApp().MakeAbsolutePath(testCase.m_pStored), testCase.m_strAbsolute) << testCase.m_pStored;
 
     const QString strModel = Scratch("oak.vpm");
     ASSERT_TRUE(WriteEmptyModel(strModel));
     ASSERT_TRUE(window.OpenFile(strModel));
     const std::string strFolder = m_folder.path().toStdString();
-    EXPECT_EQ(window.GetDocumentFolder(*window.GetActiveTreeWindow()), strFolder + "/");
-    EXPECT_EQ(window.MakeAbsolutePath("t.png"), strFolder + "/t.png");
-    EXPECT_EQ(window.MakeAbsolutePath("*t.png"), "t.png");
-    EXPECT_EQ(window.MakeRelativePath((strFolder + "/tex/bark.png").c_str()), "tex/bark.png");
+    EXPECT_EQ(window.GetApp().GetDocumentFolder(*window.GetActiveTreeWindow()), strFolder + "/");
+    EXPECT_EQ(window.GetApp().MakeAbsolutePath("t.png"), strFolder + "/t.png");
+    EXPECT_EQ(window.GetApp().MakeAbsolutePath("*t.png"), "t.png");
+    EXPECT_EQ(window.GetApp().MakeRelativePath((strFolder + "/tex/bark.png").c_str()), "tex/bark.png");
 }
 
 TEST_F(ModelerMainWindowTest, ASavedModelKeepsItsTexturePathsWhereverItMoves)
@@ -228,23 +230,23 @@ TEST_F(ModelerMainWindowTest, ElidingKeepsBothEndsOfALongPath)
     const QFontMetrics metrics(QFont("Sans", 10));
     const QString strPath = "/models/broadleaf/autumn/oak_with_a_very_long_name_007.vpm";
     const int nFull = metrics.horizontalAdvance(strPath);
-    EXPECT_EQ(MainWindow::ElideTextMiddle(strPath, nFull, metrics), strPath) << "it fits";
+    EXPECT_EQ(CMainWindowRecentFiles::ElideTextMiddle(strPath, nFull, metrics), strPath) << "it fits";
 
-    const QString strElided = MainWindow::ElideTextMiddle(strPath, nFull / 2, metrics);
+    const QString strElided = CMainWindowRecentFiles::ElideTextMiddle(strPath, nFull / 2, metrics);
     EXPECT_LT(metrics.horizontalAdvance(strElided), nFull / 2);
     EXPECT_TRUE(strElided.startsWith("/models/")) << strElided.toStdString();
     EXPECT_TRUE(strElided.endsWith("007.vpm")) << strElided.toStdString();
     EXPECT_TRUE(strElided.contains("...")) << strElided.toStdString();
 
-    EXPECT_EQ(MainWindow::ElideTextMiddle(strPath, 1, metrics), strPath) << "no cut fits";
+    EXPECT_EQ(CMainWindowRecentFiles::ElideTextMiddle(strPath, 1, metrics), strPath) << "no cut fits";
 }
 
 TEST_F(ModelerMainWindowTest, TimeCountsFromConstructionAndMultithreadingFollowsTheCompute)
 {
     MainWindow window(false);
-    const double dStart = window.GetTimeSeconds();
+    const double dStart = window.GetApp().GetTimeSeconds();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_GE(window.GetTimeSeconds() - dStart, 0.5 - 1e-3);
+    EXPECT_GE(window.GetApp().GetTimeSeconds() - dStart, 0.5 - 1e-3);
 
 #ifdef _OPENMP
     const auto ThreadsOfARegion = []() {
@@ -256,15 +258,15 @@ TEST_F(ModelerMainWindowTest, TimeCountsFromConstructionAndMultithreadingFollows
         }
         return nThreads;
     };
-    window.SetMultithreading(false);
+    window.GetApp().SetMultithreading(false);
     EXPECT_EQ(ThreadsOfARegion(), 1);
-    window.SetMultithreading(true);
+    window.GetApp().SetMultithreading(true);
     EXPECT_EQ(ThreadsOfARegion(), omp_get_num_procs());
     window.GetPreferences().m_bMultithreading = false;
-    window.SetMultithreading(true);
+    window.GetApp().SetMultithreading(true);
     EXPECT_EQ(ThreadsOfARegion(), 1) << "the preference has the last word";
     window.GetPreferences().m_bMultithreading = true;
-    window.SetMultithreading(true);
+    window.GetApp().SetMultithreading(true);
 #endif
 }
 
@@ -284,8 +286,9 @@ TEST_F(ModelerMainWindowTest, AModelThatCannotBeOpenedLeavesNoWindowAndTheRecent
 TEST_F(ModelerMainWindowTest, TheCommandLineSlotsAreCalledByName)
 {
     MainWindow window(false);
+    CMainWindowCommandLine& commands = window.GetCommandLine();
     bool bResult = true;
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "ExportCommandLineTree", Q_RETURN_ARG(bool, bResult),
+    ASSERT_TRUE(QMetaObject::invokeMethod(&commands, "ExportCommandLineTree", Q_RETURN_ARG(bool, bResult),
                                           Q_ARG(QString, Scratch("x.raw")), Q_ARG(bool, true)));
     EXPECT_FALSE(bResult) << "no tree window";
 
@@ -299,24 +302,24 @@ TEST_F(ModelerMainWindowTest, TheCommandLineSlotsAreCalledByName)
     pEnabled->SetBool(false);
     const QString strTree = QString::fromUtf8(pTree->GetName());
 
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "EditCommandLineTreeProperty", Q_ARG(QString, strTree),
+    ASSERT_TRUE(QMetaObject::invokeMethod(&commands, "EditCommandLineTreeProperty", Q_ARG(QString, strTree),
                                           Q_ARG(QString, "Level of Detail:Enabled"), Q_ARG(QString, "true")));
     EXPECT_TRUE(pEnabled->GetBool());
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "EditCommandLineTreeProperty", Q_ARG(QString, strTree),
+    ASSERT_TRUE(QMetaObject::invokeMethod(&commands, "EditCommandLineTreeProperty", Q_ARG(QString, strTree),
                                           Q_ARG(QString, "No:Such"), Q_ARG(QString, "1")));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "<verdaxion error> Unable to set property 'No:Such' on generator '" + strTree.toStdString() + "'.\n");
 
     CAssets& assets = model.GetAssets();
     AddTriangleMeshForce(model, "Rock", assets.GetMaterialAt(assets.AddMaterial("Stone", -1))->ID);
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "ComputeCommandLineTree", Q_RETURN_ARG(bool, bResult)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&commands, "ComputeCommandLineTree", Q_RETURN_ARG(bool, bResult)));
     EXPECT_TRUE(bResult);
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "ExportCommandLineTree", Q_RETURN_ARG(bool, bResult),
+    ASSERT_TRUE(QMetaObject::invokeMethod(&commands, "ExportCommandLineTree", Q_RETURN_ARG(bool, bResult),
                                           Q_ARG(QString, Scratch("x.raw"))));
     EXPECT_TRUE(bResult);
     EXPECT_FALSE(QFileInfo::exists(Scratch("x_LOD0.bin"))) << "without binary nothing is written";
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "ExportCommandLineTree", Q_RETURN_ARG(bool, bResult),
+    ASSERT_TRUE(QMetaObject::invokeMethod(&commands, "ExportCommandLineTree", Q_RETURN_ARG(bool, bResult),
                                           Q_ARG(QString, Scratch("x.raw")), Q_ARG(bool, true)));
     EXPECT_TRUE(bResult);
     EXPECT_GT(QFileInfo(Scratch("x_LOD0.bin")).size(), 0) << "the mesh force's block";

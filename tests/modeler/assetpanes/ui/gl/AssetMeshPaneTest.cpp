@@ -712,8 +712,11 @@ TEST_F(AssetMeshPaneTest, AlignmentSettingAndPasteWithoutReading)
     EXPECT_TRUE(QSettings().value("preferences/meshpane/showalignmenthelp").toBool());
     EXPECT_NE(m_pPane->GetPreview()->grabFramebuffer(), without) << "the figure is drawn";
 
-    // A copy carries its geometry: its file may be gone.
+    // A copy carries its geometry: its file may be gone. The pane is refreshed
+    // after the library grows, as the program's tools do: the preview holds a
+    // record of the library, which a growing library may move.
     Assets().AddMesh("Empty", -1);
+    m_pPane->Refresh();
     PopupMenuChoice copy("Copy mesh");
     QTest::mouseClick(Child<QToolButton>("m_pwCopyPaste"), Qt::LeftButton);
     ASSERT_TRUE(copy.WasChosen());

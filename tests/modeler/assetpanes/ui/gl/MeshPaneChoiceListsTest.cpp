@@ -4,6 +4,7 @@
 // MAIN_WINDOW_PICTURES=<folder> saves the pane as shown.
 #include "../../../treewindow/ui/gl/SampleMainWindowFixture.h"
 #include "TextFit.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -18,7 +19,7 @@ class MeshPaneChoiceListsTest : public SampleMainWindowFixture
 
 TEST_F(MeshPaneChoiceListsTest, EveryEntryOfEveryListFitsItsBox)
 {
-    QDockWidget* pPane = m_pWindow->GetMeshPane();
+    QDockWidget* pPane = m_pWindow->GetAssetPanes().GetMeshPane();
     ASSERT_NE(pPane, nullptr);
     pPane->show();
     pPane->raise();

@@ -11,6 +11,7 @@
 #include "imagetools/ui/CScreenshotDialog.h"
 #include "shell/ui/CMainWindowDialogs.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -85,7 +86,7 @@ TEST_F(DialogTextFitTest, TheMainWindowsDialogsShowEveryTextWhole)
         {"Ambient Occlusion", [this]() { m_pWindow->GetDialogs().SlotComputeAmbientOcclusion(); }},
         {"Scene Scale", [this]() { m_pWindow->GetDialogs().SlotArbitrarySceneScale(); }},
         {"Scene Unit Conversion", [this]() { m_pWindow->GetDialogs().SlotSceneUnitConversion(); }},
-        {"Create Mesh Asset From Selection", [this]() { m_pWindow->GenerateMeshFromSelection(); }},
+        {"Create Mesh Asset From Selection", [this]() { m_pWindow->GetAssetPanes().GenerateMeshFromSelection(); }},
         {"About Verdaxion Modeler", [this]() { m_pWindow->GetDialogs().SlotAbout(); }},
         {"Preferences", [this]() { m_pWindow->slotPreferences(0); }},
     };
@@ -106,8 +107,8 @@ TEST_F(DialogTextFitTest, TheAssetPanesShowEveryTextWhole)
     m_pWindow->resize(1280, 1000);
     m_pWindow->showNormal();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
-    for (QDockWidget* pPane : {m_pWindow->GetMaterialPane(), m_pWindow->GetMeshPane(),
-                               m_pWindow->GetDisplacementPane(), m_pWindow->GetMaskPane()})
+    for (QDockWidget* pPane : {m_pWindow->GetAssetPanes().GetMaterialPane(), m_pWindow->GetAssetPanes().GetMeshPane(),
+                               m_pWindow->GetAssetPanes().GetDisplacementPane(), m_pWindow->GetAssetPanes().GetMaskPane()})
     {
         ASSERT_NE(pPane, nullptr);
         SCOPED_TRACE(pPane->objectName().toStdString());

@@ -13,6 +13,7 @@
 #include "nodes/start/StartNode.h"
 #include "shell/ui/CMainWindowModelCommands.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -65,7 +66,7 @@ protected:
         CTreeModel& model = m_pWindow->GetActiveTreeWindow()->GetTreeModel();
         for (int nId : ids)
             model.GetAssets().AddMesh("Mesh " + std::to_string(nId), nId);
-        m_pWindow->SetAssetPanesModel();
+        m_pWindow->GetAssetPanes().SetModel();
         return model;
     }
 
@@ -115,7 +116,7 @@ TEST_F(MainWindowAssetCommandsTest, CreateMeshPreselectsNewThenTheReplacedMeshBy
     NewModelWithMeshes({});
     SShown empty;
     m_scripts.push_back(Answer(empty, -1, false));
-    m_pWindow->GenerateMeshFromSelection();
+    m_pWindow->GetAssetPanes().GenerateMeshFromSelection();
     EXPECT_TRUE(empty.bNew);
     EXPECT_FALSE(empty.bReplaceEnabled);
     EXPECT_EQ(empty.replaceItems, QStringList{"<No Meshes>"});
@@ -125,7 +126,7 @@ TEST_F(MainWindowAssetCommandsTest, CreateMeshPreselectsNewThenTheReplacedMeshBy
     CTreeDocument& document = *m_pWindow->GetActiveTreeWindow();
     SShown first;
     m_scripts.push_back(Answer(first, 1, true));
-    m_pWindow->GenerateMeshFromSelection();
+    m_pWindow->GetAssetPanes().GenerateMeshFromSelection();
     EXPECT_TRUE(first.bNew);
     EXPECT_TRUE(first.bReplaceEnabled);
     EXPECT_EQ(first.replaceItems, (QStringList{"Mesh 5", "Mesh 7", "Mesh 9"}));
@@ -138,7 +139,7 @@ TEST_F(MainWindowAssetCommandsTest, CreateMeshPreselectsNewThenTheReplacedMeshBy
 
     SShown second;
     m_scripts.push_back(Answer(second, -1, true));
-    m_pWindow->GenerateMeshFromSelection();
+    m_pWindow->GetAssetPanes().GenerateMeshFromSelection();
     EXPECT_FALSE(second.bNew);
     EXPECT_EQ(second.nReplace, 1);
 
@@ -147,7 +148,7 @@ TEST_F(MainWindowAssetCommandsTest, CreateMeshPreselectsNewThenTheReplacedMeshBy
     model.GetAssets().AddMesh("Mesh 7", 7);
     SShown moved;
     m_scripts.push_back(Answer(moved, -1, false));
-    m_pWindow->GenerateMeshFromSelection();
+    m_pWindow->GetAssetPanes().GenerateMeshFromSelection();
     EXPECT_EQ(moved.replaceItems, (QStringList{"Mesh 5", "Mesh 9", "Mesh 7"}));
     EXPECT_EQ(moved.nReplace, 2);
 
@@ -155,7 +156,7 @@ TEST_F(MainWindowAssetCommandsTest, CreateMeshPreselectsNewThenTheReplacedMeshBy
     model.GetAssets().RemoveMesh(2);
     SShown gone;
     m_scripts.push_back(Answer(gone, -1, false));
-    m_pWindow->GenerateMeshFromSelection();
+    m_pWindow->GetAssetPanes().GenerateMeshFromSelection();
     EXPECT_FALSE(gone.bNew);
     EXPECT_EQ(gone.nReplace, 0);
 }
@@ -166,7 +167,7 @@ TEST_F(MainWindowAssetCommandsTest, ShowAssetTakesTheIdAndTheDrawFlagTogglesItsB
     std::initializer_list<int> ids = {40, 41, 12, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53};
     CTreeModel& model = NewModelWithMeshes(ids);
     m_pWindow->ShowAsset(3, 12, false);
-    auto* pCombo = m_pWindow->GetMeshPane()->findChild<QComboBox*>("m_pwNameCombo");
+    auto* pCombo = m_pWindow->GetAssetPanes().GetMeshPane()->findChild<QComboBox*>("m_pwNameCombo");
     ASSERT_NE(pCombo, nullptr);
     EXPECT_EQ(pCombo->currentText(), "Mesh 12");
 
@@ -245,7 +246,7 @@ TEST_F(MainWindowAssetCommandsTest, DatabaseJobRendersSavesAndGoesOnAfterBadReco
     std::vector<SRendered> rendered;
     m_pWindow->SetDatabaseImageRenderer([&](CTreeDocument& document, const QString& strPath, int nSize, int nBack) {
         (void)document;
-        rendered.push_back({strPath, nSize, nBack, m_pWindow->IsUndoSuspended()});
+        rendered.push_back({strPath, nSize, nBack, m_pWindow->GetApp().IsUndoSuspended()});
         return true;
     });
 
@@ -258,7 +259,7 @@ TEST_F(MainWindowAssetCommandsTest, DatabaseJobRendersSavesAndGoesOnAfterBadReco
         EXPECT_EQ(picture.nBackground, -1);
         EXPECT_TRUE(picture.bUndoSuspended);
     }
-    EXPECT_FALSE(m_pWindow->IsUndoSuspended());
+    EXPECT_FALSE(m_pWindow->GetApp().IsUndoSuspended());
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("db/Trees/oak_tree/oak.vpm")));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("db/Trees/birch/oak.vpm")));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("db/Trees/missing")));

@@ -76,7 +76,7 @@ protected:
         EXPECT_TRUE(m_pWindow->OpenFile(strModel));
         CTreeDocument& document = *m_pWindow->GetActiveTreeWindow();
         CTreeModel& model = document.GetTreeModel();
-        m_pWindow->SetUndoSuspended(true);
+        m_pWindow->GetApp().SetUndoSuspended(true);
         for (const char* pName : {"Trunk", "Twigs"})
         {
             CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
@@ -84,7 +84,7 @@ protected:
             CreateLink(&model, model.GetTreeGenerator(), pGenerator);
             m_vGenerators.push_back(pGenerator);
         }
-        m_pWindow->SetUndoSuspended(false);
+        m_pWindow->GetApp().SetUndoSuspended(false);
         WaitForIdle();
         return document;
     }
@@ -101,7 +101,7 @@ protected:
 TEST_F(MainWindowIdleTest, TenRecomputeRequestsGiveOnePass)
 {
     for (int i = 0; i < 10; ++i)
-        m_pWindow->RequestRecompute();
+        m_pWindow->GetApp().RequestRecompute();
     QTimer* pTimer = m_pWindow->GetIdleTimer();
     EXPECT_TRUE(pTimer->isActive());
     EXPECT_EQ(pTimer->interval(), 10);
@@ -118,9 +118,9 @@ TEST_F(MainWindowIdleTest, ABatchWindowNeverArmsTheTimer)
 {
     m_pWindow.reset();
     MainWindow batch(false);
-    batch.RequestRecompute();
-    batch.RequestRedraw();
-    batch.SetPropertyFilter("Leaf Collision");
+    batch.GetApp().RequestRecompute();
+    batch.GetApp().RequestRedraw();
+    batch.GetApp().SetPropertyFilter("Leaf Collision");
     EXPECT_EQ(batch.GetIdleTimer(), nullptr);
     EXPECT_TRUE(batch.findChildren<QTimer*>().isEmpty());
 }
@@ -129,8 +129,8 @@ TEST_F(MainWindowIdleTest, AComputeAskedDuringProgressRunsAfterEndProgress)
 {
     TestPropertyContainer box;
     Bar().SetSelection({&box}, false);
-    ASSERT_TRUE(m_pWindow->BeginProgress("Computing", 10, false));
-    m_pWindow->RequestRecompute();
+    ASSERT_TRUE(m_pWindow->GetApp().BeginProgress("Computing", 10, false));
+    m_pWindow->GetApp().RequestRecompute();
     // The pass that finds the progress running comes after the short first
     // interval; a loaded machine may take longer to run it.
     EXPECT_TRUE(QTest::qWaitFor([this]() { return m_nPasses >= 1; }, 5000));
@@ -141,7 +141,7 @@ TEST_F(MainWindowIdleTest, AComputeAskedDuringProgressRunsAfterEndProgress)
     EXPECT_TRUE(m_pWindow->GetIdleRequests().IsSet(CIdleRequests::COMPUTE));
     EXPECT_EQ(Bar().GetSelection().size(), 1u);
 
-    m_pWindow->EndProgress();
+    m_pWindow->GetApp().EndProgress();
     WaitForIdle();
     EXPECT_FALSE(m_pWindow->GetIdleRequests().IsSet(CIdleRequests::COMPUTE));
     // Without a tree window the compute hands the bar an empty selection.
@@ -151,9 +151,9 @@ TEST_F(MainWindowIdleTest, AComputeAskedDuringProgressRunsAfterEndProgress)
 TEST_F(MainWindowIdleTest, TheOpenUndoStepClosesInTheNextPassAndTheUndoCaptionNamesIt)
 {
     CTreeDocument& document = OpenModel();
-    m_pWindow->PushUndo(m_vGenerators[0], "rename", false);
+    m_pWindow->GetApp().PushUndo(m_vGenerators[0], "rename", false);
     EXPECT_TRUE(document.IsUndoStepOpen());
-    m_pWindow->RequestRedraw();
+    m_pWindow->GetApp().RequestRedraw();
     WaitForIdle();
     EXPECT_FALSE(document.IsUndoStepOpen());
     EXPECT_EQ(m_pWindow->actionUndo->text(), "Undo rename");
@@ -164,8 +164,8 @@ TEST_F(MainWindowIdleTest, TheOpenUndoStepClosesInTheNextPassAndTheUndoCaptionNa
 TEST_F(MainWindowIdleTest, APropertyGroupBecomesTheBarsFilterInTheNextPass)
 {
     const std::pair<const char*, std::function<void(const char*)>> roads[] = {
-        {"SetPropertyFilter", [this](const char* p) { m_pWindow->SetPropertyFilter(p); }},
-        {"OpenPropertyGroup", [this](const char* p) { m_pWindow->OpenPropertyGroup(p); }}};
+        {"SetPropertyFilter", [this](const char* p) { m_pWindow->GetApp().SetPropertyFilter(p); }},
+        {"OpenPropertyGroup", [this](const char* p) { m_pWindow->GetApp().OpenPropertyGroup(p); }}};
     for (const auto& [pRoad, fnPost] : roads)
     {
         Bar().SetFilter(QString());
@@ -181,7 +181,8 @@ TEST_F(MainWindowIdleTest, GlobalAndWindowPropertiesSelectTheSame)
     CTreeDocument& document = OpenModel();
     std::vector<std::vector<ZelPropertyContainer*>> selections;
     for (const std::function<void()>& fnShow : std::vector<std::function<void()>>{
-             [this]() { m_pWindow->ShowWindowProperties(); }, [this]() { m_pWindow->ShowGlobalProperties(); }})
+             [this]() { m_pWindow->GetApp().ShowWindowProperties(); },
+             [this]() { m_pWindow->GetApp().ShowGlobalProperties(); }})
     {
         m_vGenerators[1]->SetSelected(true);
         Bar().hide();
@@ -197,13 +198,13 @@ TEST_F(MainWindowIdleTest, GlobalAndWindowPropertiesSelectTheSame)
 
 TEST_F(MainWindowIdleTest, ScreenshotAndGuidesAnswerAlike)
 {
-    EXPECT_FALSE(m_pWindow->IsRenderingScreenshot());
+    EXPECT_FALSE(m_pWindow->GetApp().IsRenderingScreenshot());
     CTreeDocument& document = OpenModel();
     for (const bool bRendering : {true, false})
     {
         document.GetRenderState().m_bRenderingScreenshot = bRendering;
-        EXPECT_EQ(m_pWindow->IsRenderingScreenshot(), bRendering);
-        EXPECT_EQ(m_pWindow->HideGuides(), bRendering);
+        EXPECT_EQ(m_pWindow->GetApp().IsRenderingScreenshot(), bRendering);
+        EXPECT_EQ(m_pWindow->GetApp().HideGuides(), bRendering);
     }
 }
 
@@ -219,7 +220,7 @@ TEST_F(MainWindowIdleTest, APropertyBarRebuildWaitsForThePassUnlessAskedNow)
     for (const bool bNow : {true, false})
     {
         pToolbox->hide();
-        m_pWindow->RefreshPropertyBar(true, bNow);
+        m_pWindow->GetApp().RefreshPropertyBar(true, bNow);
         EXPECT_EQ(pToolbox->isVisible(), bNow) << bNow;
         EXPECT_EQ(m_pWindow->GetIdleRequests().IsSet(CIdleRequests::PROPERTY_BAR_REBUILD), !bNow) << bNow;
         WaitForIdle();
@@ -232,7 +233,7 @@ TEST_F(MainWindowIdleTest, APropertyBarRebuildWaitsForThePassUnlessAskedNow)
 TEST_F(MainWindowIdleTest, ProgressShowsOnlyAfterTwoSecondsAndUpdatesFourTimesASecond)
 {
     double dNow = 0.0;
-    m_pWindow->SetClock([&dNow]() { return dNow; });
+    m_pWindow->GetApp().SetClock([&dNow]() { return dNow; });
     struct Case
     {
         double dLength;
@@ -241,19 +242,19 @@ TEST_F(MainWindowIdleTest, ProgressShowsOnlyAfterTwoSecondsAndUpdatesFourTimesAS
     for (const Case& c : {Case{1.5, false}, Case{3.0, true}})
     {
         dNow = 0.0;
-        ASSERT_TRUE(m_pWindow->BeginProgress("Task", 1000, true));
-        CProgressDialog* pDialog = m_pWindow->GetProgress().GetDialog();
+        ASSERT_TRUE(m_pWindow->GetApp().BeginProgress("Task", 1000, true));
+        CProgressDialog* pDialog = m_pWindow->GetApp().GetProgress().GetDialog();
         ASSERT_NE(pDialog, nullptr);
         // A second one is refused and the first stays.
-        EXPECT_FALSE(m_pWindow->BeginProgress("Other", 5, false));
-        EXPECT_EQ(m_pWindow->GetProgress().GetDialog(), pDialog);
+        EXPECT_FALSE(m_pWindow->GetApp().BeginProgress("Other", 5, false));
+        EXPECT_EQ(m_pWindow->GetApp().GetProgress().GetDialog(), pDialog);
         int nUpdates = 0;
         QObject::connect(pDialog->GetProgressBar(), &QProgressBar::valueChanged, [&nUpdates]() { ++nUpdates; });
         double dShownAt = -1.0;
         for (int nStep = 1; dNow < c.dLength; ++nStep)
         {
             dNow += 0.01;
-            EXPECT_TRUE(m_pWindow->StepProgress(nStep, "Working"));
+            EXPECT_TRUE(m_pWindow->GetApp().StepProgress(nStep, "Working"));
             if (dShownAt < 0.0 && pDialog->isVisible())
                 dShownAt = dNow;
         }
@@ -266,15 +267,15 @@ TEST_F(MainWindowIdleTest, ProgressShowsOnlyAfterTwoSecondsAndUpdatesFourTimesAS
             EXPECT_LE(nUpdates, 1 + 4);
             EXPECT_EQ(pDialog->GetLabel()->text(), "Working");
         }
-        m_pWindow->EndProgress();
-        EXPECT_FALSE(m_pWindow->IsProgressOpen());
+        m_pWindow->GetApp().EndProgress();
+        EXPECT_FALSE(m_pWindow->GetApp().IsProgressOpen());
     }
 }
 
 TEST_F(MainWindowIdleTest, AProgressEndedByAnEventDuringAStepStopsThatStep)
 {
     double dNow = 0.0;
-    m_pWindow->SetClock([&dNow]() { return dNow; });
+    m_pWindow->GetApp().SetClock([&dNow]() { return dNow; });
     // The end arrives as an event the step's own event processing handles:
     // on the step that shows the dialog, or on a later one.
     struct Case
@@ -286,22 +287,23 @@ TEST_F(MainWindowIdleTest, AProgressEndedByAnEventDuringAStepStopsThatStep)
     {
         SCOPED_TRACE(c.m_strWhen);
         dNow = 0.0;
-        ASSERT_TRUE(m_pWindow->BeginProgress("Task", 100, true));
+        ASSERT_TRUE(m_pWindow->GetApp().BeginProgress("Task", 100, true));
         if (c.m_bShownBefore)
         {
             dNow = 2.5;
-            ASSERT_TRUE(m_pWindow->StepProgress(1, "Working"));
-            ASSERT_TRUE(m_pWindow->GetProgress().GetDialog()->isVisible());
+            ASSERT_TRUE(m_pWindow->GetApp().StepProgress(1, "Working"));
+            ASSERT_TRUE(m_pWindow->GetApp().GetProgress().GetDialog()->isVisible());
         }
         dNow += 3.0;
-        QMetaObject::invokeMethod(m_pWindow.get(), [this]() { m_pWindow->EndProgress(); }, Qt::QueuedConnection);
-        EXPECT_FALSE(m_pWindow->StepProgress(2, "Working"));
-        EXPECT_FALSE(m_pWindow->IsProgressOpen());
-        EXPECT_EQ(m_pWindow->GetProgress().GetDialog(), nullptr);
+        QMetaObject::invokeMethod(
+            m_pWindow.get(), [this]() { m_pWindow->GetApp().EndProgress(); }, Qt::QueuedConnection);
+        EXPECT_FALSE(m_pWindow->GetApp().StepProgress(2, "Working"));
+        EXPECT_FALSE(m_pWindow->GetApp().IsProgressOpen());
+        EXPECT_EQ(m_pWindow->GetApp().GetProgress().GetDialog(), nullptr);
         // A step after the end does nothing, and a new progress can begin.
-        EXPECT_TRUE(m_pWindow->StepProgress(3, "Working"));
-        ASSERT_TRUE(m_pWindow->BeginProgress("Next", 10, false));
-        m_pWindow->EndProgress();
+        EXPECT_TRUE(m_pWindow->GetApp().StepProgress(3, "Working"));
+        ASSERT_TRUE(m_pWindow->GetApp().BeginProgress("Next", 10, false));
+        m_pWindow->GetApp().EndProgress();
     }
 }
 
@@ -323,7 +325,7 @@ TEST_F(MainWindowIdleTest, ConfirmNodeEditLossAsksAndAlwaysStopsAsking)
     for (const Case& c : cases)
     {
         m_pService->m_nChoice = c.nChoice;
-        EXPECT_EQ(m_pWindow->ConfirmNodeEditLoss(c.nCount), c.bAnswer) << c.nChoice;
+        EXPECT_EQ(m_pWindow->GetApp().ConfirmNodeEditLoss(c.nCount), c.bAnswer) << c.nChoice;
         const CMessageService::SMessage& message = m_pService->m_vMessages.back();
         EXPECT_EQ(message.strTitle, "Confirm Node Edit Loss");
         EXPECT_EQ(message.strText, c.pText);
@@ -339,7 +341,7 @@ TEST_F(MainWindowIdleTest, ConfirmNodeEditLossAsksAndAlwaysStopsAsking)
     EXPECT_FALSE(m_pWindow->GetPreferences().m_bWarnAboutNodeEditLosses);
     const size_t nAsked = m_pService->m_vMessages.size();
     m_pService->m_nChoice = 2;
-    EXPECT_TRUE(m_pWindow->ConfirmNodeEditLoss(3));
+    EXPECT_TRUE(m_pWindow->GetApp().ConfirmNodeEditLoss(3));
     EXPECT_EQ(m_pService->m_vMessages.size(), nAsked);
 }
 
@@ -348,7 +350,7 @@ TEST_F(MainWindowIdleTest, ResolveNodeGeneratorConflictAnswersByButton)
     for (const auto& [nChoice, nAnswer] : {std::pair{0, 0}, {1, 1}, {2, 2}, {3, 3}, {-1, 3}})
     {
         m_pService->m_nChoice = nChoice;
-        EXPECT_EQ(m_pWindow->ResolveNodeGeneratorConflict("Both changed", "Which wins?"), nAnswer) << nChoice;
+        EXPECT_EQ(m_pWindow->GetApp().ResolveNodeGeneratorConflict("Both changed", "Which wins?"), nAnswer) << nChoice;
     }
     const CMessageService::SMessage& message = m_pService->m_vMessages.back();
     EXPECT_EQ(message.strTitle, "Resolve Node/Generator Conflict");
@@ -370,13 +372,13 @@ TEST_F(MainWindowIdleTest, RenameSelectedProposesAndRecordsPerObject)
                                                   CIdleRequests::PROPERTY_BAR_REBUILD);
     };
     // Nothing selected: no question.
-    m_pWindow->RenameSelected();
+    m_pWindow->GetApp().RenameSelected();
     EXPECT_TRUE(m_pService->m_vTextQuestions.empty());
 
     // One object proposes its name; an empty answer changes nothing but refreshes.
     m_vGenerators[0]->SetSelected(true);
     m_pService->m_strTextAnswer.clear();
-    m_pWindow->RenameSelected();
+    m_pWindow->GetApp().RenameSelected();
     ASSERT_EQ(m_pService->m_vTextQuestions.size(), 1u);
     EXPECT_EQ(m_pService->m_vTextQuestions[0], (std::vector<QString>{"Rename Selected", "New name", "Trunk"}));
     EXPECT_STREQ(m_vGenerators[0]->GetName(), "Trunk");
@@ -387,7 +389,7 @@ TEST_F(MainWindowIdleTest, RenameSelectedProposesAndRecordsPerObject)
     // Several: an empty field; the name goes to each, recorded as "rename".
     m_vGenerators[1]->SetSelected(true);
     m_pService->m_strTextAnswer = "Branch";
-    m_pWindow->RenameSelected();
+    m_pWindow->GetApp().RenameSelected();
     EXPECT_EQ(m_pService->m_vTextQuestions[1],
               (std::vector<QString>{"Rename Selected", "New name (multiple selected)", ""}));
     EXPECT_STREQ(m_vGenerators[0]->GetName(), "Branch");
@@ -407,8 +409,8 @@ TEST_F(MainWindowIdleTest, RenameSelectedProposesAndRecordsPerObject)
 
 TEST_F(MainWindowIdleTest, ARenderingFailurePrintsNineLinesAndEndsVertexBuffers)
 {
-    EXPECT_TRUE(m_pWindow->UseVertexBuffers());
-    m_pWindow->OnRenderingFailure("out of memory");
+    EXPECT_TRUE(m_pWindow->GetApp().UseVertexBuffers());
+    m_pWindow->GetApp().OnRenderingFailure("out of memory");
     m_pWindow->textOutput->UpdateConsole();
     // The console shows each error line behind its marker; the view folds
     // runs of spaces.
@@ -426,31 +428,31 @@ TEST_F(MainWindowIdleTest, ARenderingFailurePrintsNineLinesAndEndsVertexBuffers)
                                   "",
                                   "Immediate mode rendering will be used for the rest of the session."};
     EXPECT_EQ(errorLines, expected) << errorLines.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(m_pWindow->UseVertexBuffers());
+    EXPECT_FALSE(m_pWindow->GetApp().UseVertexBuffers());
     // A tree window opened later does not bring them back.
     OpenModel();
-    EXPECT_FALSE(m_pWindow->UseVertexBuffers());
+    EXPECT_FALSE(m_pWindow->GetApp().UseVertexBuffers());
 }
 
 TEST_F(MainWindowIdleTest, KeysAndNavigationButtonsFromTheWindowsEvents)
 {
     QTest::keyPress(m_pWindow.get(), Qt::Key_A);
-    EXPECT_TRUE(m_pWindow->IsKeyDown('a'));
-    EXPECT_EQ(m_pWindow->IsKeyDown('a'), m_pWindow->IsKeyDown('A'));
+    EXPECT_TRUE(m_pWindow->GetApp().IsKeyDown('a'));
+    EXPECT_EQ(m_pWindow->GetApp().IsKeyDown('a'), m_pWindow->GetApp().IsKeyDown('A'));
     QTest::keyRelease(m_pWindow.get(), Qt::Key_A);
-    EXPECT_FALSE(m_pWindow->IsKeyDown('a'));
-    EXPECT_EQ(m_pWindow->IsKeyDown('a'), m_pWindow->IsKeyDown('A'));
+    EXPECT_FALSE(m_pWindow->GetApp().IsKeyDown('a'));
+    EXPECT_EQ(m_pWindow->GetApp().IsKeyDown('a'), m_pWindow->GetApp().IsKeyDown('A'));
 
     // Alt with the left button is the middle button in scheme 0.
-    ASSERT_EQ(m_pWindow->GetControlScheme(), 0);
+    ASSERT_EQ(m_pWindow->GetApp().GetControlScheme(), 0);
     QWidget* pArea = m_pWindow->QMainWindow::centralWidget();
     QTest::mousePress(pArea, Qt::LeftButton, Qt::AltModifier, QPoint(40, 40));
-    EXPECT_FALSE(m_pWindow->IsNavigationInput(0));
-    EXPECT_TRUE(m_pWindow->IsNavigationInput(1));
-    EXPECT_TRUE(m_pWindow->IsPanInput(false));
-    EXPECT_FALSE(m_pWindow->IsRotateInput());
+    EXPECT_FALSE(m_pWindow->GetApp().IsNavigationInput(0));
+    EXPECT_TRUE(m_pWindow->GetApp().IsNavigationInput(1));
+    EXPECT_TRUE(m_pWindow->GetApp().IsPanInput(false));
+    EXPECT_FALSE(m_pWindow->GetApp().IsRotateInput());
     QTest::mouseRelease(pArea, Qt::LeftButton, Qt::AltModifier, QPoint(40, 40));
-    EXPECT_FALSE(m_pWindow->IsNavigationInput(1));
+    EXPECT_FALSE(m_pWindow->GetApp().IsNavigationInput(1));
     // A button release asks for a pass.
     EXPECT_TRUE(m_pWindow->GetIdleTimer()->isActive());
 }
@@ -462,8 +464,8 @@ TEST_F(MainWindowIdleTest, NavigationCursorsFromTheApplicationData)
         std::function<QCursor()> fnCursor;
         QPoint ptHotSpot;
     };
-    for (const Case& c : {Case{[this]() { return m_pWindow->GetSizeAllCursor(); }, QPoint(13, 13)},
-                          Case{[this]() { return m_pWindow->GetRotateCursor(); }, QPoint(12, 12)}})
+    for (const Case& c : {Case{[this]() { return m_pWindow->GetApp().GetSizeAllCursor(); }, QPoint(13, 13)},
+                          Case{[this]() { return m_pWindow->GetApp().GetRotateCursor(); }, QPoint(12, 12)}})
     {
         const QCursor cursor = c.fnCursor();
         EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
@@ -474,8 +476,8 @@ TEST_F(MainWindowIdleTest, NavigationCursorsFromTheApplicationData)
 
 TEST_F(MainWindowIdleTest, DegradationRecoveryUpdatesTheViewOnceTheButtonsAreUp)
 {
-    m_pWindow->StartDegradationRecovery();
-    QTimer* pRecovery = m_pWindow->GetRecoveryTimer();
+    m_pWindow->GetApp().StartDegradationRecovery();
+    QTimer* pRecovery = m_pWindow->GetApp().GetRecoveryTimer();
     ASSERT_NE(pRecovery, nullptr);
     EXPECT_TRUE(pRecovery->isActive());
     EXPECT_EQ(pRecovery->interval(), 2);

@@ -18,6 +18,8 @@
 #include "shell/ui/CMainWindowLayout.h"
 #include "shell/ui/CModelerEditorHost.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
+#include "shell/ui/CMainWindowRecentFiles.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -228,8 +230,8 @@ TEST_F(MainWindowMenusTest, UndoAndRedoNameTheStepAndAnswerTheirKeys)
     MainWindow& w = *m_pWindow;
     CTreeDocument& document = OpenSavedModel();
     CTreeModel& model = document.GetTreeModel();
-    w.PushUndo(model.GetTreeGenerator(), "rename", false);
-    w.RequestRedraw();
+    w.GetApp().PushUndo(model.GetTreeGenerator(), "rename", false);
+    w.GetApp().RequestRedraw();
     WaitForIdle();
     EXPECT_EQ(w.actionUndo->text(), "Undo rename");
     EXPECT_EQ(w.actionRedo->text(), "Nothing to redo");
@@ -251,7 +253,7 @@ TEST_F(MainWindowMenusTest, UndoAndRedoNameTheStepAndAnswerTheirKeys)
     Press(QKeySequence(Qt::Key_F7));
     EXPECT_EQ(exported.count(), 0);
     EXPECT_EQ(colourSets.count(), 0);
-    EXPECT_FALSE(w.GetColorSetPane()->isVisible());
+    EXPECT_FALSE(w.GetAssetPanes().GetColorSetPane()->isVisible());
 }
 
 TEST_F(MainWindowMenusTest, CheckMarksFollowTheDrawFlagsTheFanModeAndTheDocks)
@@ -290,10 +292,10 @@ TEST_F(MainWindowMenusTest, CheckMarksFollowTheDrawFlagsTheFanModeAndTheDocks)
     EXPECT_EQ(model.GetDrawState().IsShowingEdges(), !bEdges);
     EXPECT_EQ(w.actionEdges->isChecked(), !bEdges);
 
-    w.GetMeshPane()->hide();
+    w.GetAssetPanes().GetMeshPane()->hide();
     w.UpdateMainWindowState();
     EXPECT_FALSE(w.actionMeshes_2->isChecked());
-    w.GetMeshPane()->show();
+    w.GetAssetPanes().GetMeshPane()->show();
     w.UpdateMainWindowState();
     EXPECT_TRUE(w.actionMeshes_2->isChecked());
     EXPECT_TRUE(w.actionDark->isChecked() != w.actionDefault->isChecked());
@@ -342,7 +344,7 @@ TEST_F(MainWindowMenusTest, ATreeWindowTabsSystemMenuShowsTheStylePictures)
     auto* pSubWindow = m_pWindow->mdiArea->addSubWindow(new QWidget());
     pSubWindow->show();
     m_pWindow->UpdateMainWindowState();
-    const QString strStyle = QString::fromStdString(m_pWindow->GetAppDirectory()) + "/../app_data/AppStyle/";
+    const QString strStyle = QString::fromStdString(m_pWindow->GetApp().GetAppDirectory()) + "/../app_data/AppStyle/";
     const std::pair<const char*, const char*> entries[] = {
         {"&Close", "close-button.png"}, {"&Restore", "float-button.png"}, {"Mi&nimize", "minimize.png"}};
     int nFound = 0;
@@ -364,7 +366,7 @@ TEST_F(MainWindowMenusTest, ATreeWindowTabsSystemMenuShowsTheStylePictures)
 TEST_F(MainWindowMenusTest, AMissingStyleSheetKeepsThePreviousOneAndAMissingBackgroundLeavesGrey)
 {
     MainWindow& w = *m_pWindow;
-    QFile sheet(QString::fromStdString(w.GetAppDirectory()) + "/../app_data/AppStyle_Dark.css");
+    QFile sheet(QString::fromStdString(w.GetApp().GetAppDirectory()) + "/../app_data/AppStyle_Dark.css");
     ASSERT_TRUE(sheet.open(QIODevice::ReadOnly | QIODevice::Text));
     EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(sheet.readAll()));
     EXPECT_FALSE(w.mdiArea->background().textureImage().isNull());
@@ -373,7 +375,7 @@ TEST_F(MainWindowMenusTest, AMissingStyleSheetKeepsThePreviousOneAndAMissingBack
     qApp->setStyleSheet(strMarker);
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QDir(elsewhere.path()).mkdir("bin"));
-    w.SetAppDirectory((elsewhere.path() + "/bin").toStdString());
+    w.GetApp().SetAppDirectory((elsewhere.path() + "/bin").toStdString());
     w.actionDark->trigger();
     EXPECT_EQ(qApp->styleSheet(), strMarker);
     EXPECT_EQ(w.mdiArea->background().color(), QColor(96, 96, 96));
@@ -382,7 +384,7 @@ TEST_F(MainWindowMenusTest, AMissingStyleSheetKeepsThePreviousOneAndAMissingBack
     EXPECT_EQ(area.pixelColor(area.width() / 2, area.height() / 2), QColor(96, 96, 96));
 
     const std::string strAppDirectory = QCoreApplication::applicationDirPath().toStdString();
-    w.SetAppDirectory(strAppDirectory);
+    w.GetApp().SetAppDirectory(strAppDirectory);
     w.actionDark->trigger();
     EXPECT_EQ(QDir::currentPath().toStdString(), strAppDirectory);
 }
@@ -474,11 +476,11 @@ TEST_F(MainWindowMenusTest, ScreenshotOfTheThemedWindowWithASampleModel)
     QTest::qWait(200);
     // The load's lines and the recent-file entry name the checkout's folder.
     QSettings().remove(QStringLiteral("recentFileList"));
-    w.UpdateRecentFileActions();
+    w.GetRecentFiles().UpdateActions();
     w.textOutput->Reset();
     w.textOutput->UpdateConsole();
     // So does the material pane's file line.
-    w.GetMaterialPane()->findChild<QLineEdit*>(QStringLiteral("m_pwFilename"))->setText("samples/broadleaf_bark.tga");
+    w.GetAssetPanes().GetMaterialPane()->findChild<QLineEdit*>(QStringLiteral("m_pwFilename"))->setText("samples/broadleaf_bark.tga");
     QCoreApplication::processEvents();
     ExpectMatchesBaseline(w.grab().toImage(), "shell", "main_window_themed");
     for (QMenu* pMenu : {w.menuFile, w.menuView})

@@ -133,7 +133,7 @@ protected:
     void SetUp() override
     {
         SampleMainWindowFixture::SetUp();
-        Window()->SetDialogRunner([this](QDialog& dialog) {
+        Window()->GetSceneObjects().SetDialogRunner([this](QDialog& dialog) {
             m_vDialogs.push_back(dialog.windowTitle());
             return static_cast<int>(m_bAcceptDialogs ? QDialog::Accepted : QDialog::Rejected);
         });
@@ -141,7 +141,7 @@ protected:
             m_vDialogs.push_back(dialog.windowTitle());
             return static_cast<int>(m_bAcceptDialogs ? QDialog::Accepted : QDialog::Rejected);
         });
-        Window()->SetMenuRunner([this](QMenu& menu) { m_vDialogs.push_back(menu.title()); });
+        Window()->GetSceneObjects().SetMenuRunner([this](QMenu& menu) { m_vDialogs.push_back(menu.title()); });
         // Modal boxes and popups that no runner takes are closed as a user
         // would close them, and counted.
         m_closer.setInterval(20);
@@ -222,7 +222,8 @@ protected:
             << " ao " << model.GetBakeTools().IsAmbientOcclusionCurrent() << " generators "
             << model.GetGenerators().size() << " forces " << model.GetForces().size() << " collision "
             << model.GetCollisionObjects().size() << " node editing " << model.GetEditTools().IsNodeEditing()
-            << " compressed " << window.IsToolbarCompressed() << " extras " << window.GetSavedExtras()
+            << " compressed " << window.GetRibbon().IsCompressed() << " extras "
+            << window.GetDisplayToggles().GetSavedExtras()
             << " isolation " << model.GetVisibility().IsIsolationActive() << " pick " << window.GetFocusPickMode()
             << window.GetDisplaySystem().GetPicking().IsHoverTracking() << '\n';
         // What Copy leaves for Paste.
@@ -775,7 +776,7 @@ const std::map<QString, StateToActOn>& MainWindowActionWalkTest::StatesToActOn()
               CGenerator* pLeaves = t.Generator("Leaves");
               ASSERT_FALSE(pLeaves->GetNodes().empty());
               CNode* pNode = pLeaves->GetNodes().front();
-              t.m_pWindow->PushUndo(pNode, "node edit", false);
+              t.m_pWindow->GetApp().PushUndo(pNode, "node edit", false);
               pNode->CreateCommonEditProperties()->m_pSize->SetFloat(0.5);
               pNode->UpdateProperties();
               ASSERT_TRUE(pNode->IsEdited());
@@ -834,14 +835,14 @@ TEST_F(MainWindowActionWalkTest, EveryEntryOfTheTreeWindowsRibbonAndContextMenuD
     // The tree window's ribbon: its buttons and the five quick entries.
     for (int nButton = 0; nButton < TreeWindowRibbonTable::kButtonCount; ++nButton)
     {
-        QPushButton* pButton = Window()->GetRibbonButton(nButton);
+        QPushButton* pButton = Window()->GetRibbon().GetButton(nButton);
         ASSERT_NE(pButton, nullptr) << nButton;
         if (!pButton->isVisible() || !pButton->isEnabled())
             continue;
         Click(pButton, "ribbon button");
     }
     for (int i = 0; i < 5; ++i)
-        if (QAction* pQuick = Window()->GetQuickAction(i))
+        if (QAction* pQuick = Window()->GetRibbon().GetQuickAction(i))
             Walk(pQuick, "ribbon quick entry");
 
     // The tree window's context menu, with its sub-menus, a generator in
@@ -851,12 +852,12 @@ TEST_F(MainWindowActionWalkTest, EveryEntryOfTheTreeWindowsRibbonAndContextMenuD
             CTreeModel& model = Window()->GetTreeModel();
             // Generators are edited (the ribbon's entries may have left nodes).
             if (model.IsNodeEditingMode())
-                Window()->SlotAllowNodeEditing();
+                Window()->GetDisplayToggles().SlotAllowNodeEditing();
             model.GetEditTools().SelectAll(false);
             const std::vector<CGenerator*>& generators = model.GetGenerators();
             if (!generators.empty())
                 generators[generators.size() / 2]->SetSelected(true);
-            return Window()->BuildContextMenu(false);
+            return Window()->GetViewMenus().BuildContextMenu(false);
         },
         "tree window context menu");
 

@@ -31,6 +31,8 @@
 #include "wind/CFan.h"
 
 #include "gl/ZelPick.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
+#include "shell/ui/CMainWindowSaving.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,9 +70,9 @@ protected:
     }
     void SelectOnly(CGenerator* pGenerator)
     {
-        m_pWindow->SelectAll(false);
+        m_pWindow->GetApp().SelectAll(false);
         static_cast<ZelSandboxIcon*>(pGenerator)->SetSelected(true);
-        m_pWindow->RequestRecompute();
+        m_pWindow->GetApp().RequestRecompute();
         Settle();
     }
     // The first row below the item bound to a plain number of the object.
@@ -149,9 +151,9 @@ protected:
     }
     void SelectOnlyObject(ZelSandboxIcon* pObject)
     {
-        m_pWindow->SelectAll(false);
+        m_pWindow->GetApp().SelectAll(false);
         pObject->SetSelected(true);
-        m_pWindow->RequestRecompute();
+        m_pWindow->GetApp().RequestRecompute();
         Settle();
     }
     std::vector<int32_t> ForceSeeds()
@@ -181,7 +183,7 @@ TEST_F(MainWindowEditorRequestsTest, TheSimplePageModelButtonsActOnTheOpenModel)
     for (const SelectCase& c : cases)
     {
         SCOPED_TRACE(c.pButton);
-        m_pWindow->SelectAll(false);
+        m_pWindow->GetApp().SelectAll(false);
         Settle();
         ASSERT_TRUE(Bar().GetSelection().empty());
         ClickModelButton(c.pButton);
@@ -190,7 +192,7 @@ TEST_F(MainWindowEditorRequestsTest, TheSimplePageModelButtonsActOnTheOpenModel)
         EXPECT_TRUE(Bar().GetToolbox()->isVisible());
     }
 
-    m_pWindow->SelectAll(false);
+    m_pWindow->GetApp().SelectAll(false);
     Settle();
     const std::vector<int32_t> before = ForceSeeds();
     ASSERT_FALSE(before.empty());
@@ -289,7 +291,7 @@ TEST_F(MainWindowEditorRequestsTest, ASaveWithComputeAoOnSaveBakesFirst)
         // A grab leaves the view's context current for the bake.
         static_cast<CDisplaySystemWidget*>(m_pTreeWindow->GetHostWidget())->grabFramebuffer();
         AnswerNextFileQuestion(m_output.filePath(QString("saved%1.vpm").arg(++nSave)));
-        ASSERT_TRUE(m_pWindow->SaveAs(false));
+        ASSERT_TRUE(m_pWindow->GetSaving().SaveAs(false));
         EXPECT_EQ(Model().GetBakeTools().IsAmbientOcclusionCurrent(), c.bPreference);
     }
 }
@@ -315,7 +317,7 @@ TEST_F(MainWindowEditorRequestsTest, UndoAfterTheMeshWizardsZoneLeavesNoDangling
     });
     wizard.start(10);
     AnswerNextFileQuestion(strMesh);
-    m_pWindow->ImportMeshAsset();
+    m_pWindow->GetAssetPanes().ImportMeshAsset();
     wizard.stop();
     Settle();
     ASSERT_TRUE(bWizardShown);
@@ -367,8 +369,8 @@ TEST_F(MainWindowEditorRequestsTest, ClearingCollisionObjectsForgetsThePickedOne
     params.m_bClearExisting = true;
     params.m_bCapsules = false;
     params.m_bSpheres = false;
-    m_pTreeWindow->SetDialogRunner([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
-    m_pTreeWindow->GenerateCollisionPrimitives();
+    m_pTreeWindow->GetSceneObjects().SetDialogRunner([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+    m_pTreeWindow->GetSceneObjects().GenerateCollisionPrimitives();
     EXPECT_TRUE(Model().GetCollisionObjects().empty());
     EXPECT_EQ(ZelGetPickedObject(), nullptr);
     Settle();

@@ -89,7 +89,7 @@ TEST_F(MainWindowTreeWindowCommandsTest, TheTreeWindowEntriesShowTheViewsStateAn
     }
     // A change made in the window itself shows when the menu opens.
     const bool bGrid = pHosted->IsViewItemShown(Item::Grid);
-    Window()->ToggleGrid();
+    Window()->GetDisplayToggles().ToggleGrid();
     emit m_pWindow->menuTree_window->aboutToShow();
     EXPECT_EQ(m_pWindow->actionGrid->isChecked(), !bGrid);
 }
@@ -104,7 +104,7 @@ TEST_F(MainWindowTreeWindowCommandsTest, ExtrasAndCollisionPrimitivesActOnTheAct
     EXPECT_EQ(model.GetDrawState().GetDrawFlags(), uiFlags);
 
     std::vector<QString> vAsked;
-    Window()->SetDialogRunner([&vAsked](QDialog& dialog) {
+    Window()->GetSceneObjects().SetDialogRunner([&vAsked](QDialog& dialog) {
         vAsked.push_back(dialog.windowTitle());
         return static_cast<int>(QDialog::Rejected);
     });
@@ -141,7 +141,7 @@ TEST_F(MainWindowTreeWindowCommandsTest, TheOKeyOnTheViewBakesWithoutTheDialogOn
         EXPECT_EQ(m_vDialogs.size(), c.nDialogs);
         // Without the dialog the bake ran; the rejected dialog bakes nothing.
         EXPECT_EQ(model.GetBakeTools().IsAmbientOcclusionCurrent(), c.bBypass);
-        EXPECT_FALSE(m_pWindow->IsKeyDown('O'));
+        EXPECT_FALSE(m_pWindow->GetApp().IsKeyDown('O'));
     }
 }
 
@@ -301,7 +301,7 @@ TEST_F(MainWindowTreeWindowCommandsTest, MakeCurrentAndTheSwapCountdownUseTheAct
     ASSERT_NE(pOther, nullptr);
     pOther->makeCurrent();
     ASSERT_NE(QOpenGLContext::currentContext(), View()->context());
-    m_pWindow->MakeCurrent();
+    m_pWindow->GetApp().MakeCurrent();
     EXPECT_EQ(QOpenGLContext::currentContext(), View()->context());
 
     // After a progress dialog the view is updated until its paints counted
@@ -318,8 +318,8 @@ TEST_F(MainWindowTreeWindowCommandsTest, TheWindDisplayModeChecksItsFanEntry)
                                                             {0, &MainWindow::actionAlways}};
     for (const auto& [nMode, pAction] : cases)
     {
-        m_pWindow->SetWindDisplayMode(nMode);
-        EXPECT_EQ(m_pWindow->GetWindDisplayMode(), nMode);
+        m_pWindow->GetApp().SetWindDisplayMode(nMode);
+        EXPECT_EQ(m_pWindow->GetApp().GetWindDisplayMode(), nMode);
         EXPECT_TRUE(((*m_pWindow).*pAction)->isChecked()) << nMode;
     }
 }

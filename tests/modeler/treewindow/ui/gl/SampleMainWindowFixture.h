@@ -20,6 +20,7 @@
 #include "view/ui/CDisplaySystemWidget.h"
 
 #include "gl/ZelGlRenderers.h"
+#include "shell/ui/CMainWindowSaving.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -64,7 +65,7 @@ protected:
         });
         m_pWindow->SetProcessExit([this](int nCode) { m_vExitCodes.push_back(nCode); });
         // No compiler runs after a save.
-        m_pWindow->SetCompilerLauncher(m_folder.filePath(QStringLiteral("no_compiler")));
+        m_pWindow->GetSaving().SetCompilerLauncher(m_folder.filePath(QStringLiteral("no_compiler")));
         m_pWindow->GetHelp().SetUrlOpener([this](const QUrl& url) { m_vUrls.push_back(url); });
         m_pWindow->resize(1280, 1000);
         m_pWindow->showNormal();

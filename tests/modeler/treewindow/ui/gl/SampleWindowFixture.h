@@ -17,6 +17,7 @@
 #include "view/gl/ModelerGlRenderers.h"
 
 #include "gl/ZelGlRenderers.h"
+#include "shell/ui/CMainWindowSaving.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -48,7 +49,7 @@ protected:
         m_pWindow->SetMessageService(std::move(pMessages));
         m_pWindow->SetDialogRunner([this](QDialog& dialog) { return m_fnDialog ? m_fnDialog(dialog) : 0; });
         // Saves compile nothing here.
-        m_pWindow->SetCompilerLauncher(m_output.filePath("no-launcher"));
+        m_pWindow->GetSaving().SetCompilerLauncher(m_output.filePath("no-launcher"));
         m_pWindow->resize(1280, 1000);
         m_pWindow->showNormal();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));

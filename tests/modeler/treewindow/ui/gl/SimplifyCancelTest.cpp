@@ -97,7 +97,7 @@ TEST_F(SimplifyCancelTest, CancelAfterAStoppedRenderLeavesTheSavedModelUnchanged
     ASSERT_NE(Editor(), nullptr);
     CGenerator* pSource = SecondLevelGenerator();
     ASSERT_NE(pSource, nullptr);
-    m_pWindow->SelectAll(false);
+    m_pWindow->GetApp().SelectAll(false);
     static_cast<ZelSandboxIcon*>(pSource)->SetSelected(true);
     Settle();
     const std::string strBefore = SaveAndRead();

@@ -67,8 +67,8 @@ protected:
     }
     void WithWindMenu(const std::function<void(QMenu&)>& fnLook)
     {
-        m_window.SetMenuRunner(fnLook);
-        m_window.SlotNewWindMenu();
+        m_window.GetSceneObjects().SetMenuRunner(fnLook);
+        m_window.GetSceneObjects().SlotNewWindMenu();
     }
     // A look at a menu with its submenu open, for a person (not compared).
     static void SavePopup(QMenu& menu, QMenu& submenu, const QString& strPath)
@@ -111,39 +111,39 @@ TEST_F(TreeWindowDegradationTest, ButtonSwitchesAllOffAndRestoresTheRemembered)
     for (const DegradationFlags& on : cases)
     {
         SetFlags(on);
-        m_window.SlotDegradationButton(true);
+        m_window.GetDegradation().SlotDegradationButton(true);
         EXPECT_EQ(Flags(), allOff);
-        EXPECT_EQ(m_window.GetSavedDegradation(), on.m_bDegradation);
-        EXPECT_EQ(m_window.GetSavedInteractiveDegradation(), on.m_bInteractive);
-        EXPECT_EQ(m_window.GetSavedLowDetailNavigation(), on.m_bLowDetail);
+        EXPECT_EQ(m_window.GetDegradation().GetSavedDegradation(), on.m_bDegradation);
+        EXPECT_EQ(m_window.GetDegradation().GetSavedInteractiveDegradation(), on.m_bInteractive);
+        EXPECT_EQ(m_window.GetDegradation().GetSavedLowDetailNavigation(), on.m_bLowDetail);
         EXPECT_FALSE(Model().IsDegradationEnabled());
 
-        m_window.SlotDegradationButton(false);
+        m_window.GetDegradation().SlotDegradationButton(false);
         EXPECT_EQ(Flags(), on);
         EXPECT_EQ(Model().IsDegradationEnabled(), on.m_bInteractive) << "the model follows the root";
     }
 
     // The ribbon's refresh leaves the switches alone.
-    m_window.SetUpdatingToolbar(true);
-    m_window.SlotDegradationButton(true);
+    m_window.GetRibbon().SetUpdatingToolbar(true);
+    m_window.GetDegradation().SlotDegradationButton(true);
     EXPECT_EQ(Flags(), cases[2]);
-    m_window.SetUpdatingToolbar(false);
+    m_window.GetRibbon().SetUpdatingToolbar(false);
 }
 
 TEST_F(TreeWindowDegradationTest, SwitchesFlipOneFlagAndEditSlotsFilterTheGroups)
 {
     SetFlags(DegradationFlags{});
-    m_window.SlotToggleDegradation();
+    m_window.GetDegradation().SlotToggleDegradation();
     EXPECT_EQ(Flags(), (DegradationFlags{true, false, false}));
-    m_window.SlotFastEdit(true);
+    m_window.GetDegradation().SlotFastEdit(true);
     EXPECT_EQ(Flags(), (DegradationFlags{true, true, false}));
-    m_window.SlotToggleLowDetailNav();
+    m_window.GetDegradation().SlotToggleLowDetailNav();
     EXPECT_EQ(Flags(), (DegradationFlags{true, true, true}));
-    m_window.SlotToggleInteractiveDegradation();
+    m_window.GetDegradation().SlotToggleInteractiveDegradation();
     EXPECT_EQ(Flags(), (DegradationFlags{true, false, true}));
 
-    m_window.SlotEditDegradation();
-    m_window.SlotEditInteractiveDegradation();
+    m_window.GetDegradation().SlotEditDegradation();
+    m_window.GetDegradation().SlotEditInteractiveDegradation();
     const std::vector<std::string> filters = m_app.PropertyFilters();
     ASSERT_EQ(filters.size(), 2u);
     EXPECT_EQ(filters[0], "Degradation:");
@@ -221,12 +221,12 @@ TEST_F(TreeWindowDegradationTest, GuardedWindToggleWaitsForTheRibbon)
     CFan* pFan = Model().GetFan();
     ASSERT_NE(pFan, nullptr);
     const bool bBefore = pFan->IsWindEnabled();
-    m_window.SetUpdatingToolbar(true);
-    m_window.SlotToggleWind(true);
+    m_window.GetRibbon().SetUpdatingToolbar(true);
+    m_window.GetSceneObjects().SlotToggleWind(true);
     EXPECT_EQ(pFan->IsWindEnabled(), bBefore);
-    m_window.SetUpdatingToolbar(false);
+    m_window.GetRibbon().SetUpdatingToolbar(false);
     const int nRefreshes = m_app.TreeWindowRefreshRequests();
-    m_window.SlotToggleWind(true);
+    m_window.GetSceneObjects().SlotToggleWind(true);
     EXPECT_GT(m_app.TreeWindowRefreshRequests(), nRefreshes);
 }
 
@@ -269,7 +269,7 @@ TEST_F(TreeWindowDegradationTest, ShowFanEntriesFollowAndSetTheApplicationsMode)
         EXPECT_GT(m_app.m_nMainWindowUpdates, nMainWindowUpdates) << "the main window's fan entries follow";
 
         m_app.m_nFanMode = nMode;
-        std::unique_ptr<QMenu> pWindowMenu = m_window.BuildWindowMenu();
+        std::unique_ptr<QMenu> pWindowMenu = m_window.GetViewMenus().BuildWindowMenu();
         ASSERT_NE(Find(*pWindowMenu, "Show fan"), nullptr);
         if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
             SavePopup(*pWindowMenu, *Find(*pWindowMenu, "Show fan")->menu(),
@@ -321,11 +321,11 @@ TEST_F(TreeWindowDegradationTest, WeatherPresetsApplyTheirConditions)
 TEST_F(TreeWindowDegradationTest, DisableComputeFreezesAndThawsTheModel)
 {
     ASSERT_FALSE(Model().IsComputeFrozen());
-    m_window.SlotToggleDisableCompute();
+    m_window.GetDegradation().SlotToggleDisableCompute();
     EXPECT_TRUE(Model().IsComputeFrozen());
     Root().SetStateFlag(CNode::kStateSkeletonDirty, false);
     const int nUpdates = m_app.ViewUpdateRequests();
-    m_window.SlotToggleDisableCompute();
+    m_window.GetDegradation().SlotToggleDisableCompute();
     EXPECT_FALSE(Model().IsComputeFrozen());
     EXPECT_TRUE(Root().IsSkeletonDirty()) << "the tree computes again after the thaw";
     EXPECT_GT(m_app.ViewUpdateRequests(), nUpdates);

@@ -76,8 +76,8 @@ TEST_F(TreeWindowFileTest, LoadingGivesBackEveryValue)
     Property(m_window, kTwManualFarClip).SetFloat(250.0);
     Property(m_window, kTwUserConstant2W).SetFloat(-3.5);
     Property(m_window, kTwLayout).SetInt(3);
-    m_window.SetSavedDegradationStates(false, true, true);
-    m_window.SetSavedExtras(0x60u);
+    m_window.GetDegradation().SetSavedDegradationStates(false, true, true);
+    m_window.GetDisplayToggles().SetSavedExtras(0x60u);
     const std::string strPath = PathOf("values.vpm");
     ASSERT_TRUE(m_window.Save(strPath, false).Report(ZelSysApp::Instance()));
 
@@ -87,10 +87,10 @@ TEST_F(TreeWindowFileTest, LoadingGivesBackEveryValue)
     for (int nSlot = 0; nSlot < kTreeWindowPropertyCount; ++nSlot)
         EXPECT_EQ(Property(loaded, nSlot).GetString(), Property(m_window, nSlot).GetString())
             << Property(m_window, nSlot).GetFullName();
-    EXPECT_FALSE(loaded.GetSavedLowDetailNavigation());
-    EXPECT_TRUE(loaded.GetSavedInteractiveDegradation());
-    EXPECT_TRUE(loaded.GetSavedDegradation());
-    EXPECT_EQ(loaded.GetSavedExtras(), 0x60u);
+    EXPECT_FALSE(loaded.GetDegradation().GetSavedLowDetailNavigation());
+    EXPECT_TRUE(loaded.GetDegradation().GetSavedInteractiveDegradation());
+    EXPECT_TRUE(loaded.GetDegradation().GetSavedDegradation());
+    EXPECT_EQ(loaded.GetDisplayToggles().GetSavedExtras(), 0x60u);
     // The grids come from the view block, which the file holds as saved.
     loaded.UpdateProperties();
     EXPECT_EQ(loaded.GetDisplaySystem().GetGrid(loaded.GetDisplaySystem().GetCurrentSlot())->GetSpacing(), 7);
@@ -124,22 +124,22 @@ TEST_F(TreeWindowFileTest, AFileCannotSetForeignBitsSlashesOrValuesOutOfRange)
     ASSERT_TRUE(loaded.Load(strEdited).Report(ZelSysApp::Instance()));
     EXPECT_EQ(Property(loaded, kTwBackgroundImage).GetString(), "C:/u/dusk.png");
     EXPECT_FLOAT_EQ(static_cast<float>(Property(loaded, kTwManualFarClip).GetFloat()), 0.1001f);
-    EXPECT_EQ(loaded.GetSavedExtras(), 0x1E0u);
+    EXPECT_EQ(loaded.GetDisplayToggles().GetSavedExtras(), 0x1E0u);
     // An unknown name is skipped and the rest of the window is read.
     EXPECT_EQ(Property(loaded, kTwTransparency).GetInt(), 0);
     EXPECT_FLOAT_EQ(static_cast<float>(Property(loaded, kTwAlphaTestValue).GetFloat()), 0.75f);
-    EXPECT_TRUE(loaded.GetSavedLowDetailNavigation());
+    EXPECT_TRUE(loaded.GetDegradation().GetSavedLowDetailNavigation());
 }
 
 TEST_F(TreeWindowFileTest, AnExtraBlockWithoutTheFourKeysKeepsTheMembers)
 {
-    m_window.SetSavedDegradationStates(false, true, true);
-    m_window.SetSavedExtras(0x40u);
+    m_window.GetDegradation().SetSavedDegradationStates(false, true, true);
+    m_window.GetDisplayToggles().SetSavedExtras(0x40u);
     ZelMasterXMLInterface xml;
     xml.New("Extra");
     m_window.ReadXml(xml);
-    EXPECT_FALSE(m_window.GetSavedLowDetailNavigation());
-    EXPECT_TRUE(m_window.GetSavedInteractiveDegradation());
-    EXPECT_TRUE(m_window.GetSavedDegradation());
-    EXPECT_EQ(m_window.GetSavedExtras(), 0x40u);
+    EXPECT_FALSE(m_window.GetDegradation().GetSavedLowDetailNavigation());
+    EXPECT_TRUE(m_window.GetDegradation().GetSavedInteractiveDegradation());
+    EXPECT_TRUE(m_window.GetDegradation().GetSavedDegradation());
+    EXPECT_EQ(m_window.GetDisplayToggles().GetSavedExtras(), 0x40u);
 }

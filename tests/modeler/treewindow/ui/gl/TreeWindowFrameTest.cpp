@@ -160,14 +160,14 @@ TEST_F(TreeWindowFrameTest, ASequenceRenderDrawsNothingAndMovesNoFlag)
 {
     DrawFrame();
     DrawFrame();
-    m_pWindow->SetSequenceRendering(true);
-    m_pWindow->RequestAnotherPass();
+    m_pWindow->GetFrameRequests().SetSequenceRendering(true);
+    m_pWindow->GetFrameRequests().RequestAnotherPass();
     m_pWindow->GetHud().AddHudMessage("kept");
     const bool bBefore = m_pWindow->NeedsAnotherPass();
     DrawFrame();
     EXPECT_EQ(m_pWindow->NeedsAnotherPass(), bBefore);
     EXPECT_EQ(m_pWindow->GetHud().GetHudMessages().size(), 1u);
-    m_pWindow->SetSequenceRendering(false);
+    m_pWindow->GetFrameRequests().SetSequenceRendering(false);
     DrawFrame();
     EXPECT_TRUE(m_pWindow->NeedsAnotherPass()) << "the request waited for a drawn frame";
     EXPECT_TRUE(m_pWindow->GetHud().GetHudMessages().empty()) << "one-frame warnings are gone after a frame";
@@ -227,13 +227,13 @@ TEST_F(TreeWindowFrameTest, ShiftDoublesTheLightsTurnNotItsTilt)
             fDelta += 360.0f;
         return fDelta;
     };
-    const float fPlain = turned([this]() { m_pWindow->RotateLightByDrag(10.0f, 3.0f); });
+    const float fPlain = turned([this]() { m_pWindow->GetPointer().TurnByDrag(false, 10.0f, 3.0f); });
     m_app.m_bShiftDown = true;
-    const float fShift = turned([this]() { m_pWindow->RotateLightByDrag(10.0f, 3.0f); });
+    const float fShift = turned([this]() { m_pWindow->GetPointer().TurnByDrag(false, 10.0f, 3.0f); });
     EXPECT_NEAR(std::fabs(fPlain), 10.0f, 0.05f);
     EXPECT_NEAR(fShift, 2.0f * fPlain, 0.05f);
     // A vertical drag tilts: the heading about Z stays.
-    EXPECT_NEAR(turned([this]() { m_pWindow->RotateLightByDrag(1.0f, 8.0f); }), 0.0f, 0.05f);
+    EXPECT_NEAR(turned([this]() { m_pWindow->GetPointer().TurnByDrag(false, 1.0f, 8.0f); }), 0.0f, 0.05f);
 }
 
 TEST_F(TreeWindowFrameTest, SafeFrameAndOverlayInTheHud)
@@ -263,7 +263,7 @@ TEST_F(TreeWindowFrameTest, SafeFrameAndOverlayInTheHud)
     };
     EXPECT_GT(brightTop(withOverlay), 50);
 
-    m_pWindow->ToggleOverlay();
+    m_pWindow->GetDisplayToggles().ToggleOverlay();
     EXPECT_FALSE(m_pWindow->IsOverlayShown());
     const QImage withoutOverlay = m_pHost->Grab();
     if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
@@ -343,11 +343,11 @@ TEST_F(TreeWindowFrameTest, TheHudWritesThePointerStateAndAColumnNotDrawnIsNotHi
     const auto Hit = [this](float fX, float fY, bool bSlider) {
         ZelMouseState state;
         state.SetPosition(fX, fY);
-        return bSlider ? m_pWindow->IsOverLodSlider(state) : m_pWindow->IsOverWindControls(state);
+        return bSlider ? m_pWindow->GetPointer().IsOverLodSlider(state)
+                       : m_pWindow->GetPointer().IsOverWindControls(state);
     };
     const float fSliderMiddle = 0.5f * (p.m_fLodSliderTop + p.m_fLodSliderBottom);
     const float fWindMiddle = 0.5f * (p.m_wind.m_fTop + p.m_wind.m_fBottom);
-    EXPECT_EQ(m_pWindow->GetWindIndicatorTop(), p.m_wind.m_fTop);
     EXPECT_LT(p.m_wind.m_fBottom, p.m_wind.m_fStrengthHandle + 0.001f);
     EXPECT_TRUE(Hit(20.0f, fSliderMiddle, true));
     EXPECT_TRUE(Hit(kWidth - 30.0f, fWindMiddle, false));

@@ -121,10 +121,10 @@ protected:
         InstallZelGlRenderers();
         InstallModelerGlRenderers();
         m_pWindow = new CTreeWindow(); // owned by the view widget
-        m_pWindow->SetTemplateMenuBuilder(&m_templates);
+        m_pWindow->GetViewMenus().SetTemplateMenuBuilder(&m_templates);
         m_app.m_pModel = &m_pWindow->GetTreeModel();
         m_pHost = std::make_unique<ViewTestWindow>(m_pWindow, ZelDisplaySystemHost::RefreshKind::ViewUpdate, 480, 200);
-        m_pWindow->BuildToolbarRibbon(&m_pHost->GetGroup());
+        m_pWindow->GetRibbon().Build(&m_pHost->GetGroup());
         m_pWindow->RefreshToolbarState();
         m_app.ClearRecords();
     }
@@ -143,7 +143,7 @@ protected:
         m_app.m_bShiftDown = false;
         m_app.m_bControlDown = false;
     }
-    QPushButton* Button(Ribbon eButton) { return m_pWindow->GetRibbonButton(eButton); }
+    QPushButton* Button(Ribbon eButton) { return m_pWindow->GetRibbon().GetButton(eButton); }
 
     CancellingHostApp m_app;
     TempSettingsStore m_store;
@@ -226,7 +226,7 @@ TEST_F(TreeWindowKeysMenusTest, RenderMenuOrderChecksAndPreviousMode)
     for (int nMode : {2, 5, 9})
     {
         Model().GetDrawState().SetRenderMode(nMode);
-        const std::vector<Entry> entries = EntriesOf(*m_pWindow->BuildRenderModeMenu());
+        const std::vector<Entry> entries = EntriesOf(*m_pWindow->GetViewMenus().BuildRenderModeMenu());
         ASSERT_EQ(entries.size(), static_cast<size_t>(expected.size()));
         for (size_t i = 0; i < entries.size(); ++i)
         {
@@ -236,7 +236,7 @@ TEST_F(TreeWindowKeysMenusTest, RenderMenuOrderChecksAndPreviousMode)
     }
     Model().GetDrawState().SetRenderMode(4);
     Model().GetDrawState().SetRenderMode(8);
-    auto pMenu = m_pWindow->BuildRenderModeMenu();
+    auto pMenu = m_pWindow->GetViewMenus().BuildRenderModeMenu();
     QAction* pUnlit = Find(*pMenu, "Unlit\tCtrl+3");
     ASSERT_NE(pUnlit, nullptr);
     EXPECT_TRUE(pUnlit->isChecked());
@@ -250,7 +250,7 @@ TEST_F(TreeWindowKeysMenusTest, CancelledLightmapLeavesRealisticWithTheOldModeAs
 {
     Model().GetDrawState().SetRenderMode(4);
     m_app.m_bCancel = true;
-    auto pMenu = m_pWindow->BuildRenderModeMenu();
+    auto pMenu = m_pWindow->GetViewMenus().BuildRenderModeMenu();
     Find(*pMenu, "Lightmap density\tCtrl+0")->trigger();
     EXPECT_EQ(Model().GetDrawState().GetRenderMode(), 11);
     EXPECT_EQ(Model().GetDrawState().GetPreviousRenderMode(), 4);
@@ -262,22 +262,22 @@ TEST_F(TreeWindowKeysMenusTest, ExtrasToggleRemembersUntilADrawFlagChanges)
 {
     const uint32_t uiFresh = 0xFFFFFE1Fu;
     Model().GetDrawState().SetDrawFlags(uiFresh);
-    m_pWindow->SlotToggleExtras(true);
+    m_pWindow->GetDisplayToggles().SlotToggleExtras(true);
     EXPECT_EQ(Model().GetDrawState().GetDrawFlags() & 0x1E0u, 32u);
 
     Model().GetDrawState().SetDrawFlags(uiFresh | 32u | 256u);
-    m_pWindow->SlotToggleExtras(true);
+    m_pWindow->GetDisplayToggles().SlotToggleExtras(true);
     EXPECT_EQ(Model().GetDrawState().GetDrawFlags(), uiFresh);
-    m_pWindow->SlotToggleExtras();
+    m_pWindow->GetDisplayToggles().SlotToggleExtras();
     EXPECT_EQ(Model().GetDrawState().GetDrawFlags(), uiFresh | 32u | 256u);
 
-    m_pWindow->SlotToggleExtras(true);
-    auto pShow = m_pWindow->BuildShowMenu();
+    m_pWindow->GetDisplayToggles().SlotToggleExtras(true);
+    auto pShow = m_pWindow->GetViewMenus().BuildShowMenu();
     QAction* pLeaves = Find(*pShow, "Leaves\t1");
     ASSERT_NE(pLeaves, nullptr);
     pLeaves->trigger();
     pLeaves->trigger();
-    m_pWindow->SlotToggleExtras(true);
+    m_pWindow->GetDisplayToggles().SlotToggleExtras(true);
     EXPECT_EQ(Model().GetDrawState().GetDrawFlags() & 0x1E0u, 32u);
 
     // Leaves with one of its bits set swaps them.
@@ -314,9 +314,9 @@ TEST_F(TreeWindowKeysMenusTest, RibbonButtonsCompressionAndTheStoredSetting)
 
     auto* pSecond = new CTreeWindow();
     ViewTestWindow second(pSecond, ZelDisplaySystemHost::RefreshKind::ViewUpdate, 200, 120);
-    pSecond->BuildToolbarRibbon(&second.GetGroup());
-    EXPECT_TRUE(pSecond->IsToolbarCompressed());
-    EXPECT_TRUE(pSecond->GetRibbonButton(TreeWindowRibbonTable::kRender)->text().isEmpty());
+    pSecond->GetRibbon().Build(&second.GetGroup());
+    EXPECT_TRUE(pSecond->GetRibbon().IsCompressed());
+    EXPECT_TRUE(pSecond->GetRibbon().GetButton(TreeWindowRibbonTable::kRender)->text().isEmpty());
 }
 
 TEST_F(TreeWindowKeysMenusTest, AStoredValueThatIsNotABooleanReadsAsExpanded)
@@ -324,9 +324,9 @@ TEST_F(TreeWindowKeysMenusTest, AStoredValueThatIsNotABooleanReadsAsExpanded)
     QSettings().setValue("preferences/m_bCompressedToolbar", "sometimes");
     auto* pSecond = new CTreeWindow();
     ViewTestWindow second(pSecond, ZelDisplaySystemHost::RefreshKind::ViewUpdate, 200, 120);
-    pSecond->BuildToolbarRibbon(&second.GetGroup());
-    EXPECT_FALSE(pSecond->IsToolbarCompressed());
-    EXPECT_EQ(pSecond->GetRibbonButton(TreeWindowRibbonTable::kRender)->text(), "Render");
+    pSecond->GetRibbon().Build(&second.GetGroup());
+    EXPECT_FALSE(pSecond->GetRibbon().IsCompressed());
+    EXPECT_EQ(pSecond->GetRibbon().GetButton(TreeWindowRibbonTable::kRender)->text(), "Render");
 }
 
 TEST_F(TreeWindowKeysMenusTest, RefreshShowsToolAndFastEditWithoutSignals)
@@ -353,7 +353,7 @@ TEST_F(TreeWindowKeysMenusTest, RefreshShowsToolAndFastEditWithoutSignals)
     // One leaf bit checks Leaves.
     Model().GetDrawState().SetDrawFlags((Model().GetDrawState().GetDrawFlags() & ~3u) | 2u);
     m_pWindow->RefreshToolbarState();
-    EXPECT_TRUE(m_pWindow->GetQuickAction(0)->isChecked());
+    EXPECT_TRUE(m_pWindow->GetRibbon().GetQuickAction(0)->isChecked());
 }
 
 // --- context menu ------------------------------------------------------------------------------------------
@@ -364,7 +364,7 @@ TEST_F(TreeWindowKeysMenusTest, ContextMenuAddGeometryFollowsTheSelection)
     ASSERT_NE(pTree, nullptr);
     EXPECT_FALSE(pTree->IsSelected());
     {
-        auto pMenu = m_pWindow->BuildContextMenu(false);
+        auto pMenu = m_pWindow->GetViewMenus().BuildContextMenu(false);
         QMenu* pAdd = Submenu(*pMenu, "Add geometry");
         ASSERT_NE(pAdd, nullptr);
         EXPECT_NE(Find(*pAdd, "From file..."), nullptr);
@@ -379,7 +379,7 @@ TEST_F(TreeWindowKeysMenusTest, ContextMenuAddGeometryFollowsTheSelection)
     pForce->SetSelected(true);
     std::vector<ZelDisplayObject*> selected;
     Model().GetEditTools().GatherSelection(selected, false);
-    auto pMixed = m_pWindow->BuildContextMenu(false);
+    auto pMixed = m_pWindow->GetViewMenus().BuildContextMenu(false);
     EXPECT_EQ(Submenu(*pMixed, "Add geometry"), nullptr);
     EXPECT_EQ(Submenu(*pMixed, "Add geometry to selected"), nullptr);
     // A force selected: the clipboard entries are on; Paste waits for a copy.
@@ -394,7 +394,7 @@ TEST_F(TreeWindowKeysMenusTest, ContextMenuAddGeometryFollowsTheSelection)
 
 TEST_F(TreeWindowKeysMenusTest, ContextMenuLabelVariantViewportsAndMeshes)
 {
-    const std::vector<Entry> label = EntriesOf(*m_pWindow->BuildContextMenu(true));
+    const std::vector<Entry> label = EntriesOf(*m_pWindow->GetViewMenus().BuildContextMenu(true));
     ASSERT_GE(label.size(), 7u);
     EXPECT_EQ(label[0].strText, "Perspective");
     EXPECT_EQ(label[4].strText, "Demo camera");
@@ -406,7 +406,7 @@ TEST_F(TreeWindowKeysMenusTest, ContextMenuLabelVariantViewportsAndMeshes)
         EXPECT_NE(entry.strText, "Properties...");
     }
 
-    auto pFull = m_pWindow->BuildContextMenu(false);
+    auto pFull = m_pWindow->GetViewMenus().BuildContextMenu(false);
     QMenu* pMesh = Submenu(*Submenu(*pFull, "Add force"), "Mesh");
     ASSERT_NE(pMesh, nullptr);
     EXPECT_EQ(pMesh->actions().front()->text(), "No specified mesh");
@@ -417,7 +417,7 @@ TEST_F(TreeWindowKeysMenusTest, ContextMenuLabelVariantViewportsAndMeshes)
     // An orthographic view: camera and navigation entries are off.
     C3dDisplaySystem& display = m_pWindow->GetDisplaySystem();
     display.SetCurrentProjectionType(1, nullptr, nullptr);
-    auto pOrtho = m_pWindow->BuildContextMenu(false);
+    auto pOrtho = m_pWindow->GetViewMenus().BuildContextMenu(false);
     QMenu* pZoom = Submenu(*pOrtho, "Zoom");
     for (const char* pText : {"Copy camera", "Paste camera", "Reset camera\t>"})
         EXPECT_FALSE(Find(*pZoom, pText)->isEnabled()) << pText;
@@ -431,7 +431,7 @@ TEST_F(TreeWindowKeysMenusTest, ContextMenuLabelVariantViewportsAndMeshes)
 TEST_F(TreeWindowKeysMenusTest, ContextMenuIsShownAtTheCursor)
 {
     PopupMenuChoice choice{QString()};
-    m_pWindow->ShowContextMenu();
+    m_pWindow->GetViewMenus().ShowContextMenu();
     EXPECT_TRUE(choice.WasShown());
 }
 
@@ -442,25 +442,25 @@ TEST_F(TreeWindowKeysMenusTest, MissingPicturesLeaveTextsAndTheArrowCursor)
     m_app.m_strAppDirectory = empty.path().toStdString() + "/bin";
     auto* pSecond = new CTreeWindow();
     ViewTestWindow second(pSecond, ZelDisplaySystemHost::RefreshKind::ViewUpdate, 200, 120);
-    pSecond->BuildToolbarRibbon(&second.GetGroup());
-    QPushButton* pRender = pSecond->GetRibbonButton(TreeWindowRibbonTable::kRender);
+    pSecond->GetRibbon().Build(&second.GetGroup());
+    QPushButton* pRender = pSecond->GetRibbon().GetButton(TreeWindowRibbonTable::kRender);
     ASSERT_NE(pRender, nullptr);
     EXPECT_EQ(pRender->text(), "Render");
     EXPECT_TRUE(pRender->icon().isNull());
-    ASSERT_NE(pSecond->GetFocusCursor(), nullptr);
-    EXPECT_EQ(pSecond->GetFocusCursor()->shape(), Qt::ArrowCursor);
-    EXPECT_EQ(m_pWindow->GetFocusCursor()->shape(), Qt::BitmapCursor);
+    ASSERT_NE(pSecond->GetRibbon().GetFocusCursor(), nullptr);
+    EXPECT_EQ(pSecond->GetRibbon().GetFocusCursor()->shape(), Qt::ArrowCursor);
+    EXPECT_EQ(m_pWindow->GetRibbon().GetFocusCursor()->shape(), Qt::BitmapCursor);
 }
 
 TEST_F(TreeWindowKeysMenusTest, AddGeometryMenuOffersDefaultsOnlyWithShift)
 {
-    auto pPlain = m_pWindow->BuildAddGeometryMenu();
+    auto pPlain = m_pWindow->GetViewMenus().BuildAddGeometryMenu();
     EXPECT_NE(Submenu(*pPlain, "Branches"), nullptr);
     EXPECT_EQ(pPlain->actions().back()->text(), "From file...");
     EXPECT_TRUE(m_templates.m_vDefaults.empty());
 
     m_app.m_bShiftDown = true;
-    auto pShift = m_pWindow->BuildAddGeometryMenu();
+    auto pShift = m_pWindow->GetViewMenus().BuildAddGeometryMenu();
     m_app.m_bShiftDown = false;
     const size_t nTemplates = Model().GetNodeTemplates().GetCount();
     ASSERT_GT(nTemplates, 1u);
@@ -469,8 +469,8 @@ TEST_F(TreeWindowKeysMenusTest, AddGeometryMenuOffersDefaultsOnlyWithShift)
     EXPECT_TRUE(pShift->actions().back()->text().startsWith("Add default "));
 
     // Without a generation editor the popup is empty.
-    m_pWindow->SetTemplateMenuBuilder(nullptr);
-    EXPECT_TRUE(m_pWindow->BuildAddGeometryMenu()->actions().isEmpty());
+    m_pWindow->GetViewMenus().SetTemplateMenuBuilder(nullptr);
+    EXPECT_TRUE(m_pWindow->GetViewMenus().BuildAddGeometryMenu()->actions().isEmpty());
 }
 
 TEST_F(TreeWindowKeysMenusTest, SelectionStyleEntriesFollowTheModel)
@@ -481,13 +481,13 @@ TEST_F(TreeWindowKeysMenusTest, SelectionStyleEntriesFollowTheModel)
     for (int nStyle : {1, 2, 4})
     {
         Model().GetDrawState().SetSelectionStyle(nStyle);
-        auto pMenu = m_pWindow->BuildSelectionMenu();
+        auto pMenu = m_pWindow->GetViewMenus().BuildSelectionMenu();
         EXPECT_FALSE(Find(*pMenu, "Toggle highlighting\t~")->isEnabled());
         int nChecked = 0;
         for (QAction* pAction : pMenu->actions())
             nChecked += pAction->isChecked() ? 1 : 0;
         EXPECT_EQ(nChecked, 1) << nStyle;
-        auto pShow = m_pWindow->BuildShowMenu();
+        auto pShow = m_pWindow->GetViewMenus().BuildShowMenu();
         QMenu* pStyles = Submenu(*pShow, "Selection style");
         ASSERT_NE(pStyles, nullptr);
         nChecked = 0;
@@ -503,7 +503,7 @@ TEST_F(TreeWindowKeysMenusTest, DemoCameraIsCheckedOnlyForTheDemoCamera)
     C3dCamera camera;
     display.SetCurrentProjectionType(4, &camera, "Other");
     ASSERT_EQ(display.GetCurrentProjectionType(), 4);
-    const std::vector<Entry> entries = EntriesOf(*m_pWindow->BuildContextMenu(true));
+    const std::vector<Entry> entries = EntriesOf(*m_pWindow->GetViewMenus().BuildContextMenu(true));
     EXPECT_EQ(entries[4].strText, "Demo camera");
     EXPECT_FALSE(entries[4].bChecked);
     for (size_t i = 0; i < 4; ++i)
@@ -532,7 +532,7 @@ TEST_F(TreeWindowKeysMenusTest, ArrowsMoveTheSelectionAndTwoGeneratorsAddToSelec
     pB->SetSelected(true);
     std::vector<ZelDisplayObject*> selected;
     Model().GetEditTools().GatherSelection(selected, false);
-    auto pMenu = m_pWindow->BuildContextMenu(false);
+    auto pMenu = m_pWindow->GetViewMenus().BuildContextMenu(false);
     EXPECT_NE(Submenu(*pMenu, "Add geometry to selected"), nullptr);
     EXPECT_EQ(Submenu(*pMenu, "Add geometry"), nullptr);
 }

@@ -32,6 +32,8 @@
 #include "ZelProperty.h"
 #include "ZelVector3.h"
 #include "gl/ZelGlRenderers.h"
+#include "shell/ui/CMainWindowAssetPanes.h"
+#include "shell/ui/CMainWindowSaving.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -195,8 +197,8 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
     QMdiSubWindow* pSubWindow = m_pWindow->findChild<QMdiArea*>()->currentSubWindow();
     ASSERT_NE(pSubWindow, nullptr);
     EXPECT_TRUE(pSubWindow->widget()->isAncestorOf(pView));
-    ASSERT_NE(pWindow->GetRibbonButton(TreeWindowRibbonTable::kRender), nullptr);
-    EXPECT_TRUE(pWindow->GetRibbonButton(TreeWindowRibbonTable::kRender)->isVisible());
+    ASSERT_NE(pWindow->GetRibbon().GetButton(TreeWindowRibbonTable::kRender), nullptr);
+    EXPECT_TRUE(pWindow->GetRibbon().GetButton(TreeWindowRibbonTable::kRender)->isVisible());
     EXPECT_TRUE(m_pWindow->actionExport_image_sequence->isVisible());
     EXPECT_TRUE(m_pWindow->actionExport_image_sequence->isEnabled());
     // The view gets the room the docks take.
@@ -363,14 +365,14 @@ TEST_F(TreeWindowMakerTest, EveryMenuAndRibbonEntryReachesAWindowSlot)
 {
     CTreeWindow* pWindow = OpenSample();
     ASSERT_NE(pWindow, nullptr);
-    const QMetaObject* pMeta = pWindow->metaObject();
+    const CTreeWindowSlotRouter& router = pWindow->GetSlotRouter();
     int nChecked = 0;
     auto expectSlot = [&](const QObject* pEntry) {
         const QString strSlot = pEntry->property("windowSlot").toString();
         if (strSlot.isEmpty())
             return;
         ++nChecked;
-        EXPECT_GE(pMeta->indexOfSlot(QMetaObject::normalizedSignature(strSlot.toLatin1().constData())), 0)
+        EXPECT_NE(router.FindReceiver(strSlot.toLatin1().constData()), nullptr)
             << strSlot.toStdString() << " of " << pEntry->property("text").toString().toStdString();
     };
     std::function<void(const QMenu&)> walk = [&](const QMenu& menu) {
@@ -381,13 +383,13 @@ TEST_F(TreeWindowMakerTest, EveryMenuAndRibbonEntryReachesAWindowSlot)
                 walk(*pAction->menu());
         }
     };
-    for (const auto& pMenu : {pWindow->BuildContextMenu(false), pWindow->BuildContextMenu(true),
-                              pWindow->BuildRenderModeMenu(), pWindow->BuildShowMenu(),
-                              pWindow->BuildSelectionMenu(), pWindow->BuildTransformMenu(),
-                              pWindow->BuildWindowMenu(), pWindow->BuildAddGeometryMenu()})
+    CTreeWindowViewMenus& menus = pWindow->GetViewMenus();
+    for (const auto& pMenu : {menus.BuildContextMenu(false), menus.BuildContextMenu(true), menus.BuildRenderModeMenu(),
+                              menus.BuildShowMenu(), menus.BuildSelectionMenu(), menus.BuildTransformMenu(),
+                              menus.BuildWindowMenu(), menus.BuildAddGeometryMenu()})
         walk(*pMenu);
     for (int nButton = 0; nButton < TreeWindowRibbonTable::kButtonCount; ++nButton)
-        expectSlot(pWindow->GetRibbonButton(nButton));
+        expectSlot(pWindow->GetRibbon().GetButton(nButton));
     EXPECT_GT(nChecked, 100);
 }
 
@@ -423,7 +425,7 @@ TEST_F(TreeWindowMakerTest, ARibbonButtonClickTogglesItsWindowState)
 {
     CTreeWindow* pWindow = OpenSample();
     ASSERT_NE(pWindow, nullptr);
-    QPushButton* pMode = pWindow->GetRibbonButton(TreeWindowRibbonTable::kEditMode);
+    QPushButton* pMode = pWindow->GetRibbon().GetButton(TreeWindowRibbonTable::kEditMode);
     ASSERT_NE(pMode, nullptr);
     const bool bNodes = pWindow->GetTreeModel().IsNodeEditingMode();
     QTest::mouseClick(pMode, Qt::LeftButton);
@@ -437,13 +439,13 @@ TEST_F(TreeWindowMakerTest, ARibbonButtonClickTogglesItsWindowState)
         titles.push_back(dialog.objectName());
         return static_cast<int>(QDialog::Rejected);
     };
-    QTest::mouseClick(pWindow->GetRibbonButton(TreeWindowRibbonTable::kAo), Qt::LeftButton);
+    QTest::mouseClick(pWindow->GetRibbon().GetButton(TreeWindowRibbonTable::kAo), Qt::LeftButton);
     EXPECT_EQ(titles, QStringList{QStringLiteral("AmbientOcclusionDialog")});
 
-    QPushButton* pCompress = pWindow->GetRibbonButton(TreeWindowRibbonTable::kCompress);
+    QPushButton* pCompress = pWindow->GetRibbon().GetButton(TreeWindowRibbonTable::kCompress);
     QTest::mouseClick(pCompress, Qt::LeftButton);
-    EXPECT_TRUE(pWindow->IsToolbarCompressed());
-    EXPECT_TRUE(pWindow->GetRibbonButton(TreeWindowRibbonTable::kRender)->text().isEmpty());
+    EXPECT_TRUE(pWindow->GetRibbon().IsCompressed());
+    EXPECT_TRUE(pWindow->GetRibbon().GetButton(TreeWindowRibbonTable::kRender)->text().isEmpty());
 }
 
 TEST_F(TreeWindowMakerTest, ASceneScaleScalesTheViewUnderTheSameUndoStep)
@@ -535,7 +537,7 @@ TEST_F(TreeWindowMakerTest, ExportingATreeImageKeepsTheSelection)
     model.GetEditTools().SelectAll(false);
     pBranches->SetSelected(true);
     // As a click does: the compute that follows hands the bar the selection.
-    m_pWindow->RequestRecompute();
+    m_pWindow->GetApp().RequestRecompute();
     Settle();
     auto shown = [this]() { return m_pWindow->GetPropertyBar()->GetSelection(); };
     ASSERT_EQ(std::vector<ZelPropertyContainer*>{pBranches}, shown());
@@ -611,7 +613,7 @@ TEST_F(TreeWindowMakerTest, TheCreateMeshBoxAddsAMeshForceOnTheNewMeshAtTheOrigi
         dialog.findChild<QCheckBox*>("m_pwMeshForce")->setChecked(true);
         return static_cast<int>(QDialog::Accepted);
     };
-    m_pWindow->GenerateMeshFromSelection();
+    m_pWindow->GetAssetPanes().GenerateMeshFromSelection();
     const std::vector<SMeshAsset>& meshes = model.GetAssets().GetMeshes();
     ASSERT_FALSE(meshes.empty());
     ASSERT_EQ(model.GetForces().size(), nForces + 1);
@@ -659,7 +661,7 @@ TEST_F(TreeWindowMakerTest, TheStoreJobRunsInTheViewsFramesAndEndsWithTheCompile
                      << c.pLauncherBody << "\n";
         }
         QFile::setPermissions(strLauncher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_pWindow->SetCompilerLauncher(strLauncher);
+        m_pWindow->GetSaving().SetCompilerLauncher(strLauncher);
         ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(TestDataPath("../../samples/broadleaf.vpm"))));
         CTreeDocument* pDocument = m_pWindow->GetActiveTreeWindow();
         HostedTreeWindow* pHosted = m_pWindow->GetHostedTreeWindow(pDocument);
@@ -740,9 +742,9 @@ TEST_F(TreeWindowMakerTest, TheDatabaseJobWritesPicturesOfTheTreeAtTheJobsSizeAn
 TEST_F(TreeWindowMakerTest, ARepaintOfTheViewDuringTheShotLosesNoSample)
 {
     auto pMilliseconds = std::make_shared<std::atomic<int>>(0);
-    m_pWindow->SetClock([this, pMilliseconds]() {
+    m_pWindow->GetApp().SetClock([this, pMilliseconds]() {
         // The compute's workers read the clock too.
-        const bool bShot = QThread::currentThread() == qApp->thread() && m_pWindow->IsRenderingScreenshot();
+        const bool bShot = QThread::currentThread() == qApp->thread() && m_pWindow->GetApp().IsRenderingScreenshot();
         if (bShot)
             View(dynamic_cast<CTreeWindow*>(m_pWindow->GetActiveTreeWindow()))->update();
         return static_cast<double>(*pMilliseconds += bShot ? 1000 : 1) / 1000.0;

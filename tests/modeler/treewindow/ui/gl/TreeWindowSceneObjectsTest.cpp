@@ -84,18 +84,18 @@ protected:
     CTreeModel& Model() { return m_window.GetTreeModel(); }
 
     // Opens a menu through the slot; fnChoose sees it while it runs.
-    void RunMenu(void (CTreeWindow::*fnSlot)(), const std::function<void(QMenu&)>& fnChoose)
+    void RunMenu(void (CTreeWindowSceneObjects::*fnSlot)(), const std::function<void(QMenu&)>& fnChoose)
     {
-        m_window.SetMenuRunner(fnChoose);
-        (m_window.*fnSlot)();
+        m_window.GetSceneObjects().SetMenuRunner(fnChoose);
+        (m_window.GetSceneObjects().*fnSlot)();
     }
-    std::vector<Entry> MenuOf(void (CTreeWindow::*fnSlot)())
+    std::vector<Entry> MenuOf(void (CTreeWindowSceneObjects::*fnSlot)())
     {
         std::vector<Entry> entries;
         RunMenu(fnSlot, [&](QMenu& menu) { entries = Entries(menu); });
         return entries;
     }
-    void Choose(void (CTreeWindow::*fnSlot)(), const char* pText)
+    void Choose(void (CTreeWindowSceneObjects::*fnSlot)(), const char* pText)
     {
         RunMenu(fnSlot, [&](QMenu& menu) {
             QAction* pAction = Find(menu, pText);
@@ -123,7 +123,7 @@ TEST_F(TreeWindowSceneObjectsTest, ForcesAreNamedPlacedAndRecordedForUndo)
     m_window.AddForceOfKind(CForceObject::kMagnet);
     // A level ray at height 7 past the (empty) tree's centre.
     const float afRay[6] = {-50.0f, 3.0f, 7.0f, 50.0f, 3.0f, 7.0f};
-    m_window.SetMouseRay(afRay);
+    m_window.GetSceneObjects().SetMouseRay(afRay);
     m_window.AddForceOfKind(CForceObject::kMagnet);
 
     const std::vector<CForceObject*>& forces = Model().GetForces();
@@ -170,7 +170,7 @@ TEST_F(TreeWindowSceneObjectsTest, MeshForcesTakeTheMeshNameAndId)
 
 TEST_F(TreeWindowSceneObjectsTest, NewCapsuleStandsAtTheOriginSelectedWithoutUndo)
 {
-    RunMenu(&CTreeWindow::SlotNewCollisionObjectsMenu, [](QMenu& menu) {
+    RunMenu(&CTreeWindowSceneObjects::SlotNewCollisionObjectsMenu, [](QMenu& menu) {
         QMenu* pAdd = Find(menu, "Add collision object")->menu();
         ASSERT_NE(pAdd, nullptr);
         Find(*pAdd, "Capsule")->trigger();
@@ -189,19 +189,19 @@ TEST_F(TreeWindowSceneObjectsTest, NewCapsuleStandsAtTheOriginSelectedWithoutUnd
     EXPECT_FLOAT_EQ(vAt.z, 0.0f);
     EXPECT_TRUE(m_app.UndoPushes().empty());
 
-    m_window.SlotAddCollisionSphere();
+    m_window.GetSceneObjects().SlotAddCollisionSphere();
     EXPECT_STREQ(objects.back()->GetName(), "Sphere 1");
     EXPECT_FALSE(pCapsule->IsSelected()) << "the new object is selected alone";
 }
 
 TEST_F(TreeWindowSceneObjectsTest, ForcesMenuGrowsWithTheForcesAndSelectsOne)
 {
-    std::vector<Entry> entries = MenuOf(&CTreeWindow::SlotNewForcesMenu);
+    std::vector<Entry> entries = MenuOf(&CTreeWindowSceneObjects::SlotNewForcesMenu);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].m_strText, "Add force");
 
     m_window.AddForceOfKind(CForceObject::kDirection);
-    entries = MenuOf(&CTreeWindow::SlotNewForcesMenu);
+    entries = MenuOf(&CTreeWindowSceneObjects::SlotNewForcesMenu);
     ASSERT_GE(entries.size(), 5u);
     EXPECT_EQ(entries[0].m_strText, "Toggle visibility\t6");
     EXPECT_EQ(entries[1].m_strText, "-");
@@ -212,7 +212,7 @@ TEST_F(TreeWindowSceneObjectsTest, ForcesMenuGrowsWithTheForcesAndSelectsOne)
     m_window.AddForceOfKind(CForceObject::kTwist);
     Model().GetAssets().AddMesh("Rock", -1);
     Model().GetAssets().AddMesh("Bush", -1);
-    RunMenu(&CTreeWindow::SlotNewForcesMenu, [&](QMenu& menu) {
+    RunMenu(&CTreeWindowSceneObjects::SlotNewForcesMenu, [&](QMenu& menu) {
         const std::vector<Entry> all = Entries(menu);
         ASSERT_EQ(all.size(), 8u);
         EXPECT_EQ(all[2].m_strText, "Select all");
@@ -237,10 +237,10 @@ TEST_F(TreeWindowSceneObjectsTest, ForcesMenuGrowsWithTheForcesAndSelectsOne)
     // Choosing one leaves it alone selected.
     for (CForceObject* pForce : Model().GetForces())
         pForce->SetSelected(true);
-    Choose(&CTreeWindow::SlotNewForcesMenu, "Twist 1");
+    Choose(&CTreeWindowSceneObjects::SlotNewForcesMenu, "Twist 1");
     EXPECT_EQ(SelectedForces(), 1);
     EXPECT_TRUE(Model().GetForces()[1]->IsSelected());
-    Choose(&CTreeWindow::SlotNewForcesMenu, "Select all");
+    Choose(&CTreeWindowSceneObjects::SlotNewForcesMenu, "Select all");
     EXPECT_EQ(SelectedForces(), 2);
 }
 
@@ -248,7 +248,7 @@ TEST_F(TreeWindowSceneObjectsTest, AnEntryWhoseForceWasDeletedIsSkipped)
 {
     m_window.AddForceOfKind(CForceObject::kCurl);
     m_window.AddForceOfKind(CForceObject::kCurl);
-    RunMenu(&CTreeWindow::SlotNewForcesMenu, [&](QMenu& menu) {
+    RunMenu(&CTreeWindowSceneObjects::SlotNewForcesMenu, [&](QMenu& menu) {
         QAction* pFirst = Find(menu, "Curl 1");
         ASSERT_NE(pFirst, nullptr);
         ASSERT_TRUE(Model().DeleteObjects({Model().GetForces()[0]}, false));
@@ -264,22 +264,22 @@ TEST_F(TreeWindowSceneObjectsTest, ToggleShowsAllWhenAnyIsHiddenThenHidesAll)
     m_window.AddForceOfKind(CForceObject::kGnarl);
     const std::vector<CForceObject*>& forces = Model().GetForces();
     forces[0]->SetHidden(true);
-    m_window.SlotToggleForces(true);
+    m_window.GetSceneObjects().SlotToggleForces(true);
     EXPECT_FALSE(forces[0]->IsHidden());
     EXPECT_FALSE(forces[1]->IsHidden());
-    m_window.SlotToggleForces(true);
+    m_window.GetSceneObjects().SlotToggleForces(true);
     EXPECT_TRUE(forces[0]->IsHidden());
     EXPECT_TRUE(forces[1]->IsHidden());
 
     // The ribbon's refresh leaves them alone.
-    m_window.SetUpdatingToolbar(true);
-    m_window.SlotToggleForces(false);
+    m_window.GetRibbon().SetUpdatingToolbar(true);
+    m_window.GetSceneObjects().SlotToggleForces(false);
     EXPECT_TRUE(forces[0]->IsHidden());
-    m_window.SetUpdatingToolbar(false);
+    m_window.GetRibbon().SetUpdatingToolbar(false);
 
-    m_window.SlotAddCollisionSphere();
-    m_window.SlotAddCollisionCapsule();
-    RunMenu(&CTreeWindow::SlotNewCollisionObjectsMenu, [](QMenu& menu) {
+    m_window.GetSceneObjects().SlotAddCollisionSphere();
+    m_window.GetSceneObjects().SlotAddCollisionCapsule();
+    RunMenu(&CTreeWindowSceneObjects::SlotNewCollisionObjectsMenu, [](QMenu& menu) {
         const std::vector<Entry> all = Entries(menu);
         ASSERT_EQ(all.size(), 10u);
         EXPECT_EQ(all[0].m_strText, "Toggle visibility\t7");
@@ -297,9 +297,9 @@ TEST_F(TreeWindowSceneObjectsTest, ToggleShowsAllWhenAnyIsHiddenThenHidesAll)
 TEST_F(TreeWindowSceneObjectsTest, CollisionDialogCancelKeepsAndOkWritesBack)
 {
     SCollisionGenerationParams& params = Model().GetCollisionGenerationParams();
-    m_window.SlotAddCollisionSphere();
+    m_window.GetSceneObjects().SlotAddCollisionSphere();
     // Cancel after edits: nothing changes, nothing generated.
-    m_window.SetDialogRunner([](QDialog& dialog) {
+    m_window.GetSceneObjects().SetDialogRunner([](QDialog& dialog) {
         auto& form = static_cast<CCollisionObjectDialog&>(dialog);
         EXPECT_EQ(form.m_pwNumCapsules->value(), 3.0);
         EXPECT_DOUBLE_EQ(form.m_pwCapsulePercentage->value(), 0.75);
@@ -308,13 +308,13 @@ TEST_F(TreeWindowSceneObjectsTest, CollisionDialogCancelKeepsAndOkWritesBack)
         form.m_pwNumSpheres->setValue(9.0);
         return static_cast<int>(QDialog::Rejected);
     });
-    m_window.GenerateCollisionPrimitives();
+    m_window.GetSceneObjects().GenerateCollisionPrimitives();
     EXPECT_TRUE(params.m_bClearExisting);
     EXPECT_EQ(params.m_nLeafSpheres, 3);
     EXPECT_EQ(Model().GetCollisionObjects().size(), 1u);
 
     // OK with both groups off and clearing on: every object goes, none comes.
-    m_window.SetDialogRunner([](QDialog& dialog) {
+    m_window.GetSceneObjects().SetDialogRunner([](QDialog& dialog) {
         auto& form = static_cast<CCollisionObjectDialog&>(dialog);
         EXPECT_EQ(dialog.objectName(), "CollisionObjectDialog");
         EXPECT_EQ(dialog.windowTitle(), "Generate Collision Primitives");
@@ -328,7 +328,7 @@ TEST_F(TreeWindowSceneObjectsTest, CollisionDialogCancelKeepsAndOkWritesBack)
         form.buttonBox->button(QDialogButtonBox::Ok)->click();
         return dialog.result();
     });
-    m_window.GenerateCollisionPrimitives();
+    m_window.GetSceneObjects().GenerateCollisionPrimitives();
     EXPECT_TRUE(Model().GetCollisionObjects().empty());
     EXPECT_FALSE(params.m_bCapsules);
     EXPECT_FALSE(params.m_bSpheres);
@@ -347,7 +347,7 @@ TEST_F(TreeWindowSceneObjectsTest, CollisionDialogCancelKeepsAndOkWritesBack)
 TEST_F(TreeWindowSceneObjectsTest, CollisionDialogPictureMatchesItsBaseline)
 {
     bool bShown = false;
-    m_window.SetDialogRunner([&](QDialog& dialog) {
+    m_window.GetSceneObjects().SetDialogRunner([&](QDialog& dialog) {
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         ActivateForKeys(&dialog);
@@ -360,7 +360,7 @@ TEST_F(TreeWindowSceneObjectsTest, CollisionDialogPictureMatchesItsBaseline)
         bShown = true;
         return static_cast<int>(QDialog::Rejected);
     });
-    m_window.GenerateCollisionPrimitives();
+    m_window.GetSceneObjects().GenerateCollisionPrimitives();
     EXPECT_TRUE(bShown);
 }
 
@@ -380,7 +380,7 @@ protected:
 
 TEST_F(TreeWindowCollisionFileTest, DialogParametersSurviveSaveAndLoad)
 {
-    m_window.SetDialogRunner([](QDialog& dialog) {
+    m_window.GetSceneObjects().SetDialogRunner([](QDialog& dialog) {
         auto& form = static_cast<CCollisionObjectDialog&>(dialog);
         form.m_pwClear->setChecked(false);
         form.m_pwZones->setChecked(false);
@@ -388,7 +388,7 @@ TEST_F(TreeWindowCollisionFileTest, DialogParametersSurviveSaveAndLoad)
         form.m_pwNumCapsules->setValue(0.0);
         return static_cast<int>(QDialog::Accepted);
     });
-    m_window.GenerateCollisionPrimitives();
+    m_window.GetSceneObjects().GenerateCollisionPrimitives();
     const std::string strPath = PathOf("collision.vpm");
     ASSERT_TRUE(m_window.Save(strPath, false).Report(ZelSysApp::Instance()));
 
@@ -396,7 +396,7 @@ TEST_F(TreeWindowCollisionFileTest, DialogParametersSurviveSaveAndLoad)
     m_app.m_pActive = &loaded;
     ASSERT_TRUE(loaded.Load(strPath).Report(ZelSysApp::Instance()));
     bool bShown = false;
-    loaded.SetDialogRunner([&](QDialog& dialog) {
+    loaded.GetSceneObjects().SetDialogRunner([&](QDialog& dialog) {
         auto& form = static_cast<CCollisionObjectDialog&>(dialog);
         EXPECT_FALSE(form.m_pwClear->isChecked());
         EXPECT_FALSE(form.m_pwZones->isChecked());
@@ -405,14 +405,14 @@ TEST_F(TreeWindowCollisionFileTest, DialogParametersSurviveSaveAndLoad)
         bShown = true;
         return static_cast<int>(QDialog::Rejected);
     });
-    loaded.GenerateCollisionPrimitives();
+    loaded.GetSceneObjects().GenerateCollisionPrimitives();
     EXPECT_TRUE(bShown);
     m_app.m_pActive = &m_window;
 }
 
 TEST_F(TreeWindowSceneObjectsTest, SceneObjectMenuAddsForcesAndCollisionObjects)
 {
-    RunMenu(&CTreeWindow::SlotAddSceneObject, [](QMenu& menu) {
+    RunMenu(&CTreeWindowSceneObjects::SlotAddSceneObject, [](QMenu& menu) {
         const std::vector<Entry> all = Entries(menu);
         ASSERT_EQ(all.size(), 2u);
         QMenu* pForces = Find(menu, "Add force")->menu();

@@ -38,7 +38,7 @@ protected:
     {
         QAction action;
         action.setData(data);
-        QObject::connect(&action, &QAction::triggered, &m_window, slot);
+        QObject::connect(&action, &QAction::triggered, &m_window.GetNavigation(), slot);
         action.trigger();
     }
 
@@ -50,19 +50,19 @@ protected:
 
 TEST_F(TreeWindowSlotsTest, ChoosingTheActiveToolAgainSelectsAndAnotherToolSwitchesStraightToIt)
 {
-    m_window.SlotSelect();
+    m_window.GetNavigation().SlotSelect();
     ASSERT_EQ(Property(kTwManipulatorMode).GetInt(), 0);
     const int nRefreshes = m_window.m_nToolbarRefreshes;
-    m_window.SlotTranslate();
+    m_window.GetNavigation().SlotTranslate();
     EXPECT_EQ(Property(kTwManipulatorMode).GetInt(), 1);
-    m_window.SlotTranslate();
+    m_window.GetNavigation().SlotTranslate();
     EXPECT_EQ(Property(kTwManipulatorMode).GetInt(), 0);
-    m_window.SlotTranslate();
-    m_window.SlotRotate();
+    m_window.GetNavigation().SlotTranslate();
+    m_window.GetNavigation().SlotRotate();
     EXPECT_EQ(Property(kTwManipulatorMode).GetInt(), 2);
-    m_window.SlotScale();
+    m_window.GetNavigation().SlotScale();
     EXPECT_EQ(Property(kTwManipulatorMode).GetInt(), 3);
-    m_window.SlotSelect();
+    m_window.GetNavigation().SlotSelect();
     EXPECT_EQ(Property(kTwManipulatorMode).GetInt(), 0);
     EXPECT_GE(m_window.m_nToolbarRefreshes, nRefreshes + 5);
     EXPECT_GE(m_app.TreeWindowRefreshRequests(), 6);
@@ -76,33 +76,33 @@ TEST_F(TreeWindowSlotsTest, SlotsThatNeedAMenuEntryDoNothingWithoutOne)
     const int nSlot = Display().GetCurrentSlot();
     const int nType = Display().GetProjection(nSlot)->GetType();
     const int nViews = m_app.ViewUpdateRequests();
-    m_window.SlotLayout();
-    m_window.SlotViewport();
-    m_window.SlotCamera();
-    m_window.SlotNavigation();
-    m_window.SlotSelectAction();
+    m_window.GetNavigation().SlotLayout();
+    m_window.GetNavigation().SlotViewport();
+    m_window.GetNavigation().SlotCamera();
+    m_window.GetNavigation().SlotNavigation();
+    m_window.GetEditing().SlotSelectAction();
     EXPECT_EQ(Property(kTwLayout).GetInt(), nLayout);
     EXPECT_FLOAT_EQ(Display().GetViewportLayout().GetSplitX(), 0.3f);
     EXPECT_EQ(Display().GetProjection(nSlot)->GetType(), nType);
     EXPECT_EQ(m_app.ViewUpdateRequests(), nViews);
 
     // "Center window splitter" centres the bars and keeps the layout.
-    Trigger(&CTreeWindow::SlotLayout, -1);
+    Trigger(&CTreeWindowNavigation::SlotLayout, -1);
     EXPECT_FLOAT_EQ(Display().GetViewportLayout().GetSplitX(), 0.5f);
     EXPECT_EQ(Property(kTwLayout).GetInt(), nLayout);
-    Trigger(&CTreeWindow::SlotLayout, 2);
+    Trigger(&CTreeWindowNavigation::SlotLayout, 2);
     EXPECT_EQ(Property(kTwLayout).GetInt(), 2);
     EXPECT_EQ(Display().GetLayout(), 2);
 
-    Trigger(&CTreeWindow::SlotViewport, 3);
+    Trigger(&CTreeWindowNavigation::SlotViewport, 3);
     EXPECT_EQ(Display().GetProjection(Display().GetCurrentSlot())->GetType(), 3);
     // A camera past the (absent) camera file: only a view update.
     const int nBefore = m_app.ViewUpdateRequests();
-    Trigger(&CTreeWindow::SlotViewport, 7);
+    Trigger(&CTreeWindowNavigation::SlotViewport, 7);
     EXPECT_EQ(Display().GetProjection(Display().GetCurrentSlot())->GetType(), 3);
     EXPECT_GT(m_app.ViewUpdateRequests(), nBefore);
 
-    Trigger(&CTreeWindow::SlotSelectionStyleResult, 4);
+    Trigger(&CTreeWindowNavigation::SlotSelectionStyleResult, 4);
     EXPECT_EQ(Property(kTwSelectionStyle).GetInt(), 4);
 }
 
@@ -144,7 +144,7 @@ TEST_F(TreeWindowSlotsTest, DeletingAForceRecomputesACollisionObjectDoesNot)
     pRoot->SetStateFlag(CNode::kStateSkeletonDirty, false);
     ASSERT_FALSE(pRoot->IsSkeletonDirty());
     m_app.ClearRecords();
-    m_window.SlotDelete();
+    m_window.GetEditing().SlotDelete();
     EXPECT_TRUE(model.GetCollisionObjects().empty());
     EXPECT_FALSE(InScene(pCollision));
     EXPECT_FALSE(pRoot->IsSkeletonDirty());
@@ -157,7 +157,7 @@ TEST_F(TreeWindowSlotsTest, DeletingAForceRecomputesACollisionObjectDoesNot)
     pForce->SetSelected(true);
     model.GetCompute().ClearComputeRequest();
     m_app.ClearRecords();
-    m_window.SlotDelete();
+    m_window.GetEditing().SlotDelete();
     EXPECT_TRUE(model.GetForces().empty());
     EXPECT_FALSE(InScene(pForce));
     EXPECT_TRUE(model.GetCompute().IsComputeRequested());

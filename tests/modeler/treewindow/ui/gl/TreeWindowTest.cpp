@@ -105,9 +105,10 @@ TEST_F(TreeWindowTest, NewWindowHasItsIdentityTableAndSceneHelpers)
                                       static_cast<ZelDisplayObject*>(model.GetFan()),
                                       static_cast<ZelDisplayObject*>(model.GetAxis())})
         EXPECT_EQ(std::count(scene.begin(), scene.end(), pObject), 1);
-    EXPECT_TRUE(m_window.GetSavedLowDetailNavigation());
-    EXPECT_FALSE(m_window.GetSavedInteractiveDegradation() || m_window.GetSavedDegradation());
-    EXPECT_EQ(m_window.GetSavedExtras(), 32u);
+    EXPECT_TRUE(m_window.GetDegradation().GetSavedLowDetailNavigation());
+    const CTreeWindowDegradation& degradation = m_window.GetDegradation();
+    EXPECT_FALSE(degradation.GetSavedInteractiveDegradation() || degradation.GetSavedDegradation());
+    EXPECT_EQ(m_window.GetDisplayToggles().GetSavedExtras(), 32u);
 }
 
 TEST_F(TreeWindowTest, UpdateStepsClampLockSyncAndSkipGridsWhileLoading)
@@ -146,7 +147,7 @@ TEST_F(TreeWindowTest, UpdateStepsClampLockSyncAndSkipGridsWhileLoading)
     m_window.UpdateProperties();
     EXPECT_EQ(Display().GetTransformManipulator().GetToolFlags(), 0);
     EXPECT_EQ(m_window.m_nToolbarRefreshes, nRibbon + 1);
-    EXPECT_EQ(m_window.GetHeldCameras(), std::vector<ZelBase*>{&m_camera});
+    EXPECT_EQ(m_window.GetCameras().GetHeldCameras(), std::vector<ZelBase*>{&m_camera});
     EXPECT_EQ(Property(kTwLayout).GetInt(), CViewportLayout::LO_FOUR);
     EXPECT_TRUE(m_window.IsHolding(&m_camera));
 
@@ -232,11 +233,11 @@ TEST_F(TreeWindowTest, DeletingACameraTwoViewportsUseDropsBothHolds)
         EXPECT_TRUE(m_window.ExecuteCommand("SetCameraByName", {Text("Shot")}));
         EXPECT_EQ(TypeOf(nSlot), 4);
     }
-    m_window.SyncViewportCameras();
-    ASSERT_EQ(m_window.GetHeldCameras(), (std::vector<ZelBase*>{&m_camera, &m_camera}));
+    m_window.GetCameras().SyncViewportCameras();
+    ASSERT_EQ(m_window.GetCameras().GetHeldCameras(), (std::vector<ZelBase*>{&m_camera, &m_camera}));
 
     m_camera.Delete();
-    EXPECT_TRUE(m_window.GetHeldCameras().empty());
+    EXPECT_TRUE(m_window.GetCameras().GetHeldCameras().empty());
     EXPECT_FALSE(m_window.IsHolding(&m_camera));
     EXPECT_EQ(TypeOf(CViewportLayout::PT_UPPER_LEFT), 0);
     EXPECT_EQ(TypeOf(CViewportLayout::PT_LOWER_RIGHT), 0);
@@ -247,7 +248,7 @@ TEST_F(TreeWindowTest, DeletingACameraTwoViewportsUseDropsBothHolds)
 TEST_F(TreeWindowTest, AnimateAnswersOnceForAOneShotRedraw)
 {
     EXPECT_FALSE(m_window.Animate());
-    m_window.RequestRedrawOnce();
+    m_window.GetFrameRequests().RequestRedrawOnce();
     EXPECT_TRUE(m_window.Animate());
     EXPECT_FALSE(m_window.Animate());
 }
@@ -271,7 +272,7 @@ TEST_F(TreeWindowTest, BackgroundColourFollowsTheRenderMode)
     }
     model.GetDrawState().SetRenderMode(0);
     Property(kTwBackgroundColor).SetColor(0xFFD5D4FFu);
-    m_window.SetSimulationRunning(true);
+    m_window.GetFrameRequests().SetSimulationRunning(true);
     color = m_window.GetBackgroundColor();
     EXPECT_EQ(color.r, 1.0f);
     EXPECT_FLOAT_EQ(color.g, 254.0f / 255.0f);
@@ -286,7 +287,7 @@ TEST_F(TreeWindowTest, GradientPreferenceKeepsUsersImageAndDropsTheGradient)
     Property(kTwBackgroundImage).SetString("/home/u/sky.png");
     m_window.ApplyGradientBackground();
     EXPECT_EQ(Property(kTwBackgroundImage).GetString(), "/home/u/sky.png");
-    m_window.SlotClearBackgroundImage();
+    m_window.GetDisplayToggles().SlotClearBackgroundImage();
     m_window.ApplyGradientBackground();
     EXPECT_EQ(Property(kTwBackgroundImage).GetString(), strGradient);
     EXPECT_EQ(Property(kTwBackgroundImageStyle).GetInt(), 2);
@@ -296,20 +297,20 @@ TEST_F(TreeWindowTest, GradientPreferenceKeepsUsersImageAndDropsTheGradient)
 
     // The picker: a cancelled dialog changes nothing, a chosen file is taken.
     Property(kTwBackgroundImage).SetString("/home/u/sky.png");
-    m_window.SlotSelectBackgroundImage();
+    m_window.GetDisplayToggles().SlotSelectBackgroundImage();
     EXPECT_EQ(Property(kTwBackgroundImage).GetString(), "/home/u/sky.png");
     m_shell.m_strAnswer = "/home/u/dusk.png";
-    m_window.SlotSelectBackgroundImage();
+    m_window.GetDisplayToggles().SlotSelectBackgroundImage();
     EXPECT_EQ(Property(kTwBackgroundImage).GetString(), "/home/u/dusk.png");
     ASSERT_EQ(m_shell.m_vCaptions.size(), 2u);
     EXPECT_EQ(m_shell.m_vCaptions[0], "Background image");
     EXPECT_EQ(m_shell.m_vFilters[0].rfind("Images (*.tga *.png", 0), 0u);
 
-    m_window.SlotWindowProperties(false);
+    m_window.GetDisplayToggles().SlotWindowProperties(false);
     EXPECT_EQ(m_app.m_nShowWindowProperties, 0);
-    m_window.SlotWindowProperties();
+    m_window.GetDisplayToggles().SlotWindowProperties();
     EXPECT_EQ(m_app.m_nShowWindowProperties, 1);
-    m_window.SlotEditBackground();
+    m_window.GetDisplayToggles().SlotEditBackground();
     EXPECT_EQ(m_app.PropertyFilters(), std::vector<std::string>{"Background"});
 }
 
@@ -364,11 +365,11 @@ TEST_F(TreeWindowTest, DeletionReleasesHoldsAndTheWindowResetsTheBar)
     m_camera.SetName("Cam");
     m_window.AddDisplayObject(&m_camera);
     Display().SelectCameraByName("Cam");
-    m_window.SyncViewportCameras();
+    m_window.GetCameras().SyncViewportCameras();
     ASSERT_TRUE(m_window.IsHolding(&m_camera));
-    m_window.ReleaseViewportCameras();
+    m_window.GetCameras().ReleaseViewportCameras();
     EXPECT_FALSE(m_window.IsHolding(&m_camera));
-    EXPECT_TRUE(m_window.GetHeldCameras().empty());
+    EXPECT_TRUE(m_window.GetCameras().GetHeldCameras().empty());
 }
 
 TEST_F(TreeWindowTest, CameraFileDrivesTheCurrentViewAndAFailedOneChangesNothing)
@@ -378,21 +379,21 @@ TEST_F(TreeWindowTest, CameraFileDrivesTheCurrentViewAndAFailedOneChangesNothing
     const int nTimeline = m_app.m_nTimelineRefreshes;
     Property(kTwCameraFbxFile).SetString(TestDataPath("scenes/yup_scene.fbx"));
     m_window.UpdateProperties();
-    ASSERT_TRUE(m_window.GetFbxCameraScene());
+    ASSERT_TRUE(m_window.GetCameras().GetFbxCameraScene());
     EXPECT_EQ(TypeOf(nSlot), 5);
     EXPECT_EQ(m_app.m_nTimelineRefreshes, nTimeline + 1);
 
     // An empty name drops the scene and still refreshes the timeline.
     Property(kTwCameraFbxFile).SetString("");
     m_window.UpdateProperties();
-    EXPECT_FALSE(m_window.GetFbxCameraScene());
+    EXPECT_FALSE(m_window.GetCameras().GetFbxCameraScene());
     EXPECT_EQ(m_app.m_nTimelineRefreshes, nTimeline + 2);
 
     // A file that cannot be read: an error, no scene, the views as they were.
     Display().SetCurrentProjectionType(1, nullptr, nullptr);
     Property(kTwCameraFbxFile).SetString("/nowhere/shot.fbx");
     m_window.UpdateProperties();
-    EXPECT_FALSE(m_window.GetFbxCameraScene());
+    EXPECT_FALSE(m_window.GetCameras().GetFbxCameraScene());
     EXPECT_EQ(m_app.CountConsole("Failed to load '/nowhere/shot.fbx'"), 1u);
     EXPECT_EQ(Property(kTwCameraFbxFile).GetString(), "/nowhere/shot.fbx");
     EXPECT_EQ(TypeOf(nSlot), 1);

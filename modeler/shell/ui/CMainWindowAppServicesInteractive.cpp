@@ -1,6 +1,6 @@
-// The main window's interactive services: selection, renaming, input state,
-// progress, cursors, questions and the active tree window's rendering state.
-#include "shell/ui/MainWindow.h"
+// The application services of the user's hands: selection, renaming, input
+// state, progress, cursors, questions and the active tree window's rendering state.
+#include "shell/ui/CMainWindowAppServices.h"
 
 #include "CDoubleSpinBox.h"
 #include "CPropertyBar.h"
@@ -9,7 +9,10 @@
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
 #include "shell/HostedTreeWindow.h"
+#include "shell/IdleRequests.h"
+#include "shell/SAppPreferences.h"
 #include "shell/NavigationInput.h"
+#include "shell/ui/AppServicesWindow.h"
 #include "shell/ui/CMessageService.h"
 #include "shell/ui/CModelerCursors.h"
 #include "shell/ui/CProgressService.h"
@@ -46,11 +49,11 @@ CNavigationInput ReadNavigationInput(int nControlScheme)
 
 // --- selection and undo -------------------------------------------------------------------------------
 
-void MainWindow::SelectAll(bool bSelect)
+void CMainWindowAppServices::SelectAll(bool bSelect)
 {
     if (m_bBatchMode)
         return;
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+    if (CTreeDocument* pWindow = ActiveTreeWindow())
     {
         CTreeModel& model = pWindow->GetTreeModel();
         if (ZelLight* pLight = model.GetLight())
@@ -63,21 +66,21 @@ void MainWindow::SelectAll(bool bSelect)
     RequestRecompute();
 }
 
-void MainWindow::ShowWindowProperties()
+void CMainWindowAppServices::ShowWindowProperties()
 {
     SelectAll(false);
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+    if (CTreeDocument* pWindow = ActiveTreeWindow())
         pWindow->GetRenderState().m_bWindowSelected = true;
-    if (m_pPropertyBar != nullptr)
+    if (CPropertyBar* pBar = m_parts.pHost->GetPropertyBar())
     {
-        m_pPropertyBar->show();
-        m_pPropertyBar->raise();
+        pBar->show();
+        pBar->raise();
     }
 }
 
-void MainWindow::RenameSelected()
+void CMainWindowAppServices::RenameSelected()
 {
-    CTreeDocument* pWindow = m_bBatchMode ? nullptr : GetActiveTreeWindow();
+    CTreeDocument* pWindow = m_bBatchMode ? nullptr : ActiveTreeWindow();
     if (pWindow == nullptr)
         return;
     std::vector<ZelDisplayObject*> selected;
@@ -86,8 +89,9 @@ void MainWindow::RenameSelected()
         return;
     const bool bOne = selected.size() == 1;
     QString strName = bOne ? QString::fromUtf8(selected.front()->GetName()) : QString();
-    const bool bAnswered = m_pMessages->AskText(
-        this, tr("Rename Selected"), bOne ? tr("New name") : tr("New name (multiple selected)"), strName);
+    const bool bAnswered =
+        m_parts.pHost->GetMessageService().AskText(m_parts.pWindow, tr("Rename Selected"),
+                                                   bOne ? tr("New name") : tr("New name (multiple selected)"), strName);
     if (bAnswered && !strName.isEmpty())
     {
         const std::string strNew = strName.toStdString();
@@ -102,9 +106,9 @@ void MainWindow::RenameSelected()
     RefreshPropertyBar(true, false);
 }
 
-void MainWindow::CancelCurrentAction()
+void CMainWindowAppServices::CancelCurrentAction()
 {
-    if (CTreeDocument* pWindow = m_bBatchMode ? nullptr : GetActiveTreeWindow())
+    if (CTreeDocument* pWindow = m_bBatchMode ? nullptr : ActiveTreeWindow())
     {
         pWindow->GetRenderState().m_bWindowSelected = false;
         pWindow->GetTreeModel().GetEditTools().SelectAll(false);
@@ -117,57 +121,57 @@ void MainWindow::CancelCurrentAction()
 
 // --- keys, modifiers, navigation ----------------------------------------------------------------------
 
-bool MainWindow::IsControlDown()
+bool CMainWindowAppServices::IsControlDown()
 {
     return (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
 }
 
-bool MainWindow::IsShiftDown()
+bool CMainWindowAppServices::IsShiftDown()
 {
     return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
 }
 
-bool MainWindow::IsAltDown()
+bool CMainWindowAppServices::IsAltDown()
 {
     return (QGuiApplication::keyboardModifiers() & Qt::AltModifier) != 0;
 }
 
-bool MainWindow::IsNavigationInput(int nKind)
+bool CMainWindowAppServices::IsNavigationInput(int nKind)
 {
     return ReadNavigationInput(GetControlScheme()).IsNavigationInput(nKind);
 }
 
-bool MainWindow::IsRotateInput()
+bool CMainWindowAppServices::IsRotateInput()
 {
     return ReadNavigationInput(GetControlScheme()).IsRotateInput();
 }
 
-bool MainWindow::IsPanInput(bool bAlsoPlainMiddle)
+bool CMainWindowAppServices::IsPanInput(bool bAlsoPlainMiddle)
 {
     return ReadNavigationInput(GetControlScheme()).IsPanInput(bAlsoPlainMiddle);
 }
 
-bool MainWindow::IsZoomInput(bool bAlsoPlain)
+bool CMainWindowAppServices::IsZoomInput(bool bAlsoPlain)
 {
     return ReadNavigationInput(GetControlScheme()).IsZoomInput(bAlsoPlain);
 }
 
-bool MainWindow::IsAltNavigation()
+bool CMainWindowAppServices::IsAltNavigation()
 {
     return ReadNavigationInput(GetControlScheme()).IsAltNavigation();
 }
 
-bool MainWindow::UsesAlternateScheme()
+bool CMainWindowAppServices::UsesAlternateScheme()
 {
     return CNavigationInput::IsWheelInverted(GetControlScheme());
 }
 
-bool MainWindow::IsReversedScheme()
+bool CMainWindowAppServices::IsReversedScheme()
 {
     return CNavigationInput::IsDragZoomInverted(GetControlScheme());
 }
 
-bool MainWindow::IsInteractiveDrag()
+bool CMainWindowAppServices::IsInteractiveDrag()
 {
     if (!IsNavigationInput(0) || IsNavigationInput(1))
         return false;
@@ -178,7 +182,7 @@ bool MainWindow::IsInteractiveDrag()
                               qobject_cast<const CThumbWheel*>(pFocus) != nullptr ||
                               dynamic_cast<const CBezierSplineEditor*>(pFocus) != nullptr))
         return true;
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
+    const CTreeDocument* pWindow = ActiveTreeWindow();
     if (pWindow == nullptr)
         return false;
     // Read only: the compute asks this from its workers.
@@ -187,59 +191,59 @@ bool MainWindow::IsInteractiveDrag()
 
 // --- progress, cursors, questions -----------------------------------------------------------------------
 
-bool MainWindow::BeginProgress(const char* pTitle, int nSteps, bool bFlag)
+bool CMainWindowAppServices::BeginProgress(const char* pTitle, int nSteps, bool bFlag)
 {
     if (m_bBatchMode)
         return true;
     return m_pProgress->Begin(pTitle, nSteps, bFlag);
 }
 
-bool MainWindow::StepProgress(int nStep, const char* pMessage)
+bool CMainWindowAppServices::StepProgress(int nStep, const char* pMessage)
 {
     if (m_bBatchMode)
         return true;
     return m_pProgress->Step(nStep, pMessage);
 }
 
-void MainWindow::EndProgress()
+void CMainWindowAppServices::EndProgress()
 {
     if (m_bBatchMode || !m_pProgress->IsOpen())
         return;
     // A key released while the dialog had the focus would stay held.
     if (m_pProgress->End())
     {
-        std::fill(std::begin(m_abKeyDown), std::end(m_abKeyDown), false);
+        ReleaseKeys();
         // The idle pass updates the view until its paints have counted down.
-        if (HostedTreeWindow* pHosted = GetActiveHostedTreeWindow())
+        if (HostedTreeWindow* pHosted = m_parts.pHost->GetActiveHostedTreeWindow())
             pHosted->SetSwapCountdown(kSwapCountdownAfterProgress);
     }
-    RequestIdle(static_cast<float>(CIdleRequests::kRequestDelay));
+    m_parts.pIdleRequests->RequestIdle(static_cast<float>(CIdleRequests::kRequestDelay));
     MakeCurrent();
 }
 
-void MainWindow::SetWaitCursor()
+void CMainWindowAppServices::SetWaitCursor()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-void MainWindow::RestoreCursor()
+void CMainWindowAppServices::RestoreCursor()
 {
     QApplication::restoreOverrideCursor();
 }
 
-QCursor MainWindow::GetSizeAllCursor()
+QCursor CMainWindowAppServices::GetSizeAllCursor()
 {
     return m_pCursors->GetSizeAllCursor();
 }
 
-QCursor MainWindow::GetRotateCursor()
+QCursor CMainWindowAppServices::GetRotateCursor()
 {
     return m_pCursors->GetRotateCursor();
 }
 
-bool MainWindow::ConfirmNodeEditLoss(unsigned int nCount)
+bool CMainWindowAppServices::ConfirmNodeEditLoss(unsigned int nCount)
 {
-    if (m_bBatchMode || !m_sPreferences.m_bWarnAboutNodeEditLosses)
+    if (m_bBatchMode || !m_parts.pPreferences->m_bWarnAboutNodeEditLosses)
         return true;
     CMessageService::SMessage message;
     message.eIcon = QMessageBox::Warning;
@@ -247,23 +251,23 @@ bool MainWindow::ConfirmNodeEditLoss(unsigned int nCount)
     message.strText = nCount == 1 ? tr("Warning: this action will result in the loss of 1 node edit.")
                                   : tr("Warning: this action will result in the loss of %1 node edits.").arg(nCount);
     message.strInformative = tr("Continue?");
-    const int nAnswer = m_pMessages->Choose(nullptr, message,
+    const int nAnswer = m_parts.pHost->GetMessageService().Choose(nullptr, message,
                                             {{tr("Always (don't ask again)"), QMessageBox::YesRole},
                                              {tr("Yes"), QMessageBox::YesRole},
                                              {tr("No"), QMessageBox::RejectRole}});
     if (nAnswer == 0)
-        m_sPreferences.m_bWarnAboutNodeEditLosses = false;
+        m_parts.pPreferences->m_bWarnAboutNodeEditLosses = false;
     return nAnswer == 0 || nAnswer == 1;
 }
 
-int MainWindow::ResolveNodeGeneratorConflict(const char* pText, const char* pDetails)
+int CMainWindowAppServices::ResolveNodeGeneratorConflict(const char* pText, const char* pDetails)
 {
     CMessageService::SMessage message;
     message.eIcon = QMessageBox::Warning;
     message.strTitle = tr("Resolve Node/Generator Conflict");
     message.strText = QString::fromUtf8(pText != nullptr ? pText : "");
     message.strInformative = QString::fromUtf8(pDetails != nullptr ? pDetails : "");
-    const int nAnswer = m_pMessages->Choose(nullptr, message,
+    const int nAnswer = m_parts.pHost->GetMessageService().Choose(nullptr, message,
                                             {{tr("Generator"), QMessageBox::YesRole},
                                              {tr("Generator (clearing the conflicting node edit)"), QMessageBox::YesRole},
                                              {tr("Node"), QMessageBox::YesRole},
@@ -273,13 +277,13 @@ int MainWindow::ResolveNodeGeneratorConflict(const char* pText, const char* pDet
 
 // --- rendering state of the active tree window ------------------------------------------------------------
 
-bool MainWindow::UseVertexBuffers()
+bool CMainWindowAppServices::UseVertexBuffers()
 {
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
+    const CTreeDocument* pWindow = ActiveTreeWindow();
     return !m_bVertexBuffersFailed && (pWindow == nullptr || !pWindow->GetRenderState().m_bConserveGraphicsMemory);
 }
 
-void MainWindow::OnRenderingFailure(const char* pReason)
+void CMainWindowAppServices::OnRenderingFailure(const char* pReason)
 {
     ZelPrintf(this, "<error>High speed rendering has failed.\n");
     ZelPrintf(this, "<error>\n");
@@ -291,7 +295,7 @@ void MainWindow::OnRenderingFailure(const char* pReason)
     ZelPrintf(this, "<error>\n");
     ZelPrintf(this, "<error>Immediate mode rendering will be used for the rest of the session.\n\n");
     m_bVertexBuffersFailed = true;
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+    if (CTreeDocument* pWindow = ActiveTreeWindow())
     {
         pWindow->GetRenderState().m_bGeometryBuffersOff = true;
         pWindow->GetRenderState().m_bBatchCacheOff = true;
@@ -299,50 +303,50 @@ void MainWindow::OnRenderingFailure(const char* pReason)
     RequestViewUpdate();
 }
 
-void MainWindow::RequestAnotherPass()
+void CMainWindowAppServices::RequestAnotherPass()
 {
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+    if (CTreeDocument* pWindow = ActiveTreeWindow())
         pWindow->GetRenderState().m_bAnotherPassRequested = true;
 }
 
-void MainWindow::InvalidateTreeWindow()
+void CMainWindowAppServices::InvalidateTreeWindow()
 {
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+    if (CTreeDocument* pWindow = ActiveTreeWindow())
         pWindow->GetRenderState().m_bFullDrawRequested = true;
 }
 
-void MainWindow::NotifyRenderModeChanged()
+void CMainWindowAppServices::NotifyRenderModeChanged()
 {
-    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+    if (CTreeDocument* pWindow = ActiveTreeWindow())
         pWindow->GetRenderState().m_bDisplayRefreshRequested = true;
 }
 
-bool MainWindow::AreExtrasShown()
+bool CMainWindowAppServices::AreExtrasShown()
 {
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
+    const CTreeDocument* pWindow = ActiveTreeWindow();
     return pWindow != nullptr && pWindow->GetRenderState().m_bExtrasShown;
 }
 
-bool MainWindow::UsesShaders()
+bool CMainWindowAppServices::UsesShaders()
 {
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
+    const CTreeDocument* pWindow = ActiveTreeWindow();
     return pWindow != nullptr && pWindow->GetTreeModel().GetBatches().AreShadersInUse();
 }
 
-float MainWindow::GetHandleScale()
+float CMainWindowAppServices::GetHandleScale()
 {
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
+    const CTreeDocument* pWindow = ActiveTreeWindow();
     return pWindow != nullptr ? pWindow->GetRenderState().m_fHelperScale : 1.0f;
 }
 
-bool MainWindow::IsRenderingScreenshot()
+bool CMainWindowAppServices::IsRenderingScreenshot()
 {
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
+    const CTreeDocument* pWindow = ActiveTreeWindow();
     return pWindow != nullptr && pWindow->GetRenderState().m_bRenderingScreenshot;
 }
 
-void MainWindow::ToggleSliders()
+void CMainWindowAppServices::ToggleSliders()
 {
-    m_sPreferences.m_bUseSliders = !m_sPreferences.m_bUseSliders;
+    m_parts.pPreferences->m_bUseSliders = !m_parts.pPreferences->m_bUseSliders;
     RefreshPropertyBar(true, false);
 }

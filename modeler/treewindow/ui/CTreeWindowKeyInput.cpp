@@ -1,10 +1,18 @@
 // The 3D view's keys: the view's widget hands every press here and the key
 // table says what it asks for.
-#include "treewindow/ui/CTreeWindow.h"
+#include "treewindow/ui/CTreeWindowKeyInput.h"
 
+#include "document/TreeDocument.h"
 #include "document/XmlClipboard.h"
 #include "model/TreeModel.h"
+#include "treewindow/TreeWindowCommandHost.h"
+#include "treewindow/TreeWindowFocusMode.h"
 #include "treewindow/TreeWindowKeys.h"
+#include "treewindow/TreeWindowProperties.h"
+#include "treewindow/TreeWindowSettings.h"
+#include "treewindow/ui/CTreeWindowRibbon.h"
+#include "treewindow/ui/CTreeWindowSlotRouter.h"
+#include "view/gl/3dDisplaySystem.h"
 #include "view/gl/NodeManipulator.h"
 #include "view/gl/Projection.h"
 #include "view/gl/ViewPicking.h"
@@ -26,23 +34,32 @@ static_assert(TreeWindowKeys::kKeyTab == Qt::Key_Tab && TreeWindowKeys::kKeyBack
                   TreeWindowKeys::kKeyTilde == Qt::Key_AsciiTilde,
               "the key table's codes are Qt's");
 
-void CTreeWindow::KeyPress(QKeyEvent* pEvent)
+CTreeWindowKeyInput::CTreeWindowKeyInput(CTreeDocument& document, C3dDisplaySystem& display,
+                                         const TreeWindowSettings& settings, const CTreeWindowSlotRouter& router,
+                                         const CTreeWindowRibbon& ribbon, TreeWindowFocusMode& focus,
+                                         TreeWindowCommandHost& host)
+    : m_document(document), m_display(display), m_settings(settings), m_router(router), m_ribbon(ribbon),
+      m_focus(focus), m_host(host)
+{
+}
+
+void CTreeWindowKeyInput::KeyPress(QKeyEvent* pEvent)
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
     if (pEvent == nullptr || pApp == nullptr)
         return;
     const TreeWindowKeys::KeyCommand command =
         TreeWindowKeys::LookUp(pEvent->key(), pApp->IsShiftDown(), pApp->IsControlDown(), pApp->IsNavigationInput(0));
-    CTreeModel& model = m_cTreeModel;
+    CTreeModel& model = m_document.GetTreeModel();
     switch (command.m_eAction)
     {
     case KeyAction::None:
         return;
     case KeyAction::ResetCamera:
     {
-        const CProjection* pProjection = m_cDisplaySystem.GetProjection(m_cDisplaySystem.GetCurrentSlot());
+        const CProjection* pProjection = m_display.GetProjection(m_display.GetCurrentSlot());
         if (pProjection != nullptr && pProjection->CanResetCamera())
-            m_cDisplaySystem.CameraAction(2);
+            m_display.CameraAction(2);
         break;
     }
     case KeyAction::ToggleWireframe:
@@ -52,92 +69,92 @@ void CTreeWindow::KeyPress(QKeyEvent* pEvent)
         model.GetDrawState().SetRenderMode(command.m_nValue);
         break;
     case KeyAction::Copy:
-        WriteSelection(&XmlClipboard(), false);
+        m_document.WriteSelection(&XmlClipboard(), false);
         break;
     case KeyAction::Cut:
-        WriteSelection(&XmlClipboard(), true);
+        m_document.WriteSelection(&XmlClipboard(), true);
         break;
     case KeyAction::Paste:
-        PasteObjects(&XmlClipboard());
+        m_document.PasteObjects(&XmlClipboard());
         break;
     case KeyAction::Duplicate:
-        DuplicateSelection();
+        m_document.DuplicateSelection();
         break;
     case KeyAction::InvalidateAll:
         model.GetCompute().InvalidateTree();
         break;
     case KeyAction::AdvanceNodeEditCounter:
         model.GetDrawState().IncrementCounter();
-        m_cDisplaySystem.GetNodeManipulator().Clear();
-        m_cDisplaySystem.RefreshManipulators();
+        m_display.GetNodeManipulator().Clear();
+        m_display.RefreshManipulators();
         break;
     case KeyAction::QuickAction:
-        if (QAction* pAction = GetQuickAction(command.m_nValue))
+        if (QAction* pAction = m_ribbon.GetQuickAction(command.m_nValue))
             pAction->trigger();
         break;
     case KeyAction::ToggleForces:
-        InvokeSlot("SlotToggleForces", true);
+        m_router.Invoke("SlotToggleForces", true);
         break;
     case KeyAction::ToggleCollisionObjects:
-        InvokeSlot("SlotToggleCollisionObjects", true);
+        m_router.Invoke("SlotToggleCollisionObjects", true);
         break;
     case KeyAction::ToggleWind:
         if (CFan* pFan = model.GetFan())
             pFan->ToggleWind();
         break;
     case KeyAction::ZoomAll:
-        m_cDisplaySystem.ZoomAll(false);
+        m_display.ZoomAll(false);
         break;
     case KeyAction::ZoomSmart:
         if (model.GetEditTools().CountSelectedObjects() != 0)
-            m_cDisplaySystem.ZoomSelected(false);
+            m_display.ZoomSelected(false);
         else
-            m_cDisplaySystem.ZoomAll(false);
+            m_display.ZoomAll(false);
         break;
     case KeyAction::ZoomSelected:
-        m_cDisplaySystem.ZoomSelected(false);
+        m_display.ZoomSelected(false);
         break;
     case KeyAction::SelectTool:
-        if (ZelProperty* pMode = GetWindowProperty(kTwManipulatorMode))
+        if (ZelProperty* pMode = m_settings.GetWindowProperty(kTwManipulatorMode))
             pMode->SetInt(0);
-        UpdateFromProperties();
+        m_document.UpdateFromProperties();
         pApp->RefreshPropertyBar(false, false);
         pApp->RequestTreeWindowRefresh();
         pApp->RequestViewUpdate();
-        RefreshToolbarState();
+        m_host.RefreshToolbarState();
         break;
     case KeyAction::Translate:
-        InvokeSlot("SlotTranslate");
+        m_router.Invoke("SlotTranslate");
         break;
     case KeyAction::Rotate:
-        InvokeSlot("SlotRotate");
+        m_router.Invoke("SlotRotate");
         break;
     case KeyAction::Scale:
-        InvokeSlot("SlotScale");
+        m_router.Invoke("SlotScale");
         break;
     case KeyAction::ArmComputeFocus:
-        m_cDisplaySystem.GetPicking().SetHoverTracking(true);
-        m_ePostDrawAction = 2;
+        m_display.GetPicking().SetHoverTracking(true);
+        m_focus.Arm(2);
         break;
     case KeyAction::ArmNavigationFocus:
-        m_cDisplaySystem.GetPicking().SetHoverTracking(true);
-        m_ePostDrawAction = 1;
+        m_display.GetPicking().SetHoverTracking(true);
+        m_focus.Arm(1);
         break;
     case KeyAction::VisibilityAction:
         model.GetVisibility().ApplyVisibilityAction(command.m_nValue);
         break;
     case KeyAction::ToggleHighlighting:
-        SlotToggleHighlighting(true);
+        m_router.Invoke("SlotToggleHighlighting", true);
         break;
     case KeyAction::NextSelectionStyle:
         model.GetDrawState().SetSelectionStyle((model.GetDrawState().GetSelectionStyle() + 1) %
                                                TreeWindowKeys::kSelectionStyleCount);
         break;
     case KeyAction::ToggleNodeEditing:
-        SlotAllowNodeEditing();
+        m_router.Invoke("SlotAllowNodeEditing");
         break;
     case KeyAction::DeleteSelection:
-        DeleteSelection();
+        m_document.DeleteSelection();
         break;
     case KeyAction::Rename:
         pApp->RenameSelected();
