@@ -380,8 +380,12 @@ void CNode::FillDisplacementOptions(ZelProperty* pCell, const AssetList& displac
         pCell->SetInt(-1);
 }
 
+// A record's flags come with its edit, and edits only with the node's edit
+// properties: a node without them (most nodes of a tree) has no list to fill.
 void CNode::RefreshRecordMaterialOptions(const AssetList& materials)
 {
+    if (!m_pNodeEdits)
+        return;
     const bool bInherit = GetKindTraits().m_bCanInheritMaterial;
     for (const NodePropertyRecord& record : m_propertyRecords)
     {
@@ -392,6 +396,8 @@ void CNode::RefreshRecordMaterialOptions(const AssetList& materials)
 
 void CNode::RefreshRecordDisplacementOptions(const AssetList& displacements)
 {
+    if (!m_pNodeEdits)
+        return;
     for (const NodePropertyRecord& record : m_propertyRecords)
     {
         if (record.HasFlag(NodePropertyRecord::kIndexEdit))
@@ -401,6 +407,8 @@ void CNode::RefreshRecordDisplacementOptions(const AssetList& displacements)
 
 void CNode::RefreshRecordMeshOptions(const AssetList& meshes)
 {
+    if (!m_pNodeEdits)
+        return;
     for (const NodePropertyRecord& record : m_propertyRecords)
     {
         if (record.HasFlag(NodePropertyRecord::kOptionEdit) && record.HasFlag(NodePropertyRecord::kGeometryColumn))

@@ -11,6 +11,11 @@ namespace
 const int kZeroPreset = 2;
 }
 
+// A node holds one record per template entry, tens of thousands of nodes a
+// tree: a plain record is a value, a curve and one pointer.
+static_assert(sizeof(NodePropertyRecord) <= sizeof(ZelVariant) + 2 * sizeof(void*),
+              "what few records use belongs in NodeRecordExtras");
+
 // Real 0, made in place: a node builds one record per template entry.
 NodePropertyRecord::NodePropertyRecord()
     : m_value(static_cast<uint32_t>(ZEL_TYPE_REAL))
@@ -32,32 +37,45 @@ void NodePropertyRecord::AssignFloat(float fValue, ZelBezierSpline* pCurve)
     m_pCurve = pCurve;
 }
 
+NodeRecordExtras& NodePropertyRecord::Extras()
+{
+    if (!m_pExtras)
+        m_pExtras = std::make_unique<NodeRecordExtras>();
+    return *m_pExtras;
+}
+
 void NodePropertyRecord::SetSecondaryValue(const ZelVariant& value)
 {
-    if (!m_pSecondary)
-        m_pSecondary = std::make_unique<ZelVariant>(value);
-    else
-        *m_pSecondary = value;
+    NodeRecordExtras& extras = Extras();
+    extras.m_secondary = value;
+    extras.m_bSecondary = true;
 }
 
 void NodePropertyRecord::SetSecondaryFloat(float fValue)
 {
-    if (!m_pSecondary)
-        m_pSecondary = std::make_unique<ZelVariant>(ZelVariant::FromFloat(fValue));
-    else
-        m_pSecondary->SetFloat(fValue);
+    NodeRecordExtras& extras = Extras();
+    extras.m_secondary.SetFloat(fValue);
+    extras.m_bSecondary = true;
 }
 
 void NodePropertyRecord::SetEditLink(std::unique_ptr<NodeEditLink> pLink)
 {
-    m_pEditLink = std::move(pLink);
+    if (pLink || m_pExtras)
+        Extras().m_pEditLink = std::move(pLink);
+}
+
+void NodePropertyRecord::SetFlags(uint8_t uiFlags)
+{
+    if (uiFlags != 0 || m_pExtras)
+        Extras().m_uiFlags = uiFlags;
 }
 
 void NodePropertyRecord::ClearEdit()
 {
-    if (!m_pEditLink || m_pEditLink->m_pProperty == nullptr)
+    NodeEditLink* pLink = GetEditLink();
+    if (pLink == nullptr || pLink->m_pProperty == nullptr)
         return;
-    ZelProperty* pEdit = m_pEditLink->m_pProperty;
+    ZelProperty* pEdit = pLink->m_pProperty;
     if (pEdit->IsAction())
         return;
 
@@ -86,7 +104,7 @@ void NodePropertyRecord::ClearEdit()
         }
         return;
     }
-    if (CSplineProperty* pCurve = m_pEditLink->m_pCurve)
+    if (CSplineProperty* pCurve = pLink->m_pCurve)
     {
         pCurve->SetCurveValue(0.0f);
         pCurve->EnableProfileSpline()->SetPreset(kZeroPreset);

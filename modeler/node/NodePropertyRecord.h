@@ -2,6 +2,7 @@
 
 #include "ZelVariant.h"
 #include "node/NodeEditLink.h"
+#include "node/NodeRecordExtras.h"
 
 #include <cstdint>
 #include <memory>
@@ -110,21 +111,25 @@ public:
     ZelProperty* GetMaterialCell() const;
 
     const ZelVariant& GetValue() const { return m_value; }
-    const ZelVariant* GetSecondaryValue() const { return m_pSecondary.get(); }
+    const ZelVariant* GetSecondaryValue() const
+    {
+        return m_pExtras && m_pExtras->m_bSecondary ? &m_pExtras->m_secondary : nullptr;
+    }
     ZelBezierSpline* GetCurve() const { return m_pCurve; }
     // Null until the node's edit properties exist.
-    NodeEditLink* GetEditLink() const { return m_pEditLink.get(); }
+    NodeEditLink* GetEditLink() const { return m_pExtras ? m_pExtras->m_pEditLink.get() : nullptr; }
     // Installs (or with null removes) the edit link; the properties stay
     // with the node's container.
     void SetEditLink(std::unique_ptr<NodeEditLink> pLink);
-    uint8_t GetFlags() const { return m_uiFlags; }
-    void SetFlags(uint8_t uiFlags) { m_uiFlags = uiFlags; }
-    bool HasFlag(uint8_t uiFlag) const { return (m_uiFlags & uiFlag) != 0; }
+    uint8_t GetFlags() const { return m_pExtras ? m_pExtras->m_uiFlags : 0; }
+    void SetFlags(uint8_t uiFlags);
+    bool HasFlag(uint8_t uiFlag) const { return (GetFlags() & uiFlag) != 0; }
 
 private:
+    // The extras, made on first use.
+    NodeRecordExtras& Extras();
+
     ZelVariant m_value = ZelVariant::FromFloat(0.0f);
-    std::unique_ptr<ZelVariant> m_pSecondary;
-    std::unique_ptr<NodeEditLink> m_pEditLink;
     ZelBezierSpline* m_pCurve = nullptr; // not owned
-    uint8_t m_uiFlags = 0;
+    std::unique_ptr<NodeRecordExtras> m_pExtras;
 };

@@ -21,12 +21,14 @@ int32_t RawInt(const ZelVariant& value)
 
 ZelProperty* NodePropertyRecord::GetEditProperty() const
 {
-    return m_pEditLink ? m_pEditLink->m_pProperty : nullptr;
+    const NodeEditLink* pLink = GetEditLink();
+    return pLink != nullptr ? pLink->m_pProperty : nullptr;
 }
 
 CSplineProperty* NodePropertyRecord::GetEditCurve() const
 {
-    return m_pEditLink ? m_pEditLink->m_pCurve : nullptr;
+    const NodeEditLink* pLink = GetEditLink();
+    return pLink != nullptr ? pLink->m_pCurve : nullptr;
 }
 
 ZelProperty* NodePropertyRecord::GetEditCell(int nColumn) const
@@ -109,7 +111,10 @@ int32_t NodePropertyRecord::GetSecondIndex() const
     if (nEdit == -1)
         return 0;
     if (nEdit == 0)
-        return m_pSecondary ? m_pSecondary->GetInt() : 0;
+    {
+        const ZelVariant* pSecond = GetSecondaryValue();
+        return pSecond != nullptr ? pSecond->GetInt() : 0;
+    }
     return nEdit;
 }
 

@@ -79,6 +79,9 @@ void CCageNode::UpdateFromProperties()
     if (HasStateFlag(kStateSuppressReactions))
         return;
     CNode::UpdateFromProperties();
+    // Record edits exist only with the node's edit properties.
+    if (!m_pNodeEdits)
+        return;
     for (int i = 0; i < kTemplateSize; ++i)
     {
         const NodePropertyRecord* pRecord = GetPropertyRecord(i);

@@ -36,6 +36,9 @@ void CLeafNode::UpdateFromProperties()
     if (HasStateFlag(kStateSuppressReactions))
         return;
     CNode::OnPropertyChanged();
+    // Record edits exist only with the node's edit properties.
+    if (!m_pNodeEdits)
+        return;
 
     const std::vector<PropertyTemplateRecord>& templ = GetPropertyTemplate();
     const size_t nCount =

@@ -68,6 +68,9 @@ void CProxyNode::UpdateFromProperties()
     if (HasStateFlag(kStateSuppressReactions))
         return;
     CNode::UpdateFromProperties();
+    // Record edits exist only with the node's edit properties.
+    if (!m_pNodeEdits)
+        return;
     const size_t nCount = std::min(static_cast<size_t>(kTemplateSize), GetPropertyRecordCount());
     for (size_t i = 0; i < nCount; ++i)
     {

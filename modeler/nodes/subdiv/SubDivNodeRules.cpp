@@ -37,6 +37,9 @@ void CSubDivNode::UpdateFromProperties()
     if (HasStateFlag(kStateSuppressReactions))
         return;
     CNode::UpdateFromProperties();
+    // Record edits exist only with the node's edit properties.
+    if (!m_pNodeEdits)
+        return;
 
     const std::vector<PropertyTemplateRecord>& templ = GetPropertyTemplate();
     const int nCount = std::min(static_cast<int>(std::min(templ.size(), GetPropertyRecordCount())),

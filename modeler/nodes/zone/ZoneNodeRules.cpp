@@ -22,6 +22,9 @@ void CZoneNode::UpdateFromProperties()
     if (HasStateFlag(kStateSuppressReactions))
         return;
     CNode::OnPropertyChanged();
+    // Record edits exist only with the node's edit properties.
+    if (!m_pNodeEdits)
+        return;
 
     const std::vector<PropertyTemplateRecord>& templ = GetPropertyTemplate();
     const size_t nCount = std::min({templ.size(), static_cast<size_t>(kTemplateSize), GetPropertyRecordCount()});

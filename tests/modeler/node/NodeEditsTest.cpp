@@ -422,6 +422,24 @@ TEST_F(NodeEdits, OptionListRefreshReachesDescendantsWhenAsked)
     EXPECT_EQ(pChild->GetPropertyRecord(EditTestNode::kBranchMaterial)->GetEditProperty()->GetInt(), 0);
 }
 
+// A node without edit properties has no list of its own, yet passes the
+// refresh on to its children, and is given no edits by it.
+TEST_F(NodeEdits, OptionListRefreshPassesThroughNodesWithoutEdits)
+{
+    EditTestNode* pBare = NewNode();
+    pBare->SetParent(m_pNode, true);
+    EditTestNode* pGrandChild = NewNode();
+    pGrandChild->SetParent(pBare, true);
+    MakeEdits(pGrandChild);
+    ZelProperty* pCell = pGrandChild->GetPropertyRecord(EditTestNode::kBranchMaterial)->GetEditProperty();
+    pCell->SetInt(77);
+    m_pNode->RefreshOptionLists(true);
+    EXPECT_EQ(pCell->GetInt(), 0);
+    EXPECT_EQ(m_pNode->GetNodeEdits(), nullptr);
+    EXPECT_EQ(pBare->GetNodeEdits(), nullptr);
+    EXPECT_EQ(pBare->GetPropertyRecord(EditTestNode::kBranchMaterial)->GetEditProperty(), nullptr);
+}
+
 TEST_F(NodeEdits, OptionListRefreshWithoutLibraryReports)
 {
     MakeEdits(m_pNode);
