@@ -18,6 +18,12 @@ ZelMasterXMLInterface::ZelMasterXMLInterface()
 {
 }
 
+ZelMasterXMLInterface::ZelMasterXMLInterface(const ZelMasterXMLInterface& document, ReadView)
+    : m_pDef(new ZelXMLInterfaceDef(this))
+{
+    m_pDef->ViewOf(*document.m_pDef);
+}
+
 ZelMasterXMLInterface::~ZelMasterXMLInterface()
 {
     FinishDeferredReads();
@@ -54,7 +60,7 @@ bool ZelMasterXMLInterface::LoadFromBuffer(const void* bytes, int count)
 
 void ZelMasterXMLInterface::StartDeferredReads()
 {
-    if (!m_pDeferredReads)
+    if (!m_pDeferredReads && !m_pDef->IsView())
         m_pDeferredReads = std::make_unique<ZelDeferredReads>();
 }
 
@@ -129,6 +135,16 @@ bool ZelMasterXMLInterface::IsCurrentName(const char* name) const
 std::string ZelMasterXMLInterface::GetCurrentText() const
 {
     return m_pDef->GetCurrentText();
+}
+
+const void* ZelMasterXMLInterface::GetPlace() const
+{
+    return m_pDef->GetPlace();
+}
+
+bool ZelMasterXMLInterface::ToPlace(const void* place)
+{
+    return m_pDef->ToPlace(place);
 }
 
 // ---- values ---------------------------------------------------------------------

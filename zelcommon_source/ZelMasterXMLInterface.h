@@ -21,6 +21,15 @@ class ZelMasterXMLInterface : public ZelXMLInterface
 {
 public:
     ZelMasterXMLInterface();
+    // A read-only view of an open document at its cursor: a cursor and child
+    // look-ups of its own, so that several threads read one parsed document
+    // side by side, each through its own view. Writes are refused, and pieces
+    // of reading are never deferred. Valid while the document lives unchanged.
+    struct ReadView
+    {
+    };
+    static constexpr ReadView kReadView{};
+    ZelMasterXMLInterface(const ZelMasterXMLInterface& document, ReadView);
     ~ZelMasterXMLInterface() override;
     ZelMasterXMLInterface(const ZelMasterXMLInterface&) = delete;
     ZelMasterXMLInterface& operator=(const ZelMasterXMLInterface&) = delete;
@@ -57,6 +66,10 @@ public:
     // Whether the cursor is an element of this name; no copy of the name.
     bool IsCurrentName(const char* name) const;
     std::string GetCurrentText() const;
+    // The cursor's place, to return to with ToPlace in this document or in a
+    // view of it; null when closed.
+    const void* GetPlace() const;
+    bool ToPlace(const void* place);
 
     // Values: child elements of the cursor; a writer appends (never replaces), a
     // reader takes the first element of the name and answers the default only

@@ -342,6 +342,30 @@ void ZelXMLInterfaceDef::Clear()
     m_xRoot = pugi::xml_node();
     m_xCursor = pugi::xml_node();
     m_xBookmark = pugi::xml_node();
+    m_bView = false;
+}
+
+void ZelXMLInterfaceDef::ViewOf(const ZelXMLInterfaceDef& source)
+{
+    Clear();
+    m_xRoot = source.m_xRoot;
+    m_xCursor = source.m_xCursor;
+    m_bView = true;
+}
+
+const void* ZelXMLInterfaceDef::GetPlace() const
+{
+    return IsOpen() ? m_xCursor.internal_object() : nullptr;
+}
+
+bool ZelXMLInterfaceDef::ToPlace(const void* place)
+{
+    if (!IsOpen() || place == nullptr)
+        return false;
+    // Places are only ever handed out by GetPlace, which takes them from nodes.
+    m_xCursor = pugi::xml_node(static_cast<pugi::xml_node_struct*>(const_cast<void*>(place)));
+    m_xBookmark = pugi::xml_node();
+    return true;
 }
 
 void ZelXMLInterfaceDef::New(const char* rootName, const char* comment)
@@ -496,9 +520,9 @@ void ZelXMLInterfaceDef::Serialise(pugi::xml_writer& writer) const
 bool ZelXMLInterfaceDef::SaveFile(const char* path, bool compress) const
 {
     std::string& reason = LastSaveError();
-    if (!IsOpen() || path == nullptr || *path == '\0')
+    if (!IsOpen() || m_bView || path == nullptr || *path == '\0')
     {
-        reason = IsOpen() ? "no file name" : "no document";
+        reason = !IsOpen() ? "no document" : m_bView ? "a view of another document" : "no file name";
         return false;
     }
     const std::string target(path);
@@ -552,6 +576,8 @@ bool ZelXMLInterfaceDef::SaveFile(const char* path, bool compress) const
 unsigned char* ZelXMLInterfaceDef::SaveToBuffer(int& count) const
 {
     count = 0;
+    if (m_bView)
+        return nullptr;
     StringXmlWriter writer;
     Serialise(writer);
     std::string packed;
@@ -579,7 +605,7 @@ bool ZelXMLInterfaceDef::ToChild(const char* name)
 bool ZelXMLInterfaceDef::AddChild(const char* name)
 {
     // Only an element takes children; anything else is refused and the cursor stays.
-    if (!IsOpen() || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
+    if (!IsOpen() || m_bView || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
         return false;
     ResetLookups();
     const pugi::xml_node child = m_xCursor.append_child(name);
@@ -684,7 +710,7 @@ std::string ZelXMLInterfaceDef::GetCurrentText() const
 
 bool ZelXMLInterfaceDef::WriteValue(const char* name, const char* text)
 {
-    if (!IsOpen() || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
+    if (!IsOpen() || m_bView || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
         return false;
     ResetLookups();
     pugi::xml_node child = m_xCursor.append_child(name);
@@ -753,7 +779,7 @@ void ZelXMLInterfaceDef::FindValues(const char* const* names, int count, std::st
 
 bool ZelXMLInterfaceDef::WriteAttribute(const char* name, const char* text)
 {
-    if (!IsOpen() || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
+    if (!IsOpen() || m_bView || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
         return false;
     pugi::xml_attribute attr = m_xCursor.append_attribute(name);
     return attr && attr.set_value(text);

@@ -31,6 +31,12 @@ public:
     unsigned char* SaveToBuffer(int& count) const;
     bool LoadFromBuffer(const void* bytes, int count);
     bool IsOpen() const { return !m_xRoot.empty(); }
+    // Becomes a read-only view of the source's document at its cursor (see
+    // ZelMasterXMLInterface::kReadView).
+    void ViewOf(const ZelXMLInterfaceDef& source);
+    bool IsView() const { return m_bView; }
+    const void* GetPlace() const;
+    bool ToPlace(const void* place);
 
     bool ToChild(const char* name);
     bool AddChild(const char* name);
@@ -90,4 +96,6 @@ private:
     // sees, so the const readers may use them.
     mutable ZelXMLChildLookup m_aLookups[2];
     mutable int m_nLastLookup = 0;
+    // A view reads another document's elements and writes none of them.
+    bool m_bView = false;
 };
