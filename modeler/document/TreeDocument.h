@@ -251,6 +251,12 @@ private:
     // can no longer be reached by undo and redo.
     long m_nSavePoint = 0;
 
+    // TreeDocumentObjects.cpp
+    // Reads a file's node elements, the children of the cursor, as new nodes:
+    // first their structure in document order, then their bodies, side by
+    // side level by level once every ancestor's body is read.
+    void ReadNodeElements(ZelMasterXMLInterface& xml);
+
     // TreeDocumentTemplates.cpp
     // Reads the template's generators and links as new objects, raises their
     // levels by nParentLevel and links the template's roots under the parents.

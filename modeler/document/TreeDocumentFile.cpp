@@ -384,6 +384,12 @@ ZelFileResult CTreeDocument::Load(const std::string& strPath)
                 {
                     if (!xml.ToChild(list[0]))
                         continue;
+                    if (std::string_view(list[1]) == ModelFileBlock::kNode)
+                    {
+                        ReadNodeElements(xml);
+                        xml.ToTop();
+                        continue;
+                    }
                     for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
                     {
                         if (xml.GetCurrentName() == list[1])

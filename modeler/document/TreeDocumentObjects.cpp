@@ -4,6 +4,7 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelNode.h"
 #include "ZelProperty.h"
+#include "ZelIdleThreads.h"
 #include "HostServices.h"
 #include "assets/CAssets.h"
 #include "document/GuidText.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -327,8 +329,10 @@ ZelPropertyContainer* ReadGeneratorElement(ReadContext& context, ZelMasterXMLInt
     return pGenerator;
 }
 
+// ppPendingParent: when given, a new node is not yet added to its parent,
+// which is answered there instead (null for the root).
 CNode* ReadNodeElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bInPlace,
-                       ZelPropertyContainer*& pCreated)
+                       ZelPropertyContainer*& pCreated, CNode** ppPendingParent = nullptr)
 {
     CTreeDocument& document = context.m_document;
     CTreeModel& model = document.GetTreeModel();
@@ -407,9 +411,11 @@ CNode* ReadNodeElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bI
         pCreated = pNode;
     }
 
+    if (ppPendingParent != nullptr)
+        *ppPendingParent = bRoot ? nullptr : pParent;
     if (!bRoot)
     {
-        if (!pParent->HasChild(pNode))
+        if (ppPendingParent == nullptr && !pParent->HasChild(pNode))
             pParent->AddChild(pNode, true);
     }
     else if (pNode != pRootNode)
@@ -474,6 +480,62 @@ void ReadObjectBody(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, CG
         }
     }
     object.UpdateProperties();
+}
+
+// A node the structure pass made, whose body is read later.
+struct PendingBody
+{
+    CNode* m_pNode = nullptr;
+    CNode* m_pParent = nullptr; // added to it just before the body is read; null for the root
+    const void* m_pPlace = nullptr;
+    int m_nDepth = 0;
+};
+
+// Below this many bodies a load reads them on one thread: a small tree's
+// bodies cost less than waking a team.
+const size_t kMinBodiesToShare = 256;
+const int kBodiesPerTake = 16;
+
+// Whether the body of the node element at the cursor changes the node alone:
+// without edit properties and property values, whose reactions reach the
+// host, the node's ancestors and its children. The cursor stays.
+bool BodyTouchesOnlyItsNode(ZelMasterXMLInterface& xml)
+{
+    bool bOwn = true;
+    if (xml.ToChild("Extra"))
+    {
+        bOwn = !xml.ReadBool("HasProperties", false);
+        xml.ToParent();
+    }
+    if (bOwn && xml.ToChild("Properties"))
+    {
+        if (xml.ToFirstChild())
+        {
+            bOwn = false;
+            xml.ToParent();
+        }
+        xml.ToParent();
+    }
+    return bOwn;
+}
+
+// Whether node bodies may be read side by side: each filling of a node
+// reads its generator, which must neither update itself on a read nor carry
+// state from one node to the next.
+bool GeneratorsFillNodesApart(const CTreeModel& model)
+{
+    for (const CGenerator* pGenerator : model.GetGenerators())
+    {
+        if (pGenerator->NeedsUpdate() || pGenerator->CarriesMaterialRowAcrossNodes())
+            return false;
+    }
+    return true;
+}
+
+void AttachPending(const PendingBody& pending)
+{
+    if (pending.m_pParent != nullptr && !pending.m_pParent->HasChild(pending.m_pNode))
+        pending.m_pParent->AddChild(pending.m_pNode, true);
 }
 
 } // namespace
@@ -620,6 +682,89 @@ ZelPropertyContainer* CTreeDocument::ReadObject(ZelMasterXMLInterface& xml, bool
         return nullptr;
     ReadObjectBody(*pObject, xml, pTarget, pTreeNode, m_cTreeModel.GetAssets(), GetHostServices());
     return pCreated;
+}
+
+void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml)
+{
+    ReadContext context{*this, m_mapReadGenerators};
+    CAssets& assets = m_cTreeModel.GetAssets();
+    HostServices& host = GetHostServices();
+
+    // The structure in document order: which nodes exist, under which parent
+    // and generator. The bodies wait.
+    const void* pContainer = xml.GetPlace();
+    std::vector<PendingBody> vPending;
+    std::unordered_map<const CNode*, int> mapDepth;
+    bool bApart = true;
+    for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
+    {
+        if (!xml.IsCurrentName("Node"))
+            continue;
+        PendingBody pending;
+        ZelPropertyContainer* pCreated = nullptr;
+        pending.m_pNode = ReadNodeElement(context, xml, false, pCreated, &pending.m_pParent);
+        if (pending.m_pNode == nullptr)
+            continue;
+        if (pending.m_pParent != nullptr)
+        {
+            auto it = mapDepth.find(pending.m_pParent);
+            pending.m_nDepth = it != mapDepth.end() ? it->second + 1 : 1;
+        }
+        mapDepth[pending.m_pNode] = pending.m_nDepth;
+        pending.m_pPlace = xml.GetPlace();
+        bApart = bApart && BodyTouchesOnlyItsNode(xml);
+        vPending.push_back(pending);
+    }
+    xml.ToPlace(pContainer);
+    bApart = bApart && GeneratorsFillNodesApart(m_cTreeModel);
+
+    // A body may hand its node's children what it read, as it did when
+    // they did not exist yet: in document order, each node joins its parent
+    // just before its body is read.
+    if (!bApart || vPending.size() < kMinBodiesToShare)
+    {
+        for (const PendingBody& pending : vPending)
+        {
+            AttachPending(pending);
+            xml.ToPlace(pending.m_pPlace);
+            ReadObjectBody(*pending.m_pNode, xml, nullptr, pending.m_pNode, assets, host);
+        }
+        xml.ToPlace(pContainer);
+        return;
+    }
+
+    // Side by side, level by level: a filling reads the ancestors' bodies
+    // (seeds, start percents), and the nodes of one level touch only
+    // themselves. A level joins its parents before its bodies are read.
+    std::vector<std::vector<const PendingBody*>> vLevels;
+    for (const PendingBody& pending : vPending)
+    {
+        const size_t nDepth = static_cast<size_t>(pending.m_nDepth);
+        if (vLevels.size() <= nDepth)
+            vLevels.resize(nDepth + 1);
+        vLevels[nDepth].push_back(&pending);
+    }
+    const int nThreads = ZelIdleThreads();
+#pragma omp parallel num_threads(nThreads) if (nThreads > 1)
+    {
+        // Each thread's own cursor into the one parsed document; it reads
+        // skins at once rather than handing them over.
+        ZelMasterXMLInterface view(xml, ZelMasterXMLInterface::kReadView);
+        for (const std::vector<const PendingBody*>& level : vLevels)
+        {
+#pragma omp single
+            for (const PendingBody* pPending : level)
+                AttachPending(*pPending);
+            const long nCount = static_cast<long>(level.size());
+#pragma omp for schedule(dynamic, kBodiesPerTake)
+            for (long i = 0; i < nCount; ++i)
+            {
+                const PendingBody& pending = *level[static_cast<size_t>(i)];
+                view.ToPlace(pending.m_pPlace);
+                ReadObjectBody(*pending.m_pNode, view, nullptr, pending.m_pNode, assets, host);
+            }
+        }
+    }
 }
 
 // --- lookups -----------------------------------------------------------------------------------

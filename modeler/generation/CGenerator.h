@@ -244,6 +244,10 @@ public:
     const ZelGuid& GetReservedId() const { return m_aReserved; }
     int GetFirstMaterialGroup() const { return m_nFirstMaterialGroup; }
     int GetChosenMaterialRow() const { return m_nChosenMaterialRow.load(std::memory_order_relaxed); }
+    // True when filling a node may take the row the node filled before it
+    // chose: a material group comes before the first one, so the fillings of
+    // its nodes depend on their order.
+    bool CarriesMaterialRowAcrossNodes() const;
 
     ZelProperty* GetModeProperty() const { return m_pModeProperty; }
     CSplineProperty* GetFirstProperty() const { return m_pFirstProperty; }

@@ -14,6 +14,7 @@
 #include "node/NodePropertyRecord.h"
 #include "node/RandomStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -218,6 +219,17 @@ void CGenerator::ApplyPropertiesToNode(CNode* pNode, bool bForces, bool bAll)
         pNode->m_rsProperties = RandomStream(uiPathSeed * static_cast<uint32_t>(m_pForcesSeedProperty->GetInt()));
     ApplyForceStrengths(m_vForceGroups, m_pAllowForcesProperty, pNode);
     pNode->MarkDirty();
+}
+
+bool CGenerator::CarriesMaterialRowAcrossNodes() const
+{
+    const size_t nFirst = static_cast<size_t>(std::max(m_nFirstMaterialGroup, 0));
+    for (size_t i = 0; i < nFirst && i < m_vDescriptors.size(); ++i)
+    {
+        if (m_vDescriptors[i].m_bMaterialGroup && !m_vDescriptors[i].IsCurve())
+            return true;
+    }
+    return false;
 }
 
 void CGenerator::ApplyPropertyToNode(CNode* pNode, unsigned nIndex)
