@@ -15,6 +15,7 @@
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
 #include "model/ObjectManager.h"
+#include "model/TreeEditTools.h"
 #include "node/CNode.h"
 #include "nodes/leaf/LeafNode.h"
 #include "nodes/start/StartNode.h"
@@ -521,9 +522,12 @@ bool BodyTouchesOnlyItsNode(ZelMasterXMLInterface& xml)
 
 // Whether node bodies may be read side by side: each filling of a node
 // reads its generator, which must neither update itself on a read nor carry
-// state from one node to the next.
-bool GeneratorsFillNodesApart(const CTreeModel& model)
+// state from one node to the next; a drawn node's body removes its control
+// points from the model's list, which must hold none.
+bool ModelLetsBodiesRunApart(const CTreeModel& model)
 {
+    if (!model.GetEditTools().GetControlPoints().empty())
+        return false;
     for (const CGenerator* pGenerator : model.GetGenerators())
     {
         if (pGenerator->NeedsUpdate() || pGenerator->CarriesMaterialRowAcrossNodes())
@@ -716,7 +720,7 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml)
         vPending.push_back(pending);
     }
     xml.ToPlace(pContainer);
-    bApart = bApart && GeneratorsFillNodesApart(m_cTreeModel);
+    bApart = bApart && ModelLetsBodiesRunApart(m_cTreeModel);
 
     // A body may hand its node's children what it read, as it did when
     // they did not exist yet: in document order, each node joins its parent
