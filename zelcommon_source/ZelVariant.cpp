@@ -57,11 +57,7 @@ std::string RealToText(float fValue)
 }
 } // namespace
 
-ZelVariant::ZelVariant() : m_ulRaw(0)
-{
-}
-
-ZelVariant::ZelVariant(uint32_t uiType) : m_ulRaw(0)
+void ZelVariant::InitDefault(uint32_t uiType)
 {
     if (!ZelIsValueType(uiType))
     {
@@ -90,12 +86,6 @@ ZelVariant::ZelVariant(const ZelVariant& other) : m_ulRaw(0)
     CopyFrom(other);
 }
 
-ZelVariant::ZelVariant(ZelVariant&& other) noexcept : m_uiType(other.m_uiType), m_ulRaw(other.m_ulRaw)
-{
-    other.m_uiType = ZEL_TYPE_UNINITIALIZED;
-    other.m_ulRaw = 0;
-}
-
 ZelVariant& ZelVariant::operator=(const ZelVariant& other)
 {
     if (this != &other)
@@ -117,11 +107,6 @@ ZelVariant& ZelVariant::operator=(ZelVariant&& other) noexcept
         other.m_ulRaw = 0;
     }
     return *this;
-}
-
-ZelVariant::~ZelVariant()
-{
-    Clear();
 }
 
 void ZelVariant::Clear()

@@ -13,20 +13,37 @@
 class ZelVariant
 {
 public:
+    // The trivial paths are inline: a tree's nodes make and free millions of
+    // number values at a time.
+
     // An Uninitialized variant.
-    ZelVariant();
+    ZelVariant() : m_ulRaw(0) {}
     // A variant holding the default of the type: false, 0, 0.0, an empty
     // text, opaque white (0xFFFFFFFF) or null. A code that is not a value type
     // is a programming error: it is reported and the variant stays Uninitialized.
-    explicit ZelVariant(uint32_t uiType);
+    explicit ZelVariant(uint32_t uiType) : m_ulRaw(0)
+    {
+        if (uiType >= ZEL_TYPE_BOOLEAN && uiType <= ZEL_TYPE_REAL)
+            m_uiType = uiType;
+        else
+            InitDefault(uiType);
+    }
     // A String.
     explicit ZelVariant(const char* pText);
     explicit ZelVariant(const std::string& strText);
     ZelVariant(const ZelVariant& other);
-    ZelVariant(ZelVariant&& other) noexcept;
+    ZelVariant(ZelVariant&& other) noexcept : m_uiType(other.m_uiType), m_ulRaw(other.m_ulRaw)
+    {
+        other.m_uiType = ZEL_TYPE_UNINITIALIZED;
+        other.m_ulRaw = 0;
+    }
     ZelVariant& operator=(const ZelVariant& other);
     ZelVariant& operator=(ZelVariant&& other) noexcept;
-    ~ZelVariant();
+    ~ZelVariant()
+    {
+        if (ZelIsTextType(m_uiType))
+            delete m_pText;
+    }
 
     // Typed constructors for the common cases.
     static ZelVariant FromBool(bool bValue);
@@ -73,6 +90,8 @@ public:
     bool operator!=(const ZelVariant& other) const { return !(*this == other); }
 
 private:
+    // The default of a type that is no number (see ZelVariant(uint32_t)).
+    void InitDefault(uint32_t uiType);
     void Clear();
     void CopyFrom(const ZelVariant& other);
 

@@ -28,9 +28,10 @@ public:
     static const uint8_t kInheritMesh = 0x10;       // mesh lists offer "Inherit"
     static const uint8_t kSimpleLeaf = 0x20;        // mesh lists offer "Simple leaf"
 
-    NodePropertyRecord();
-    ~NodePropertyRecord();
-    NodePropertyRecord(NodePropertyRecord&&) noexcept;
+    // Real 0. Made and freed inline: a node has one record per template entry.
+    NodePropertyRecord() : m_value(static_cast<uint32_t>(ZEL_TYPE_REAL)) {}
+    ~NodePropertyRecord() = default;
+    NodePropertyRecord(NodePropertyRecord&&) noexcept = default;
     NodePropertyRecord& operator=(NodePropertyRecord&&) noexcept;
     NodePropertyRecord(const NodePropertyRecord&) = delete;
     NodePropertyRecord& operator=(const NodePropertyRecord&) = delete;
@@ -129,7 +130,7 @@ private:
     // The extras, made on first use.
     NodeRecordExtras& Extras();
 
-    ZelVariant m_value = ZelVariant::FromFloat(0.0f);
+    ZelVariant m_value;
     ZelBezierSpline* m_pCurve = nullptr; // not owned
     std::unique_ptr<NodeRecordExtras> m_pExtras;
 };
