@@ -18,18 +18,6 @@ static_assert(sizeof(NodePropertyRecord) <= sizeof(ZelVariant) + 2 * sizeof(void
 
 NodePropertyRecord& NodePropertyRecord::operator=(NodePropertyRecord&&) noexcept = default;
 
-void NodePropertyRecord::Assign(const ZelVariant& value, ZelBezierSpline* pCurve)
-{
-    m_value = value;
-    m_pCurve = pCurve;
-}
-
-void NodePropertyRecord::AssignFloat(float fValue, ZelBezierSpline* pCurve)
-{
-    m_value.SetFloat(fValue);
-    m_pCurve = pCurve;
-}
-
 NodeRecordExtras& NodePropertyRecord::Extras()
 {
     if (!m_pExtras)

@@ -37,8 +37,16 @@ public:
     NodePropertyRecord& operator=(const NodePropertyRecord&) = delete;
 
     // The value takes the type of the given one (texts are copied).
-    void Assign(const ZelVariant& value, ZelBezierSpline* pCurve);
-    void AssignFloat(float fValue, ZelBezierSpline* pCurve);
+    void Assign(const ZelVariant& value, ZelBezierSpline* pCurve)
+    {
+        m_value = value;
+        m_pCurve = pCurve;
+    }
+    void AssignFloat(float fValue, ZelBezierSpline* pCurve)
+    {
+        m_value.SetFloat(fValue);
+        m_pCurve = pCurve;
+    }
     // Allocates the second value on first use.
     void SetSecondaryValue(const ZelVariant& value);
     void SetSecondaryFloat(float fValue);
