@@ -21,19 +21,3 @@ const char* ZelPropertyTypeName(uint32_t uiType)
     default: return "Unknown";
     }
 }
-
-bool ZelIsTextType(uint32_t uiType)
-{
-    return uiType == ZEL_TYPE_STRING || uiType == ZEL_TYPE_FILENAME || uiType == ZEL_TYPE_FOLDER;
-}
-
-bool ZelIsObjectType(uint32_t uiType)
-{
-    return uiType >= ZEL_TYPE_INPUT_OBJECT && uiType <= ZEL_TYPE_CONTAINER_OBJECT;
-}
-
-bool ZelIsValueType(uint32_t uiType)
-{
-    return uiType == ZEL_TYPE_BOOLEAN || uiType == ZEL_TYPE_INTEGER || uiType == ZEL_TYPE_REAL ||
-           ZelIsTextType(uiType) || uiType == ZEL_TYPE_COLOR || ZelIsObjectType(uiType);
-}

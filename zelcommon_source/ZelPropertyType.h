@@ -27,9 +27,20 @@ enum ZelPropertyType : uint32_t
 // codes that are not in the table).
 const char* ZelPropertyTypeName(uint32_t uiType);
 
-// True for the codes a ZelVariant can hold (2-4, 6-9, 16-20).
-bool ZelIsValueType(uint32_t uiType);
+// The tests below are inline: every value made, copied or freed asks one.
 // True for String, Filename and Folder.
-bool ZelIsTextType(uint32_t uiType);
+inline bool ZelIsTextType(uint32_t uiType)
+{
+    return uiType == ZEL_TYPE_STRING || uiType == ZEL_TYPE_FILENAME || uiType == ZEL_TYPE_FOLDER;
+}
 // True for the object reference codes 16-20.
-bool ZelIsObjectType(uint32_t uiType);
+inline bool ZelIsObjectType(uint32_t uiType)
+{
+    return uiType >= ZEL_TYPE_INPUT_OBJECT && uiType <= ZEL_TYPE_CONTAINER_OBJECT;
+}
+// True for the codes a ZelVariant can hold (2-4, 6-9, 16-20).
+inline bool ZelIsValueType(uint32_t uiType)
+{
+    return (uiType >= ZEL_TYPE_BOOLEAN && uiType <= ZEL_TYPE_REAL) ||
+           (uiType >= ZEL_TYPE_STRING && uiType <= ZEL_TYPE_COLOR) || ZelIsObjectType(uiType);
+}

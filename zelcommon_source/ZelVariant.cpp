@@ -57,11 +57,7 @@ std::string RealToText(float fValue)
 }
 } // namespace
 
-ZelVariant::ZelVariant() : m_ulRaw(0)
-{
-}
-
-ZelVariant::ZelVariant(uint32_t uiType) : m_ulRaw(0)
+void ZelVariant::InitDefault(uint32_t uiType)
 {
     if (!ZelIsValueType(uiType))
     {
@@ -85,18 +81,7 @@ ZelVariant::ZelVariant(const std::string& strText) : m_uiType(ZEL_TYPE_STRING), 
     m_pText = new std::string(strText);
 }
 
-ZelVariant::ZelVariant(const ZelVariant& other) : m_ulRaw(0)
-{
-    CopyFrom(other);
-}
-
-ZelVariant::ZelVariant(ZelVariant&& other) noexcept : m_uiType(other.m_uiType), m_ulRaw(other.m_ulRaw)
-{
-    other.m_uiType = ZEL_TYPE_UNINITIALIZED;
-    other.m_ulRaw = 0;
-}
-
-ZelVariant& ZelVariant::operator=(const ZelVariant& other)
+ZelVariant& ZelVariant::AssignWithText(const ZelVariant& other)
 {
     if (this != &other)
     {
@@ -117,11 +102,6 @@ ZelVariant& ZelVariant::operator=(ZelVariant&& other) noexcept
         other.m_ulRaw = 0;
     }
     return *this;
-}
-
-ZelVariant::~ZelVariant()
-{
-    Clear();
 }
 
 void ZelVariant::Clear()
@@ -273,30 +253,6 @@ uint32_t ZelVariant::GetRawBits() const
 void* ZelVariant::GetObject() const
 {
     return ZelIsObjectType(m_uiType) ? m_pObject : nullptr;
-}
-
-void ZelVariant::SetBool(bool bValue)
-{
-    SetType(ZEL_TYPE_BOOLEAN);
-    m_bBool = bValue ? 1 : 0;
-}
-
-void ZelVariant::SetInt(int32_t nValue)
-{
-    SetType(ZEL_TYPE_INTEGER);
-    m_nInt = nValue;
-}
-
-void ZelVariant::SetFloat(float fValue)
-{
-    SetType(ZEL_TYPE_REAL);
-    m_fReal = fValue;
-}
-
-void ZelVariant::SetColor(uint32_t uiColor)
-{
-    SetType(ZEL_TYPE_COLOR);
-    m_uiColor = uiColor;
 }
 
 void ZelVariant::SetText(const std::string& strText, uint32_t uiTextType)

@@ -13,20 +13,48 @@
 class ZelVariant
 {
 public:
+    // The trivial paths are inline: a tree's nodes make and free millions of
+    // number values at a time.
+
     // An Uninitialized variant.
-    ZelVariant();
+    ZelVariant() : m_ulRaw(0) {}
     // A variant holding the default of the type: false, 0, 0.0, an empty
     // text, opaque white (0xFFFFFFFF) or null. A code that is not a value type
     // is a programming error: it is reported and the variant stays Uninitialized.
-    explicit ZelVariant(uint32_t uiType);
+    explicit ZelVariant(uint32_t uiType) : m_ulRaw(0)
+    {
+        if (uiType >= ZEL_TYPE_BOOLEAN && uiType <= ZEL_TYPE_REAL)
+            m_uiType = uiType;
+        else
+            InitDefault(uiType);
+    }
     // A String.
     explicit ZelVariant(const char* pText);
     explicit ZelVariant(const std::string& strText);
-    ZelVariant(const ZelVariant& other);
-    ZelVariant(ZelVariant&& other) noexcept;
-    ZelVariant& operator=(const ZelVariant& other);
+    ZelVariant(const ZelVariant& other) : m_uiType(other.m_uiType), m_ulRaw(other.m_ulRaw)
+    {
+        if (ZelIsTextType(m_uiType))
+            m_pText = new std::string(*other.m_pText);
+    }
+    ZelVariant(ZelVariant&& other) noexcept : m_uiType(other.m_uiType), m_ulRaw(other.m_ulRaw)
+    {
+        other.m_uiType = ZEL_TYPE_UNINITIALIZED;
+        other.m_ulRaw = 0;
+    }
+    ZelVariant& operator=(const ZelVariant& other)
+    {
+        if (ZelIsTextType(m_uiType) || ZelIsTextType(other.m_uiType))
+            return AssignWithText(other);
+        m_uiType = other.m_uiType;
+        m_ulRaw = other.m_ulRaw;
+        return *this;
+    }
     ZelVariant& operator=(ZelVariant&& other) noexcept;
-    ~ZelVariant();
+    ~ZelVariant()
+    {
+        if (ZelIsTextType(m_uiType))
+            delete m_pText;
+    }
 
     // Typed constructors for the common cases.
     static ZelVariant FromBool(bool bValue);
@@ -57,10 +85,30 @@ public:
     void* GetObject() const;
 
     // Stores a value of the given kind; the type becomes that kind.
-    void SetBool(bool bValue);
-    void SetInt(int32_t nValue);
-    void SetFloat(float fValue);
-    void SetColor(uint32_t uiColor);
+    void SetBool(bool bValue)
+    {
+        if (m_uiType != ZEL_TYPE_BOOLEAN)
+            SetType(ZEL_TYPE_BOOLEAN);
+        m_bBool = bValue ? 1 : 0;
+    }
+    void SetInt(int32_t nValue)
+    {
+        if (m_uiType != ZEL_TYPE_INTEGER)
+            SetType(ZEL_TYPE_INTEGER);
+        m_nInt = nValue;
+    }
+    void SetFloat(float fValue)
+    {
+        if (m_uiType != ZEL_TYPE_REAL)
+            SetType(ZEL_TYPE_REAL);
+        m_fReal = fValue;
+    }
+    void SetColor(uint32_t uiColor)
+    {
+        if (m_uiType != ZEL_TYPE_COLOR)
+            SetType(ZEL_TYPE_COLOR);
+        m_uiColor = uiColor;
+    }
     // uiTextType is String, Filename or Folder (anything else stores a String).
     void SetText(const std::string& strText, uint32_t uiTextType = ZEL_TYPE_STRING);
     // uiObjectType is one of the codes 16-20 (anything else stores nothing).
@@ -73,6 +121,10 @@ public:
     bool operator!=(const ZelVariant& other) const { return !(*this == other); }
 
 private:
+    // The default of a type that is no number (see ZelVariant(uint32_t)).
+    void InitDefault(uint32_t uiType);
+    // Copy assignment where either side holds a text.
+    ZelVariant& AssignWithText(const ZelVariant& other);
     void Clear();
     void CopyFrom(const ZelVariant& other);
 

@@ -16,26 +16,7 @@ const int kZeroPreset = 2;
 static_assert(sizeof(NodePropertyRecord) <= sizeof(ZelVariant) + 2 * sizeof(void*),
               "what few records use belongs in NodeRecordExtras");
 
-// Real 0, made in place: a node builds one record per template entry.
-NodePropertyRecord::NodePropertyRecord()
-    : m_value(static_cast<uint32_t>(ZEL_TYPE_REAL))
-{
-}
-NodePropertyRecord::~NodePropertyRecord() = default;
-NodePropertyRecord::NodePropertyRecord(NodePropertyRecord&&) noexcept = default;
 NodePropertyRecord& NodePropertyRecord::operator=(NodePropertyRecord&&) noexcept = default;
-
-void NodePropertyRecord::Assign(const ZelVariant& value, ZelBezierSpline* pCurve)
-{
-    m_value = value;
-    m_pCurve = pCurve;
-}
-
-void NodePropertyRecord::AssignFloat(float fValue, ZelBezierSpline* pCurve)
-{
-    m_value.SetFloat(fValue);
-    m_pCurve = pCurve;
-}
 
 NodeRecordExtras& NodePropertyRecord::Extras()
 {

@@ -28,16 +28,25 @@ public:
     static const uint8_t kInheritMesh = 0x10;       // mesh lists offer "Inherit"
     static const uint8_t kSimpleLeaf = 0x20;        // mesh lists offer "Simple leaf"
 
-    NodePropertyRecord();
-    ~NodePropertyRecord();
-    NodePropertyRecord(NodePropertyRecord&&) noexcept;
+    // Real 0. Made and freed inline: a node has one record per template entry.
+    NodePropertyRecord() : m_value(static_cast<uint32_t>(ZEL_TYPE_REAL)) {}
+    ~NodePropertyRecord() = default;
+    NodePropertyRecord(NodePropertyRecord&&) noexcept = default;
     NodePropertyRecord& operator=(NodePropertyRecord&&) noexcept;
     NodePropertyRecord(const NodePropertyRecord&) = delete;
     NodePropertyRecord& operator=(const NodePropertyRecord&) = delete;
 
     // The value takes the type of the given one (texts are copied).
-    void Assign(const ZelVariant& value, ZelBezierSpline* pCurve);
-    void AssignFloat(float fValue, ZelBezierSpline* pCurve);
+    void Assign(const ZelVariant& value, ZelBezierSpline* pCurve)
+    {
+        m_value = value;
+        m_pCurve = pCurve;
+    }
+    void AssignFloat(float fValue, ZelBezierSpline* pCurve)
+    {
+        m_value.SetFloat(fValue);
+        m_pCurve = pCurve;
+    }
     // Allocates the second value on first use.
     void SetSecondaryValue(const ZelVariant& value);
     void SetSecondaryFloat(float fValue);
@@ -129,7 +138,7 @@ private:
     // The extras, made on first use.
     NodeRecordExtras& Extras();
 
-    ZelVariant m_value = ZelVariant::FromFloat(0.0f);
+    ZelVariant m_value;
     ZelBezierSpline* m_pCurve = nullptr; // not owned
     std::unique_ptr<NodeRecordExtras> m_pExtras;
 };

@@ -179,6 +179,53 @@ TEST_F(ZelVariantTest, CopiesOwnTheirText)
     EXPECT_EQ(assigned.GetInt(), 3);
 }
 
+// Numbers copy and change in place, texts through their own storage: every
+// pairing of the two, self-assignment included, leaves an equal and
+// independent value (ASan watches for leaks and double frees).
+TEST_F(ZelVariantTest, AssignmentAndSettersBetweenNumbersAndTexts)
+{
+    int nObject = 0;
+    const ZelVariant values[] = {
+        ZelVariant(),
+        ZelVariant::FromInt(-7),
+        ZelVariant::FromFloat(2.5f),
+        ZelVariant::FromColor(0x80FF0000u),
+        ZelVariant::FromObject(ZEL_TYPE_DISPLAY_OBJECT, &nObject),
+        ZelVariant::FromText(ZEL_TYPE_STRING, "a text long enough to live on the heap"),
+        ZelVariant::FromText(ZEL_TYPE_FOLDER, "short"),
+    };
+    for (const ZelVariant& to : values)
+    {
+        for (const ZelVariant& from : values)
+        {
+            SCOPED_TRACE(std::to_string(to.GetType()) + " <- " + std::to_string(from.GetType()));
+            ZelVariant target(to);
+            target = from;
+            EXPECT_EQ(target.GetType(), from.GetType());
+            EXPECT_EQ(target.GetText(), from.GetText());
+            EXPECT_EQ(target.GetRawBits(), from.GetRawBits());
+            EXPECT_EQ(target.GetObject(), from.GetObject());
+            target = target;
+            EXPECT_EQ(target.GetText(), from.GetText());
+        }
+
+        SCOPED_TRACE(to.GetType());
+        ZelVariant target(to);
+        target.SetFloat(0.5f);
+        EXPECT_EQ(target, ZelVariant::FromFloat(0.5f));
+        target = to;
+        target.SetInt(9);
+        EXPECT_EQ(target, ZelVariant::FromInt(9));
+        target = to;
+        target.SetBool(true);
+        EXPECT_EQ(target, ZelVariant::FromBool(true));
+        target = to;
+        target.SetColor(0x12345678u);
+        EXPECT_EQ(target, ZelVariant::FromColor(0x12345678u));
+    }
+    EXPECT_EQ(values[5].GetText(), "a text long enough to live on the heap");
+}
+
 TEST_F(ZelVariantTest, SetTypeSwapsTextStorageAndNeverMakesPointersFromNumbers)
 {
     ZelVariant value("12");
