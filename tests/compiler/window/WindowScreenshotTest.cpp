@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QTreeView>
@@ -22,8 +24,18 @@ namespace
 {
 TEST_F(CompilerWindowTest, TheWindowWithTheSampleSettingsMatchesItsPicture)
 {
-    const QString strSamples = QDir::cleanPath(QString::fromStdString(TestDataPath("../../samples/samples.vqs")));
-    ASSERT_TRUE(QFile::exists(strSamples)) << strSamples.toStdString();
+    // The atlas pane's picture moves with the length of the samples' folder
+    // path: the window opens a copy in a folder whose path has the length of
+    // the one the picture was taken with, wherever the checkout lies.
+    const QDir source(QDir::cleanPath(QString::fromStdString(TestDataPath("../../samples"))));
+    ASSERT_TRUE(source.exists("samples.vqs")) << source.path().toStdString();
+    QTemporaryDir folder("/tmp/vdxwin-XXXXXX");
+    ASSERT_TRUE(folder.isValid());
+    const int kBaselineFolderLength = 18;
+    ASSERT_EQ(folder.path().size(), kBaselineFolderLength);
+    for (const QString& strName : source.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(source.filePath(strName), folder.filePath(strName))) << strName.toStdString();
+    const QString strSamples = folder.filePath("samples.vqs");
     ShowWindow();
     m_pWindow->resize(1280, 1024);
     m_pChooser->m_vAnswers = {strSamples};
