@@ -21,7 +21,7 @@ QString BaselinePath(const char* pFolder, const char* pName)
 
 } // namespace
 
-void ExpectMatchesBaseline(const QImage& image, const char* pFolder, const char* pName)
+void ExpectMatchesBaseline(const QImage& image, const char* pFolder, const char* pName, int nAllowedPixels)
 {
     const QImage actual = image.convertToFormat(QImage::Format_ARGB32);
     if (RewritesBaselines())
@@ -50,5 +50,5 @@ void ExpectMatchesBaseline(const QImage& image, const char* pFolder, const char*
     }
     if (nBadPixels > 0)
         actual.save(QString("%1_actual.png").arg(pName));
-    EXPECT_EQ(nBadPixels, 0) << pName << ": worst channel difference " << nWorst;
+    EXPECT_LE(nBadPixels, nAllowedPixels) << pName << ": worst channel difference " << nWorst;
 }

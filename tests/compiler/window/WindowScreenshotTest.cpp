@@ -75,7 +75,12 @@ TEST_F(CompilerWindowTest, TheWindowWithTheSampleSettingsMatchesItsPicture)
             pEdit->setCursorPosition(0);
         }
     const QImage image = m_pWindow->grab().toImage();
-    ExpectMatchesBaseline(image, "compiler", "window_settings_bar");
+    // One pixel of the billboard thumbnail in the atlas strip (worst
+    // channel difference 14) differs when the whole suite runs side by side
+    // in a fresh checkout, and matches when this test runs alone: a few
+    // pixels may differ.
+    const int kVaryingThumbnailPixels = 4;
+    ExpectMatchesBaseline(image, "compiler", "window_settings_bar", kVaryingThumbnailPixels);
 
     // A texture picked in the atlas view takes the place of the rows.
     const CSettingsAtlas::TextureMap& textures = document.GetAtlases()[0]->GetTextureMap();
