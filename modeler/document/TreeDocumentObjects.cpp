@@ -330,49 +330,72 @@ ZelPropertyContainer* ReadGeneratorElement(ReadContext& context, ZelMasterXMLInt
     return pGenerator;
 }
 
-// ppPendingParent: when given, a new node is not yet added to its parent,
-// which is answered there instead (null for the root).
-CNode* ReadNodeElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bInPlace,
-                       ZelPropertyContainer*& pCreated, CNode** ppPendingParent = nullptr)
+// What a node element's head names, read without changing anything, so
+// that many heads may be read side by side.
+struct NodeHead
+{
+    CGenerator* m_pGenerator = nullptr; // null: none named, or none found
+    const CNode* m_pKind = nullptr;      // the kind's template; null for the root's kind or an unknown one
+    ZelGuid m_parentGuid;
+    ZelGuid m_guid;
+    bool m_bParentNamed = false; // the parent's identifier reads as one
+    bool m_bDecoded = false;     // the node's own identifier decodes
+    bool m_bRootKind = false;
+    bool m_bMadeByGenerator = false; // the generator makes nodes of this kind
+};
+
+NodeHead ReadNodeHead(const CTreeDocument& document, ZelMasterXMLInterface& xml)
+{
+    NodeHead head;
+    // Read in the order the writer puts them, which the value reads follow fastest.
+    ZelGuid generatorGuid;
+    if (DecodeGuid(xml.ReadStringView("GeneratorGUID", kMissing), generatorGuid))
+        head.m_pGenerator = document.FindGenerator(generatorGuid);
+    head.m_bParentNamed = GuidFromText(xml.ReadStringView("ParentGUID", kMissing), head.m_parentGuid);
+    const std::string_view strType = xml.ReadAttributeStringView("Type", kMissing);
+    head.m_bRootKind = strType == kRootType;
+    // A node is made by a generator of its own kind; any other pairing
+    // would give the node records that do not match its generator.
+    const CNode* pGeneratorKind = head.m_pGenerator != nullptr ? head.m_pGenerator->GetTemplate() : nullptr;
+    head.m_bMadeByGenerator = pGeneratorKind != nullptr && strType == pGeneratorKind->GetTypeName();
+    if (!head.m_bRootKind && head.m_bMadeByGenerator)
+        head.m_pKind = document.GetTreeModel().GetNodeTemplates().Find(std::string(strType).c_str());
+    head.m_bDecoded = DecodeGuid(xml.ReadStringView("GUID", kMissing), head.m_guid);
+    return head;
+}
+
+// Finds or makes the node a head names and joins it to the model, its
+// generator and the load's index. ppPendingParent: when given, a new node is
+// not yet added to its parent, which is answered there instead (null for the
+// root).
+CNode* PlaceNode(ReadContext& context, const NodeHead& head, bool bInPlace, ZelPropertyContainer*& pCreated,
+                 CNode** ppPendingParent = nullptr)
 {
     CTreeDocument& document = context.m_document;
     CTreeModel& model = document.GetTreeModel();
-    // Read in the order the writer puts them, which the value reads follow fastest.
-    ZelGuid generatorGuid;
-    CGenerator* pGenerator = DecodeGuid(xml.ReadStringView("GeneratorGUID", kMissing), generatorGuid)
-                                 ? document.FindGenerator(generatorGuid)
-                                 : nullptr;
-    CNode* pParent = document.FindNodeByGuidText(xml.ReadStringView("ParentGUID", kMissing));
-    const std::string_view strType = xml.ReadAttributeStringView("Type", kMissing);
+    CGenerator* pGenerator = head.m_pGenerator;
+    CNode* pParent = head.m_bParentNamed ? document.FindNode(head.m_parentGuid) : nullptr;
 
     // A node whose parent is missing is dropped, and with it (as its
     // children find no parent either) its whole subtree.
     const bool bRoot = pParent == nullptr;
-    if (bRoot && strType != kRootType)
+    if (bRoot && !head.m_bRootKind)
         return nullptr;
-    if (pGenerator == nullptr)
-        return nullptr;
-    // A node is made by a generator of its own kind; any other pairing
-    // would give the node records that do not match its generator.
-    if (pGenerator->GetTemplate() == nullptr || strType != pGenerator->GetTemplate()->GetTypeName())
+    if (pGenerator == nullptr || !head.m_bMadeByGenerator)
         return nullptr;
 
     std::unique_ptr<CStartNode> pRootFactory;
-    const CNode* pFactory = nullptr;
-    if (strType == kRootType)
+    const CNode* pFactory = head.m_pKind;
+    if (head.m_bRootKind)
     {
         pRootFactory = std::make_unique<CStartNode>();
         pFactory = pRootFactory.get();
     }
-    else
-    {
-        pFactory = model.GetNodeTemplates().Find(std::string(strType).c_str());
-    }
     if (pFactory == nullptr)
         return nullptr;
 
-    ZelGuid guid;
-    const bool bDecoded = DecodeGuid(xml.ReadStringView("GUID", kMissing), guid);
+    const ZelGuid& guid = head.m_guid;
+    const bool bDecoded = head.m_bDecoded;
     CNode* pNode = (bInPlace && bDecoded) ? document.FindNode(guid) : nullptr;
 
     // A tree has one root: a second parentless "Tree" never replaces it.
@@ -430,6 +453,12 @@ CNode* ReadNodeElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bI
         pGenerator->AddNode(pNode);
     }
     return pNode;
+}
+
+CNode* ReadNodeElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bInPlace,
+                       ZelPropertyContainer*& pCreated)
+{
+    return PlaceNode(context, ReadNodeHead(context.m_document, xml), bInPlace, pCreated);
 }
 
 // pTreeNode: the object when it was read as a tree node, which spares a
@@ -694,19 +723,45 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml)
     CAssets& assets = m_cTreeModel.GetAssets();
     HostServices& host = GetHostServices();
 
-    // The structure in document order: which nodes exist, under which parent
-    // and generator. The bodies wait.
+    // The node elements in document order.
     const void* pContainer = xml.GetPlace();
-    std::vector<PendingBody> vPending;
-    std::unordered_map<const CNode*, int> mapDepth;
-    bool bApart = true;
+    std::vector<const void*> vPlaces;
     for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
     {
-        if (!xml.IsCurrentName("Node"))
-            continue;
+        if (xml.IsCurrentName("Node"))
+            vPlaces.push_back(xml.GetPlace());
+    }
+    const long nElements = static_cast<long>(vPlaces.size());
+
+    // What each head names, read side by side in a large file.
+    std::vector<NodeHead> vHeads(vPlaces.size());
+    std::vector<char> vOwnBody(vPlaces.size(), 0);
+    const int nHeadThreads = vPlaces.size() >= kMinBodiesToShare ? ZelIdleThreads() : 1;
+#pragma omp parallel num_threads(nHeadThreads) if (nHeadThreads > 1)
+    {
+        ZelMasterXMLInterface view(xml, ZelMasterXMLInterface::kReadView);
+#pragma omp for schedule(dynamic, kBodiesPerTake)
+        for (long i = 0; i < nElements; ++i)
+        {
+            const size_t n = static_cast<size_t>(i);
+            view.ToPlace(vPlaces[n]);
+            vHeads[n] = ReadNodeHead(*this, view);
+            vOwnBody[n] = BodyTouchesOnlyItsNode(view) ? 1 : 0;
+        }
+    }
+
+    // The structure in document order: which nodes exist, under which parent
+    // and generator. The bodies wait.
+    std::vector<PendingBody> vPending;
+    vPending.reserve(vPlaces.size());
+    std::unordered_map<const CNode*, int> mapDepth;
+    mapDepth.reserve(vPlaces.size());
+    bool bApart = true;
+    for (size_t n = 0; n < vPlaces.size(); ++n)
+    {
         PendingBody pending;
         ZelPropertyContainer* pCreated = nullptr;
-        pending.m_pNode = ReadNodeElement(context, xml, false, pCreated, &pending.m_pParent);
+        pending.m_pNode = PlaceNode(context, vHeads[n], false, pCreated, &pending.m_pParent);
         if (pending.m_pNode == nullptr)
             continue;
         if (pending.m_pParent != nullptr)
@@ -715,8 +770,8 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml)
             pending.m_nDepth = it != mapDepth.end() ? it->second + 1 : 1;
         }
         mapDepth[pending.m_pNode] = pending.m_nDepth;
-        pending.m_pPlace = xml.GetPlace();
-        bApart = bApart && BodyTouchesOnlyItsNode(xml);
+        pending.m_pPlace = vPlaces[n];
+        bApart = bApart && vOwnBody[n] != 0;
         vPending.push_back(pending);
     }
     xml.ToPlace(pContainer);
