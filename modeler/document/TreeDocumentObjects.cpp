@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -571,6 +572,26 @@ void AttachPending(const PendingBody& pending)
         pending.m_pParent->AddChild(pending.m_pNode, true);
 }
 
+// Where the runs of one level's nodes under one parent start, in document
+// order, ending with the level's size: the runs may join their parents side
+// by side. A parent whose children are not all in one run gives the whole
+// level one run.
+std::vector<size_t> ParentRunStarts(const std::vector<const PendingBody*>& level)
+{
+    std::vector<size_t> vStarts;
+    std::unordered_set<const CNode*> setParents;
+    for (size_t i = 0; i < level.size(); ++i)
+    {
+        if (i > 0 && level[i]->m_pParent == level[i - 1]->m_pParent)
+            continue;
+        if (!setParents.insert(level[i]->m_pParent).second)
+            return {0, level.size()};
+        vStarts.push_back(i);
+    }
+    vStarts.push_back(level.size());
+    return vStarts;
+}
+
 } // namespace
 
 // --- writer ------------------------------------------------------------------------------------
@@ -803,17 +824,28 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml)
             vLevels.resize(nDepth + 1);
         vLevels[nDepth].push_back(&pending);
     }
+    // A level's children join their parents side by side, a parent's run of
+    // children on one thread in document order.
+    std::vector<std::vector<size_t>> vRunStarts(vLevels.size());
+    for (size_t nLevel = 0; nLevel < vLevels.size(); ++nLevel)
+        vRunStarts[nLevel] = ParentRunStarts(vLevels[nLevel]);
     const int nThreads = ZelIdleThreads();
 #pragma omp parallel num_threads(nThreads) if (nThreads > 1)
     {
         // Each thread's own cursor into the one parsed document; it reads
         // skins at once rather than handing them over.
         ZelMasterXMLInterface view(xml, ZelMasterXMLInterface::kReadView);
-        for (const std::vector<const PendingBody*>& level : vLevels)
+        for (size_t nLevel = 0; nLevel < vLevels.size(); ++nLevel)
         {
-#pragma omp single
-            for (const PendingBody* pPending : level)
-                AttachPending(*pPending);
+            const std::vector<const PendingBody*>& level = vLevels[nLevel];
+            const std::vector<size_t>& runs = vRunStarts[nLevel];
+            const long nRuns = static_cast<long>(runs.size()) - 1;
+#pragma omp for schedule(dynamic, 1)
+            for (long r = 0; r < nRuns; ++r)
+            {
+                for (size_t i = runs[static_cast<size_t>(r)]; i < runs[static_cast<size_t>(r) + 1]; ++i)
+                    AttachPending(*level[i]);
+            }
             const long nCount = static_cast<long>(level.size());
 #pragma omp for schedule(dynamic, kBodiesPerTake)
             for (long i = 0; i < nCount; ++i)
