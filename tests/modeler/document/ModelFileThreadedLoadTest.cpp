@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <deque>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -106,8 +107,10 @@ protected:
     // Drawn trunks with drawn leaves, whose records draw from seeds and
     // start places the file gives every node; the second trunk hidden, some
     // of its leaves hidden by it, and a node whose parent is missing. With
-    // bEdited one leaf has edit properties and a value of its own.
-    std::string WriteDrawnTree(const char* pName, bool bEdited)
+    // bEdited one leaf has edit properties and a value of its own; with
+    // bInterleaved the leaves come in turns of the trunks, each apart from
+    // its siblings.
+    std::string WriteDrawnTree(const char* pName, bool bEdited, bool bInterleaved = false)
     {
         CTreeModel& model = m_document.GetTreeModel();
         CGenerator* pTrunks = AddSpineGenerator(m_document, "Trunks");
@@ -153,6 +156,25 @@ protected:
         const size_t nParent = strOrphan.find("<ParentGUID>") + 12;
         strOrphan.replace(nParent, strOrphan.find('<', nParent) - nParent, "AQIDBAUGBwgJCgsMDQ4PEA==");
         strText.insert(nEnd, strOrphan);
+        if (bInterleaved)
+        {
+            std::vector<std::string> vLeaves;
+            const size_t nFirst = strText.find(strLeaf);
+            size_t nAfter = nFirst;
+            for (int i = 0; i < kTrunks * kLeavesPerTrunk; ++i)
+            {
+                const size_t nLeafEnd = strText.find("</Node>", nAfter) + 7;
+                vLeaves.push_back(strText.substr(nAfter, nLeafEnd - nAfter));
+                nAfter = strText.find('<', nLeafEnd);
+            }
+            std::string strTurns;
+            for (int j = 0; j < kLeavesPerTrunk; ++j)
+            {
+                for (int i = 0; i < kTrunks; ++i)
+                    strTurns += vLeaves[static_cast<size_t>(i * kLeavesPerTrunk + j)];
+            }
+            strText.replace(nFirst, nAfter - nFirst, strTurns);
+        }
         ZelTestScratchDir::Write(strPath, strText);
         return strPath;
     }
@@ -162,7 +184,8 @@ TEST_F(ModelFileThreadedLoad, OneThreadAndSeveralMakeTheSameModel)
 {
     const std::string astrPaths[] = {TestDataPath("../../samples/broadleaf.vpm"),
                                      TestDataPath("../../samples/conifer.vpm"),
-                                     WriteDrawnTree("drawn.vpm", false), WriteDrawnTree("edited.vpm", true)};
+                                     WriteDrawnTree("drawn.vpm", false), WriteDrawnTree("edited.vpm", true),
+                                     WriteDrawnTree("interleaved.vpm", false, true)};
     for (const std::string& strPath : astrPaths)
     {
         const std::string strSerial = LoadOn(strPath, 1);
