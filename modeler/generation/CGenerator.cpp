@@ -102,6 +102,7 @@ CGenerator::CGenerator(CGenerationModel* pModel, CNode* pTemplate) : m_pModel(pM
 
     CreateGenerationProperties();
     DeriveTemplateProperties();
+    PlanFillSteps();
 
     if (m_pModeProperty != nullptr)
         m_pModeProperty->SetInt(ModeClassic);

@@ -405,8 +405,33 @@ private:
     // A node without a record for every property draws differently: its
     // edited seeds are filled whole.
     void ApplyEditedSeedsWhole(CNode* pNode);
-    void ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream* pStream, int& nChosenRow);
-    void ApplyAfterSteps(CNode* pNode, const PropertyTemplateRecord& descriptor);
+    // What a fill reads of one property, taken once its properties are made.
+    struct FillStep
+    {
+        enum Kind : uint8_t
+        {
+            kMissing,     // creation was refused: nothing to give
+            kCurve,       // evaluated for the node
+            kRandomScale, // evaluated at the node's place, then scaled by a draw
+            kValue,       // the property's value as it is
+            kMaterialGroup
+        };
+        ZelProperty* m_pProperty = nullptr;
+        CSplineProperty* m_pCurve = nullptr;
+        int32_t m_nSeed = -1;
+        Kind m_eKind = kMissing;
+        bool m_bVarianceToNode = false;
+        bool m_bRefitsHandDrawn = false;
+        bool m_bAffectsSkeleton = false;
+        bool m_bAffectsGeometry = false;
+    };
+    void PlanFillSteps();
+    // The node's state over one fill (FillState in CGeneratorEvaluation.cpp).
+    struct FillState;
+    void FillRecord(CNode* pNode, unsigned nIndex, FillState& state, int& nChosenRow);
+    // Leaves the dirty marks to the caller.
+    void ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream* pStream, int& nChosenRow,
+                            FillState& state);
     void PrintNoTemplate() const;
     // Steps of UpdateFromProperties (CGeneratorPropertyChanges.cpp).
     struct UpdateFlags;
@@ -440,6 +465,8 @@ private:
     // The curve view of each property (null for the others), taken once
     // when the properties are made, so that a fill casts nothing per node.
     std::vector<CSplineProperty*> m_vCurves;
+    // One step per property in template order, laid out for the fill's loop.
+    std::vector<FillStep> m_vFillSteps;
     // Draws of each property as of the last update: an edit that keeps its
     // property's draws leaves the places of its seed's other properties.
     std::vector<uint8_t> m_vStreamDraws;

@@ -9,12 +9,14 @@
 #include "HostServices.h"
 #include "generation/CGenerationModel.h"
 #include "node/CNode.h"
+#include "node/CachePrefetch.h"
 #include "node/NodeGeneratorRules.h"
 #include "node/ControlPointModel.h"
 #include "node/NodePropertyRecord.h"
 #include "node/RandomStream.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace
@@ -66,6 +68,33 @@ bool IsRootNode(const CNode* pNode)
     return std::strcmp(pNode->GetKindName(), kRootKindName) == 0;
 }
 
+// The value of a curve property for a node at its place fX on its parent.
+float EvaluateAtPlace(CSplineProperty* pProperty, CNode* pNode, float fX, RandomStream* pStream)
+{
+    const float fValue = pProperty->GetCurveValue();
+    const float fVariance = pProperty->GetVariance();
+    if (!pProperty->HasFlagsA(CSplineProperty::kHasParentCurve))
+    {
+        if (pProperty->HasFlagsA(CSplineProperty::kHasVariance) && pStream != nullptr)
+            return fValue + (2.0f * pStream->Next() - 1.0f) * fVariance;
+        return fValue;
+    }
+    const uint32_t uiLevel = pProperty->GetParentLevel();
+    if (uiLevel == 0)
+    {
+        if (pProperty->GetParentCurve() == nullptr)
+            pProperty->EnableParentSpline();
+        return pProperty->Evaluate(fX, CursorOf(pStream));
+    }
+    const float fProduct = AncestorProduct(pProperty, pNode, uiLevel, true);
+    // Over ancestors the spread is drawn whenever a stream is given.
+    float fResult = pStream != nullptr ? fProduct * (fValue + (2.0f * pStream->Next() - 1.0f) * fVariance)
+                                       : fProduct * fValue;
+    if (pProperty->HasFlagsB(CSplineProperty::kRounded))
+        fResult += 0.5f;
+    return fResult;
+}
+
 // Strength, enabled state and profile of every force group for the node,
 // drawn from its force stream.
 void ApplyForceStrengths(const std::vector<ForceGroup>& groups, const ZelProperty* pAllowForces, CNode* pNode)
@@ -97,27 +126,7 @@ float CGenerator::EvaluateProperty(CSplineProperty* pProperty, CNode* pNode, Ran
 {
     if (pProperty == nullptr || pNode == nullptr)
         return 0.0f;
-    const float fValue = pProperty->GetCurveValue();
-    const float fVariance = pProperty->GetVariance();
-    if (!pProperty->HasFlagsA(CSplineProperty::kHasParentCurve))
-    {
-        if (pProperty->HasFlagsA(CSplineProperty::kHasVariance) && pStream != nullptr)
-            return fValue + (2.0f * pStream->Next() - 1.0f) * fVariance;
-        return fValue;
-    }
-    const uint32_t uiLevel = pProperty->GetParentLevel();
-    if (uiLevel == 0)
-    {
-        pProperty->EnableParentSpline();
-        return pProperty->Evaluate(pNode->GetRelativeStartPercent(), CursorOf(pStream));
-    }
-    const float fProduct = AncestorProduct(pProperty, pNode, uiLevel, true);
-    // Over ancestors the spread is drawn whenever a stream is given.
-    float fResult = pStream != nullptr ? fProduct * (fValue + (2.0f * pStream->Next() - 1.0f) * fVariance)
-                                       : fProduct * fValue;
-    if (pProperty->HasFlagsB(CSplineProperty::kRounded))
-        fResult += 0.5f;
-    return fResult;
+    return EvaluateAtPlace(pProperty, pNode, pNode->GetRelativeStartPercent(), pStream);
 }
 
 float CGenerator::EvaluateCurveOverAncestors(CNode* pNode, CSplineProperty* pProperty, float fX)
@@ -181,6 +190,207 @@ void CGenerator::ApplyHandDrawnScalars(bool bSizeScalar, bool bSink)
 
 // --- values into nodes -----------------------------------------------------------------------
 
+// What a fill reads of the node again and again, and the dirty marks it
+// owes the node. A settled node (one whose kind's record setters do not
+// react to the values) keeps its place, streams and record count over the
+// fill, takes its records plainly and its marks once at the end: skeleton
+// marks repeat nothing, and a geometry mark after one does nothing, so only
+// which kind came first matters (a geometry mark first also reaches the
+// children). Nothing between the records reads the marks while the fill
+// stays settled.
+struct CGenerator::FillState
+{
+    FillState(CNode* pNode, bool bSettled)
+        : m_pNode(pNode)
+        , m_bSettled(bSettled)
+    {
+    }
+
+    float Place()
+    {
+        if (!m_bSettled)
+            return m_pNode->GetRelativeStartPercent();
+        if (!m_bHavePlace)
+        {
+            m_fPlace = m_pNode->GetRelativeStartPercent();
+            m_bHavePlace = true;
+        }
+        return m_fPlace;
+    }
+
+    RandomStream* Stream(int32_t nSeed)
+    {
+        if (!m_bSettled || nSeed >= kCachedSeeds)
+            return m_pNode->GetSeed(nSeed);
+        const uint32_t uiBit = 1u << static_cast<uint32_t>(nSeed);
+        if ((m_uiStreamsFetched & uiBit) == 0)
+        {
+            m_apStreams[static_cast<size_t>(nSeed)] = m_pNode->GetSeed(nSeed);
+            m_uiStreamsFetched |= uiBit;
+        }
+        return m_apStreams[static_cast<size_t>(nSeed)];
+    }
+
+    size_t RecordCount()
+    {
+        if (!m_bSettled)
+            return m_pNode->GetPropertyRecordCount();
+        if (!m_bHaveRecords)
+        {
+            m_nRecords = m_pNode->GetPropertyRecordCount();
+            m_bHaveRecords = true;
+        }
+        return m_nRecords;
+    }
+
+    void Mark(bool bSkeleton, bool bGeometry)
+    {
+        if (bSkeleton && !m_bDirty && !m_bGeometry)
+            m_bDirtyFirst = true;
+        m_bDirty = m_bDirty || bSkeleton;
+        m_bGeometry = m_bGeometry || bGeometry;
+        if (!m_bSettled)
+            Flush();
+    }
+
+    void Flush()
+    {
+        if (m_bGeometry && !m_bDirtyFirst)
+            m_pNode->MarkGeometryDirty();
+        if (m_bDirty)
+            m_pNode->MarkDirty();
+        m_bDirty = m_bGeometry = m_bDirtyFirst = false;
+    }
+
+    // Before work that may change the node or a property (whose next read
+    // then runs the generator's update, which may fill and mark nodes): the
+    // marks go out, and the rest of the fill reads and marks as it goes.
+    void Unsettle()
+    {
+        Flush();
+        m_bSettled = false;
+    }
+
+    static const int32_t kCachedSeeds = 16;
+    CNode* m_pNode;
+    bool m_bSettled;
+    bool m_bHavePlace = false;
+    bool m_bHaveRecords = false;
+    bool m_bDirty = false;
+    bool m_bGeometry = false;
+    bool m_bDirtyFirst = false;
+    float m_fPlace = 0.0f;
+    size_t m_nRecords = 0;
+    uint32_t m_uiStreamsFetched = 0;
+    std::array<RandomStream*, kCachedSeeds> m_apStreams;
+};
+
+void CGenerator::PlanFillSteps()
+{
+    m_vFillSteps.assign(m_vDescriptors.size(), FillStep());
+    for (size_t i = 0; i < m_vDescriptors.size(); ++i)
+    {
+        const PropertyTemplateRecord& descriptor = m_vDescriptors[i];
+        FillStep& step = m_vFillSteps[i];
+        step.m_pProperty = i < m_vProperties.size() ? m_vProperties[i] : nullptr;
+        step.m_nSeed = descriptor.m_nSeedIndex;
+        step.m_bVarianceToNode = descriptor.m_bVarianceToNode;
+        step.m_bRefitsHandDrawn = descriptor.m_bRefitsHandDrawn;
+        step.m_bAffectsSkeleton = descriptor.m_bAffectsSkeleton;
+        step.m_bAffectsGeometry = descriptor.m_bAffectsGeometry;
+        if (step.m_pProperty == nullptr)
+            continue;
+        if (descriptor.IsCurve())
+        {
+            step.m_pCurve =
+                i < m_vCurves.size() ? m_vCurves[i] : dynamic_cast<CSplineProperty*>(step.m_pProperty);
+            if (step.m_pCurve == nullptr)
+                step.m_eKind = FillStep::kValue;
+            else
+                step.m_eKind = descriptor.m_bRandomScale ? FillStep::kRandomScale : FillStep::kCurve;
+        }
+        else
+        {
+            step.m_eKind = descriptor.m_bMaterialGroup ? FillStep::kMaterialGroup : FillStep::kValue;
+        }
+    }
+}
+
+// Inline: the fill's loop runs it for every record of every node.
+inline void CGenerator::FillRecord(CNode* pNode, unsigned nIndex, FillState& state, int& nChosenRow)
+{
+    const FillStep& step = m_vFillSteps[nIndex];
+    // A refused property has nothing to give; a node of another class has
+    // no record at this index.
+    if (step.m_eKind == FillStep::kMissing || nIndex >= state.RecordCount())
+        return;
+    // Taken before any read, which may run the container's update and clear it.
+    const bool bPropertyChanged = step.m_bRefitsHandDrawn && step.m_pProperty->IsChanged();
+
+    RandomStream* pStream = nullptr;
+    const int32_t nSeed = step.m_nSeed;
+    if (nSeed >= 0 && static_cast<uint32_t>(nSeed) < m_uiNumSeeds)
+    {
+        pStream = state.Stream(nSeed);
+    }
+    else if (nSeed != -1)
+    {
+        ZelPrintf(&GetHostServices(),
+                  "<error>[INTERNAL ERROR] '%s' seed reference greater than the number of reported seeds",
+                  step.m_pProperty->GetName());
+        return;
+    }
+
+    const int nRecord = static_cast<int>(nIndex);
+    switch (step.m_eKind)
+    {
+    case FillStep::kCurve:
+    case FillStep::kRandomScale:
+    {
+        CSplineProperty* pCurve = step.m_pCurve;
+        float fValue = 0.0f;
+        if (step.m_eKind == FillStep::kRandomScale)
+        {
+            fValue = pCurve->Evaluate(state.Place(), CursorOf(pStream));
+            fValue *= pStream != nullptr ? pStream->Next() : 1.0f;
+        }
+        else
+        {
+            fValue = EvaluateAtPlace(pCurve, pNode, state.Place(), pStream);
+        }
+        ZelBezierSpline* pProfile = pCurve->GetProfileCurve();
+        if (pProfile == nullptr)
+            pProfile = pCurve->EnableProfileSpline();
+        if (state.m_bSettled)
+            pNode->AssignRecordFloat(nIndex, fValue, pProfile);
+        else
+            pNode->SetRecordFloat(nRecord, fValue, pProfile);
+        if (step.m_bVarianceToNode)
+            pNode->GetPropertyRecord(nRecord)->SetSecondaryFloat(pCurve->GetVariance());
+        break;
+    }
+    case FillStep::kMaterialGroup:
+        ApplyMaterialGroup(pNode, nIndex, pStream, nChosenRow, state);
+        state.Mark(step.m_bAffectsSkeleton, step.m_bAffectsGeometry);
+        return;
+    default:
+        if (state.m_bSettled)
+            pNode->AssignRecordValue(nIndex, step.m_pProperty->GetValue(), nullptr);
+        else
+            pNode->SetRecordValue(nRecord, step.m_pProperty->GetValue(), nullptr);
+        break;
+    }
+
+    state.Mark(step.m_bAffectsSkeleton, step.m_bAffectsGeometry);
+    if (step.m_bRefitsHandDrawn && !GetHostServices().IsActiveViewBusy() && bPropertyChanged)
+    {
+        state.Unsettle();
+        if (m_pModel != nullptr)
+            m_pModel->GetControlPointModel().RemoveControlPoints(pNode, true);
+        pNode->GetHandDrawnEditing().RebuildControlPoints();
+    }
+}
+
 void CGenerator::ApplyPropertiesToNode(CNode* pNode, bool bForces, bool bAll)
 {
     if (pNode == nullptr || pNode->IsHidden() || (m_pModel != nullptr && m_pModel->IsComputeFrozen()))
@@ -203,14 +413,22 @@ void CGenerator::ApplyPropertiesToNode(CNode* pNode, bool bForces, bool bAll)
 
     // This filling's own copy of the remembered row (see m_nChosenMaterialRow).
     int nChosenRow = m_nChosenMaterialRow.load(std::memory_order_relaxed);
-    for (size_t i = 0; i < m_vDescriptors.size(); ++i)
+    FillState state(pNode, !pNode->GetKindTraits().m_bRecordsReact);
+    // The records of a node filled before are long out of the cache: every
+    // line is asked for at once rather than each write waiting in turn.
+    PrefetchPropertyRecords(*pNode);
+    for (size_t i = 0; i < m_vFillSteps.size(); ++i)
     {
-        const int32_t nSeed = m_vDescriptors[i].m_nSeedIndex;
-        const bool bSeedChanged = nSeed >= 0 && static_cast<size_t>(nSeed) < m_vSeeds.size() &&
-                                  m_vSeeds[static_cast<size_t>(nSeed)].m_bChanged;
-        if (bAll || bSeedChanged)
-            ApplyPropertyToNode(pNode, static_cast<unsigned>(i), nChosenRow);
+        if (!bAll)
+        {
+            const int32_t nSeed = m_vFillSteps[i].m_nSeed;
+            if (nSeed < 0 || static_cast<size_t>(nSeed) >= m_vSeeds.size() ||
+                !m_vSeeds[static_cast<size_t>(nSeed)].m_bChanged)
+                continue;
+        }
+        FillRecord(pNode, static_cast<unsigned>(i), state, nChosenRow);
     }
+    state.Flush();
     m_nChosenMaterialRow.store(nChosenRow, std::memory_order_relaxed);
 
     if (!(bForces || bAll))
@@ -257,71 +475,8 @@ void CGenerator::ApplyPropertyToNode(CNode* pNode, unsigned nIndex, int& nChosen
     }
     if (pNode == nullptr || !CountsMatch())
         return;
-    const PropertyTemplateRecord& descriptor = m_vDescriptors[nIndex];
-    ZelProperty* pProperty = m_vProperties[nIndex];
-    // A refused property has nothing to give; a node of another class has
-    // no record at this index.
-    if (pProperty == nullptr || nIndex >= pNode->GetPropertyRecordCount())
-        return;
-    // Taken before any read, which may run the container's update and clear it.
-    const bool bPropertyChanged = pProperty->IsChanged();
-
-    RandomStream* pStream = nullptr;
-    const int32_t nSeed = descriptor.m_nSeedIndex;
-    if (nSeed >= 0 && static_cast<uint32_t>(nSeed) < m_uiNumSeeds)
-    {
-        pStream = pNode->GetSeed(nSeed);
-    }
-    else if (nSeed != -1)
-    {
-        ZelPrintf(&GetHostServices(),
-                  "<error>[INTERNAL ERROR] '%s' seed reference greater than the number of reported seeds",
-                  pProperty->GetName());
-        return;
-    }
-
-    if (descriptor.IsCurve())
-    {
-        CSplineProperty* pCurve =
-            nIndex < m_vCurves.size() ? m_vCurves[nIndex] : dynamic_cast<CSplineProperty*>(pProperty);
-        if (pCurve != nullptr)
-        {
-            float fValue = 0.0f;
-            if (descriptor.m_bRandomScale)
-            {
-                fValue = pCurve->Evaluate(pNode->GetRelativeStartPercent(), CursorOf(pStream));
-                fValue *= pStream != nullptr ? pStream->Next() : 1.0f;
-            }
-            else
-            {
-                fValue = EvaluateProperty(pCurve, pNode, pStream);
-            }
-            pNode->SetRecordFloat(static_cast<int>(nIndex), fValue, pCurve->EnableProfileSpline());
-            if (descriptor.m_bVarianceToNode)
-                pNode->GetPropertyRecord(static_cast<int>(nIndex))->SetSecondaryFloat(pCurve->GetVariance());
-        }
-        else
-        {
-            pNode->SetRecordValue(static_cast<int>(nIndex), pProperty->GetValue(), nullptr);
-        }
-    }
-    else if (descriptor.m_bMaterialGroup)
-    {
-        ApplyMaterialGroup(pNode, nIndex, pStream, nChosenRow);
-        return;
-    }
-    else
-    {
-        pNode->SetRecordValue(static_cast<int>(nIndex), pProperty->GetValue(), nullptr);
-    }
-
-    ApplyAfterSteps(pNode, descriptor);
-    if (descriptor.m_bRefitsHandDrawn && !GetHostServices().IsActiveViewBusy() && bPropertyChanged)
-    {
-        if (m_pModel != nullptr)
-            m_pModel->GetControlPointModel().RemoveControlPoints(pNode, true);
-        pNode->GetHandDrawnEditing().RebuildControlPoints();
-    }
+    FillState state(pNode, false);
+    FillRecord(pNode, nIndex, state, nChosenRow);
 }
 
 uint32_t CGenerator::StreamDraws(size_t nIndex) const
@@ -361,6 +516,7 @@ void CGenerator::ApplyEditedProperties(CNode* pNode)
     }
     const uint32_t uiPathSeed = pNode->GetPathSeed();
     int nUnusedRow = -1; // material groups are filled whole, never alone
+    FillState state(pNode, !pNode->GetKindTraits().m_bRecordsReact);
     for (const EditedProperty& edit : m_vEdited)
     {
         RandomStream* pStream = pNode->GetSeed(edit.m_nSeed);
@@ -370,10 +526,15 @@ void CGenerator::ApplyEditedProperties(CNode* pNode)
             uiStart = RandomStream(uiPathSeed * edit.m_uiSeedValue).GetIndex();
             pStream->SetIndex((uiStart + edit.m_uiOffset) % RandomTableSize);
         }
-        ApplyPropertyToNode(pNode, edit.m_nIndex, nUnusedRow);
+        // The whole checks (and their messages) only where one would fail.
+        if (edit.m_nIndex < m_uiNumDescriptors && m_vProperties.size() == m_uiNumDescriptors)
+            FillRecord(pNode, edit.m_nIndex, state, nUnusedRow);
+        else
+            ApplyPropertyToNode(pNode, edit.m_nIndex, nUnusedRow);
         if (pStream != nullptr)
             pStream->SetIndex((uiStart + edit.m_uiTotal) % RandomTableSize);
     }
+    state.Flush();
 }
 
 void CGenerator::ApplyEditedSeedsWhole(CNode* pNode)
@@ -399,15 +560,8 @@ void CGenerator::ApplyEditedSeedsWhole(CNode* pNode)
     m_nChosenMaterialRow.store(nChosenRow, std::memory_order_relaxed);
 }
 
-void CGenerator::ApplyAfterSteps(CNode* pNode, const PropertyTemplateRecord& descriptor)
-{
-    if (descriptor.m_bAffectsSkeleton)
-        pNode->MarkDirty();
-    if (descriptor.m_bAffectsGeometry)
-        pNode->MarkGeometryDirty();
-}
-
-void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream* pStream, int& nChosenRow)
+void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream* pStream, int& nChosenRow,
+                                    FillState& state)
 {
     const PropertyTemplateRecord& descriptor = m_vDescriptors[nIndex];
     ZelMultiProperty* pGroup = dynamic_cast<ZelMultiProperty*>(m_vProperties[nIndex]);
@@ -417,7 +571,6 @@ void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream*
                   "<error>[INTERNAL ERROR - '%s']Property index %d should be a multiproperty but isn't.\n", GetName(),
                   static_cast<int>(nIndex));
         pNode->SetRecordValue(static_cast<int>(nIndex), ZelVariant::FromInt(0), nullptr);
-        ApplyAfterSteps(pNode, descriptor);
         return;
     }
 
@@ -452,6 +605,7 @@ void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream*
                                            : static_cast<float>(pWeightCell->GetFloat());
         if (fWeight < 0.0f)
         {
+            state.Unsettle();
             if (pWeight != nullptr)
             {
                 pWeight->SetCurveValue(0.0f);
@@ -499,5 +653,4 @@ void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream*
     pNode->SetRecordValue(static_cast<int>(nIndex), ZelVariant::FromInt(nMaterial), nullptr);
     if (bGeometry)
         pNode->GetPropertyRecord(static_cast<int>(nIndex))->SetSecondaryValue(ZelVariant::FromInt(nGeometryId));
-    ApplyAfterSteps(pNode, descriptor);
 }

@@ -181,6 +181,17 @@ public:
     virtual void SetRecordValue(int nIndex, const ZelVariant& value, ZelBezierSpline* pCurve);
     // Record i takes the Real value and the curve.
     virtual void SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve);
+    // SetRecordValue and SetRecordFloat without the kind's reaction, for a
+    // kind whose traits claim none (m_bRecordsReact): a generator fills
+    // dozens of records a node.
+    void AssignRecordValue(size_t nIndex, const ZelVariant& value, ZelBezierSpline* pCurve)
+    {
+        m_propertyRecords[nIndex].Assign(value, pCurve);
+    }
+    void AssignRecordFloat(size_t nIndex, float fValue, ZelBezierSpline* pCurve)
+    {
+        m_propertyRecords[nIndex].AssignFloat(fValue, pCurve);
+    }
 
     // --- placement ------------------------------------------------------------------------
     virtual void SetRelativeStartPercent(float fPercent);

@@ -48,12 +48,12 @@ void CNode::BuildPropertyTemplate() {}
 
 void CNode::SetRecordValue(int nIndex, const ZelVariant& value, ZelBezierSpline* pCurve)
 {
-    m_propertyRecords[static_cast<size_t>(nIndex)].Assign(value, pCurve);
+    AssignRecordValue(static_cast<size_t>(nIndex), value, pCurve);
 }
 
 void CNode::SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve)
 {
-    m_propertyRecords[static_cast<size_t>(nIndex)].AssignFloat(fValue, pCurve);
+    AssignRecordFloat(static_cast<size_t>(nIndex), fValue, pCurve);
 }
 
 // --- placement -------------------------------------------------------------------------------------

@@ -27,6 +27,7 @@ struct NodeKindTraits
     bool m_bShowsGeneratorProperties = true; // asked by the generator's enable rule
     bool m_bBranchGenerator = false;         // the template makes branches (the wind settings of branches apply)
     bool m_bPlacesChildrenItself = false;    // the kind places its children without a generation algorithm
+    bool m_bRecordsReact = false;            // the kind's record setters act on the values (see SetRecordFloat)
     int32_t m_nSeedInsertPosition = 0;       // display position before which the generator inserts the seeds
     int32_t m_nDependentPropertyIndex = -1;  // template index whose change re-applies every material group
     int32_t m_nMeshEditPropertyIndex = -1;   // template index of the edit a dropped mesh sets

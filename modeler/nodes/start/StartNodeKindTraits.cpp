@@ -13,6 +13,8 @@ constexpr NodeKindTraits StartTraits()
     traits.m_bCanParentGenerators = true;
     // The root generator offers no collection properties.
     traits.m_bShowsGeneratorProperties = false;
+    // Records carry the tree settings: each value set reaches the settings.
+    traits.m_bRecordsReact = true;
     return traits;
 }
 

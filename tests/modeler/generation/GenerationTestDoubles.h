@@ -138,6 +138,7 @@ public:
         StandInNode& m_node;
     };
     NodeHandDrawnEditing& GetHandDrawnEditing() override { return m_handDrawnEditing; }
+    bool GeometryDependsOnParent() const override { return m_bDependsOnParent; }
     // Notes the icon request; otherwise the node base's drawing.
     class Drawing : public DefaultNodeDrawing
     {
@@ -188,6 +189,7 @@ public:
     std::vector<uint32_t> m_vFrameSeedIds;
     int m_nRebuilds = 0;
     int m_nDirtyMarks = 0;
+    bool m_bDependsOnParent = false;
     CNodeGenerator* m_pIconGenerator = nullptr;
     size_t m_nIconProperties = 0;
     Drawing m_drawing{*this};

@@ -228,6 +228,48 @@ TEST_F(ApplyPropertiesTest, EveryRecordDrawsFromTheSeedStreamOfItsPlaceInTheTree
     EXPECT_GE(m_node.m_nDirtyMarks, 1);
 }
 
+// A whole fill marks the node as marking after each record would: a
+// geometry mark before any skeleton mark also reaches the children that
+// follow the node's geometry; after one it adds nothing.
+TEST(ApplyPropertiesMarks, GeometryMarkReachesTheChildrenOnlyWhenItComesFirst)
+{
+    const uint8_t kMarks = CNode::kStateSkeletonDirty | CNode::kStateGeometryDirty | CNode::kStateChildrenDirty |
+                           CNode::kStatePropertiesTouched;
+    for (const bool bGeometryFirst : {true, false})
+    {
+        SCOPED_TRACE(bGeometryFirst ? "geometry first" : "skeleton first");
+        CurveHost host;
+        TestGenerationModel model;
+        auto pKind = std::make_shared<StandInKind>();
+        PropertyTemplateRecord skeleton = PlainRecord("Test:Skeleton", ZEL_TYPE_REAL, ZelVariant::FromFloat(1.0f));
+        skeleton.m_bAffectsSkeleton = true;
+        PropertyTemplateRecord geometry = CurveRecord("Test:Geometry", 1.0f, 0.0f, -1);
+        geometry.m_bAffectsGeometry = true;
+        pKind->m_vRecords = {skeleton, geometry};
+        if (bGeometryFirst)
+            std::swap(pKind->m_vRecords[0], pKind->m_vRecords[1]);
+        pKind->OrderAsTemplate();
+        pKind->m_vSeeds = {"Random Seeds:Alpha"};
+        StandInNode templ(pKind);
+        StandInNode node(pKind);
+        StandInNode child(pKind);
+        CGenerator generator(&model, &templ);
+        generator.UpdateProperties();
+        node.ReadKind();
+        node.AddChild(&child, true);
+        child.m_bDependsOnParent = true;
+        node.SetStateFlag(kMarks, false);
+        child.SetStateFlag(kMarks, false);
+
+        generator.ApplyPropertiesToNode(&node, false, true);
+        EXPECT_TRUE(node.IsSkeletonDirty());
+        EXPECT_TRUE(node.IsGeometryDirty());
+        EXPECT_EQ(child.IsGeometryDirty(), bGeometryFirst);
+        EXPECT_EQ((child.GetStateFlags() & CNode::kStatePropertiesTouched) != 0, bGeometryFirst);
+        EXPECT_FALSE(child.IsSkeletonDirty());
+    }
+}
+
 TEST_F(ApplyPropertiesTest, OnlyRecordsOfChangedSeedsAreRefilled)
 {
     m_pGenerator->ApplyPropertiesToNode(&m_node, false, true);
