@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "node/CNode.h"
+#include "node/NodePropertyRecord.h"
 #include "nodes/start/StartNode.h"
 
 namespace
@@ -319,6 +321,54 @@ BENCHMARK_CAPTURE(LoadModelFile, broadleaf_sample, FixtureKind::Broadleaf)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(LoadModelFile, conifer_sample, FixtureKind::Conifer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The clear a load starts with, of the light fixture's loaded tree (the
+// load itself not timed). Against a plain write of as many bytes as the
+// nodes' property records take, measured in the same run: the least memory
+// traffic a clear that looks at every record costs.
+void ClearLoadedModel(benchmark::State& state)
+{
+    ModelFixture& fixture = Fixture();
+    if (!fixture.m_bSaved)
+    {
+        state.SkipWithError("the model file could not be written");
+        return;
+    }
+    CTreeDocument document;
+    size_t nRecordBytes = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const bool bLoaded = document.Load(fixture.m_strPath).Report(ZelSysApp::Instance());
+        nRecordBytes = 0;
+        for (const CGenerator* pGenerator : document.GetTreeModel().GetGenerators())
+            for (const CNode* pNode : pGenerator->GetNodes())
+                nRecordBytes += pNode->GetPropertyRecordCount() * sizeof(NodePropertyRecord);
+        state.ResumeTiming();
+        if (!bLoaded)
+        {
+            state.SkipWithError("load failed");
+            break;
+        }
+        document.GetTreeModel().Clear(true, false);
+    }
+    if (state.iterations() == 0 || nRecordBytes == 0)
+        return;
+    // The write goes to a buffer faulted in beforehand, as the records were.
+    std::vector<unsigned char> buffer(nRecordBytes, 1);
+    std::vector<double> vSeconds;
+    for (int nPass = 0; nPass < 5; ++nPass)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        std::memset(buffer.data(), nPass, buffer.size());
+        benchmark::ClobberMemory();
+        vSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(vSeconds.begin(), vSeconds.end());
+    state.counters["record_MB"] = static_cast<double>(nRecordBytes) / 1e6;
+    state.counters["memset_ms"] = vSeconds[vSeconds.size() / 2] * 1e3;
+}
+BENCHMARK(ClearLoadedModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The plain parse alone: pugixml's pace on the model file's text.
 void ParsePlainXml(benchmark::State& state, bool bGenerated)

@@ -4,6 +4,8 @@
 
 #include "generation/CGenerator.h"
 
+#include "ZelIdleThreads.h"
+#include "node/CachePrefetch.h"
 #include "node/DeleteSubtree.h"
 #include "node/CNode.h"
 #include "node/NodeRemovalBatch.h"
@@ -14,6 +16,16 @@
 
 namespace
 {
+// Below this many nodes ending their records takes a few tens of
+// microseconds, about what waking a team costs.
+const long kNodesForTeam = 128;
+// How far ahead the records' pass asks for a node and for its records
+// (measured on a 50,000-node tree).
+const long kNodesAhead = 8;
+const long kRecordsAhead = 2;
+// Nodes a thread takes at a time.
+const long kNodesPerRun = 64;
+
 void EraseFirst(std::vector<CNode*>& nodes, const CNode* pNode)
 {
     auto it = std::find(nodes.begin(), nodes.end(), pNode);
@@ -117,6 +129,30 @@ void CGenerator::DeleteNodes()
 
 void CGenerator::DestroyNodes()
 {
+    // Ending the records (reading every one of a large tree's records) is
+    // most of a clear; it touches each node's own records and the
+    // thread-safe allocators alone, so it runs side by side first. The
+    // deletes stay serial and in order: a node leaving unlinks its parent
+    // and children, and gives its storage back to the shared pool.
+    const long nNodes = static_cast<long>(m_vNodes.size());
+    const long nRuns = (nNodes + kNodesPerRun - 1) / kNodesPerRun;
+    const int nThreads = nNodes >= kNodesForTeam ? ZelIdleThreads() : 1;
+#pragma omp parallel for schedule(dynamic) num_threads(nThreads) if (nThreads > 1)
+    for (long nRun = 0; nRun < nRuns; ++nRun)
+    {
+        const long nEnd = std::min(nNodes, (nRun + 1) * kNodesPerRun);
+        for (long i = nRun * kNodesPerRun; i < nEnd; ++i)
+        {
+            // Nodes and blocks lie apart: each would wait for its own
+            // misses. Records are asked for within the run only, as
+            // another thread ends those of the next.
+            if (i + kNodesAhead < nEnd)
+                __builtin_prefetch(m_vNodes[static_cast<size_t>(i + kNodesAhead)]);
+            if (i + kRecordsAhead < nEnd)
+                PrefetchPropertyRecords(*m_vNodes[static_cast<size_t>(i + kRecordsAhead)]);
+            m_vNodes[static_cast<size_t>(i)]->DestroyPropertyRecords();
+        }
+    }
     for (CNode* pNode : m_vNodes)
         delete pNode;
     m_vNodes.clear();

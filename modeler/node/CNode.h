@@ -453,6 +453,10 @@ public:
     // One default record per template entry (earlier records are freed).
     void AllocatePropertyRecords(const std::vector<PropertyTemplateRecord>& templ);
     size_t GetPropertyRecordCount() const { return m_propertyRecords.size(); }
+    // Ends the records ahead of the node's deletion (NodeRecordBlock::
+    // DestroyRecords): the node has none afterwards. Touches the records
+    // alone, so the nodes of one clear may do it side by side.
+    void DestroyPropertyRecords() { m_propertyRecords.DestroyRecords(); }
     NodePropertyRecord* GetPropertyRecord(int nIndex);
     const NodePropertyRecord* GetPropertyRecord(int nIndex) const;
     // Record i's second value (a two-column property's geometry, a curve's

@@ -11,7 +11,9 @@ NodeRecordBlock::~NodeRecordBlock()
 }
 
 NodeRecordBlock::NodeRecordBlock(NodeRecordBlock&& other) noexcept
-    : m_pRecords(std::exchange(other.m_pRecords, nullptr)), m_nCount(std::exchange(other.m_nCount, 0))
+    : m_pRecords(std::exchange(other.m_pRecords, nullptr))
+    , m_nCount(std::exchange(other.m_nCount, 0))
+    , m_nStorageCount(std::exchange(other.m_nStorageCount, 0))
 {
 }
 
@@ -22,6 +24,7 @@ NodeRecordBlock& NodeRecordBlock::operator=(NodeRecordBlock&& other) noexcept
         Free();
         m_pRecords = std::exchange(other.m_pRecords, nullptr);
         m_nCount = std::exchange(other.m_nCount, 0);
+        m_nStorageCount = std::exchange(other.m_nStorageCount, 0);
     }
     return *this;
 }
@@ -36,15 +39,22 @@ void NodeRecordBlock::Reset(size_t nCount)
     for (size_t i = 0; i < nCount; ++i)
         new (m_pRecords + i) NodePropertyRecord();
     m_nCount = nCount;
+    m_nStorageCount = nCount;
+}
+
+void NodeRecordBlock::DestroyRecords()
+{
+    for (size_t i = 0; i < m_nCount; ++i)
+        m_pRecords[i].~NodePropertyRecord();
+    m_nCount = 0;
 }
 
 void NodeRecordBlock::Free()
 {
     if (m_pRecords == nullptr)
         return;
-    for (size_t i = 0; i < m_nCount; ++i)
-        m_pRecords[i].~NodePropertyRecord();
-    NodeStoragePool::Instance().Give(m_pRecords, m_nCount * sizeof(NodePropertyRecord));
+    DestroyRecords();
+    NodeStoragePool::Instance().Give(m_pRecords, m_nStorageCount * sizeof(NodePropertyRecord));
     m_pRecords = nullptr;
-    m_nCount = 0;
+    m_nStorageCount = 0;
 }

@@ -19,6 +19,11 @@ public:
 
     // nCount default records in place of the current ones (which are freed).
     void Reset(size_t nCount);
+    // Ends the records now and frees what they own; the block is empty from
+    // here on, but keeps their storage until it is freed, so the pool gets
+    // its blocks back in the order their owners go. Lets a clear of many
+    // nodes end their records side by side before the serial deletes.
+    void DestroyRecords();
 
     size_t size() const { return m_nCount; }
     bool empty() const { return m_nCount == 0; }
@@ -34,4 +39,5 @@ private:
 
     NodePropertyRecord* m_pRecords = nullptr;
     size_t m_nCount = 0;
+    size_t m_nStorageCount = 0; // records the storage holds; m_nCount once DestroyRecords ran
 };

@@ -1,10 +1,13 @@
 #include "GenerationTestDoubles.h"
 
 #include "generation/CGenerator.h"
+#include "node/NodePropertyRecord.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -203,6 +206,31 @@ TEST_F(GeneratorNodeBookkeeping, ParallelAddingAndRemovingKeepTheListsWhole)
         m_generator.UpdateClosestNode(nodes[1], 1.0f + static_cast<float>(i) / kCount);
     EXPECT_EQ(m_generator.GetClosestValue(), 1.0f);
     EXPECT_EQ(m_generator.GetClosestNode(), nodes[1]);
+}
+
+// A large generator ends its nodes' records on a team before the deletes:
+// records owning texts, second values and edit links are freed once (the
+// sanitizers see a leak or a second free otherwise) and the parent's child
+// list is emptied, on one thread as on several.
+TEST_F(GeneratorNodeBookkeeping, DestroyingManyNodesFreesEveryRecordOnOneThreadOrMany)
+{
+    const int nDefaultThreads = omp_get_max_threads();
+    for (int nThreads : {1, 4})
+    {
+        omp_set_num_threads(nThreads);
+        for (CNode* pNode : MakeChildren(300))
+        {
+            NodePropertyRecord* pRecord = pNode->GetPropertyRecord(0);
+            ASSERT_NE(pRecord, nullptr);
+            pRecord->Assign(ZelVariant("a text long enough to live on the heap"), nullptr);
+            pRecord->SetSecondaryValue(ZelVariant("another text long enough to live on the heap"));
+            pRecord->SetEditLink(std::make_unique<NodeEditLink>());
+        }
+        m_generator.DestroyNodes();
+        EXPECT_EQ(m_generator.GetNodeCount(), 0u);
+        EXPECT_TRUE(m_pParent->GetChildren().empty()) << nThreads;
+    }
+    omp_set_num_threads(nDefaultThreads);
 }
 
 TEST_F(GeneratorNodeBookkeeping, RememberedSelectionWrapsByTheNodeCount)

@@ -70,3 +70,26 @@ TEST(NodeRecordBlock, MovesHandOverTheRecordsAndResetToNoneFrees)
     EXPECT_TRUE(other.empty());
     EXPECT_EQ(other.begin(), other.end());
 }
+
+// Records ended ahead of the block's release are ended once: what they owned
+// is freed then (the sanitizers see a leak or a second free otherwise), and
+// the block, moved or not, reads as empty until it is given new records.
+TEST(NodeRecordBlock, RecordsEndedEarlyAreFreedOnceAndTheBlockStaysUsable)
+{
+    const size_t nCount = 82;
+    NodeRecordBlock block;
+    block.Reset(nCount);
+    Dirty(block);
+    block.DestroyRecords();
+    EXPECT_TRUE(block.empty());
+    EXPECT_EQ(block.begin(), block.end());
+
+    NodeRecordBlock moved(std::move(block));
+    EXPECT_TRUE(moved.empty());
+    moved.Reset(nCount);
+    ASSERT_EQ(nCount, moved.size());
+    for (const NodePropertyRecord& record : moved)
+        ExpectDefault(record);
+    Dirty(moved);
+    moved.DestroyRecords();
+}
