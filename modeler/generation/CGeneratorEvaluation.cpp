@@ -203,20 +203,12 @@ struct CGenerator::FillState
     FillState(CNode* pNode, bool bSettled)
         : m_pNode(pNode)
         , m_bSettled(bSettled)
+        , m_fPlace(bSettled ? pNode->GetRelativeStartPercent() : 0.0f)
+        , m_nRecords(bSettled ? pNode->GetPropertyRecordCount() : 0)
     {
     }
 
-    float Place()
-    {
-        if (!m_bSettled)
-            return m_pNode->GetRelativeStartPercent();
-        if (!m_bHavePlace)
-        {
-            m_fPlace = m_pNode->GetRelativeStartPercent();
-            m_bHavePlace = true;
-        }
-        return m_fPlace;
-    }
+    float Place() const { return m_bSettled ? m_fPlace : m_pNode->GetRelativeStartPercent(); }
 
     RandomStream* Stream(int32_t nSeed)
     {
@@ -231,17 +223,7 @@ struct CGenerator::FillState
         return m_apStreams[static_cast<size_t>(nSeed)];
     }
 
-    size_t RecordCount()
-    {
-        if (!m_bSettled)
-            return m_pNode->GetPropertyRecordCount();
-        if (!m_bHaveRecords)
-        {
-            m_nRecords = m_pNode->GetPropertyRecordCount();
-            m_bHaveRecords = true;
-        }
-        return m_nRecords;
-    }
+    size_t RecordCount() const { return m_bSettled ? m_nRecords : m_pNode->GetPropertyRecordCount(); }
 
     void Mark(bool bSkeleton, bool bGeometry)
     {
@@ -274,13 +256,11 @@ struct CGenerator::FillState
     static const int32_t kCachedSeeds = 16;
     CNode* m_pNode;
     bool m_bSettled;
-    bool m_bHavePlace = false;
-    bool m_bHaveRecords = false;
+    const float m_fPlace;    // read once while settled
+    const size_t m_nRecords; // read once while settled
     bool m_bDirty = false;
     bool m_bGeometry = false;
     bool m_bDirtyFirst = false;
-    float m_fPlace = 0.0f;
-    size_t m_nRecords = 0;
     uint32_t m_uiStreamsFetched = 0;
     std::array<RandomStream*, kCachedSeeds> m_apStreams;
 };
