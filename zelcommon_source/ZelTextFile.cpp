@@ -28,10 +28,13 @@ namespace
 {
 const size_t kInputChunk = size_t(1) << 18;
 // Model files inflate to about 10 to 25 times their compressed size. A
-// damaged trailer can claim far more (up to the thousandfold deflate allows),
-// and reserving that costs more than the read itself; a text beyond this
-// ratio grows the string as it arrives.
+// damaged trailer can claim far more, and reserving that costs more than the
+// read itself; a text beyond this ratio grows the string as it arrives, to
+// the trailer's claim when the stream has come near it (no deflate stream
+// inflates beyond about a thousand times its size).
 const size_t kReservedInflateRatio = 32;
+const size_t kMaxInflateRatio = 1032;
+const size_t kMaxClaimGrowth = 4;
 // Check sum slices: a member shorter than two is summed by one thread.
 const size_t kCrcSlice = size_t(1) << 19;
 
@@ -108,25 +111,40 @@ private:
     int m_fd;
 };
 
-// The text size a file will probably read as, to reserve it at once: a gzip
-// file's trailer gives its size (modulo 4 GiB; only a hint, never trusted),
-// capped at a likely ratio of its compressed size; a plain file, its size.
-size_t ExpectedTextSize(int fd, size_t maxBytes)
+// The text size a file will probably read as: a gzip file's trailer gives
+// its size (modulo 4 GiB; only a hint, never trusted), a plain file its size.
+struct TextSizeHint
 {
+    size_t m_nReserve = 0; // reserved at once: the claim, capped at a likely ratio
+    size_t m_nClaimed = 0; // grown to once the text outgrows the reserve
+};
+
+size_t CappedRatio(size_t fileSize, size_t ratio, size_t maxBytes)
+{
+    return fileSize > maxBytes / ratio ? maxBytes : std::min(fileSize * ratio, maxBytes);
+}
+
+TextSizeHint ExpectedTextSize(int fd, size_t maxBytes)
+{
+    TextSizeHint hint;
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0)
-        return 0;
+        return hint;
     const size_t fileSize = static_cast<size_t>(info.st_size);
     unsigned char head[2] = {0, 0};
     unsigned char tail[4] = {0, 0, 0, 0};
     const bool gzip = fileSize >= 18 && ::pread(fd, head, 2, 0) == 2 && head[0] == 0x1f && head[1] == 0x8b;
     if (!gzip)
-        return std::min(fileSize, maxBytes);
+    {
+        hint.m_nReserve = std::min(fileSize, maxBytes);
+        return hint;
+    }
     if (::pread(fd, tail, 4, static_cast<off_t>(fileSize - 4)) != 4)
-        return 0;
+        return hint;
     const size_t trailer = size_t(tail[0]) | size_t(tail[1]) << 8 | size_t(tail[2]) << 16 | size_t(tail[3]) << 24;
-    return std::min({trailer, fileSize > maxBytes / kReservedInflateRatio ? maxBytes : fileSize * kReservedInflateRatio,
-                     maxBytes});
+    hint.m_nReserve = std::min(trailer, CappedRatio(fileSize, kReservedInflateRatio, maxBytes));
+    hint.m_nClaimed = std::min(trailer, CappedRatio(fileSize, kMaxInflateRatio, maxBytes));
+    return hint;
 }
 
 std::string TooLong(size_t maxBytes)
@@ -134,9 +152,11 @@ std::string TooLong(size_t maxBytes)
     return "its text is longer than " + std::to_string(maxBytes) + " bytes";
 }
 
-// Room after the produced bytes of the text: doubled when full, up to one
+// Room after the produced bytes of the text: when full, grown to the claimed
+// size (and a byte) if it is larger but within kMaxClaimGrowth times the
+// text so far (a damaged claim never reserves more), else doubled, up to one
 // byte past the limit; false (with the reason) once that byte is filled.
-bool RoomToFill(std::string& text, size_t produced, size_t maxBytes, std::string& reason)
+bool RoomToFill(std::string& text, size_t produced, size_t maxBytes, size_t claimed, std::string& reason)
 {
     if (produced < text.size())
         return true;
@@ -145,7 +165,10 @@ bool RoomToFill(std::string& text, size_t produced, size_t maxBytes, std::string
         reason = TooLong(maxBytes);
         return false;
     }
-    ZelResizeForFill(text, std::min(2 * text.size() + 1, maxBytes + 1));
+    const bool bToClaim =
+        claimed < maxBytes && claimed + 1 > text.size() && claimed / kMaxClaimGrowth < text.size();
+    const size_t next = bToClaim ? claimed + 1 : 2 * text.size() + 1;
+    ZelResizeForFill(text, std::min(next, maxBytes + 1));
     return true;
 }
 
@@ -179,10 +202,11 @@ uLong ParallelCrc32(const unsigned char* pBytes, size_t nBytes)
 class GzipReader
 {
 public:
-    GzipReader(FileInput& input, std::string& text, size_t maxBytes, std::string& reason)
+    GzipReader(FileInput& input, std::string& text, size_t maxBytes, size_t claimed, std::string& reason)
         : m_input(input)
         , m_text(text)
         , m_maxBytes(maxBytes)
+        , m_claimed(claimed)
         , m_reason(reason)
     {
         std::memset(&m_zs, 0, sizeof(m_zs));
@@ -283,7 +307,7 @@ private:
         const size_t first = produced;
         for (;;)
         {
-            if (!RoomToFill(m_text, produced, m_maxBytes, m_reason))
+            if (!RoomToFill(m_text, produced, m_maxBytes, m_claimed, m_reason))
                 return false;
             const bool bInput = m_input.FillTo(1);
             if (!bInput && m_input.Error() != 0)
@@ -324,6 +348,7 @@ private:
     FileInput& m_input;
     std::string& m_text;
     size_t m_maxBytes;
+    size_t m_claimed; // the size the file's trailer claims (capped)
     std::string& m_reason;
     z_stream m_zs;
     bool m_bStarted = false;
@@ -334,7 +359,7 @@ bool ReadPlain(int fd, FileInput& input, std::string& text, size_t maxBytes, siz
 {
     for (;;)
     {
-        if (!RoomToFill(text, produced, maxBytes, reason))
+        if (!RoomToFill(text, produced, maxBytes, 0, reason))
             return false;
         size_t nRead = 0;
         if (input.Size() > 0)
@@ -378,15 +403,17 @@ bool ZelReadTextFile(const char* path, std::string& text, size_t maxBytes, std::
     }
     FileCloser closer(fd);
     // One block for the whole text, filled in place: only the bytes reserved
-    // are zero-filled, and a longer text doubles the block. The byte beyond
-    // the expected size makes a text of exactly that size end with room left.
-    ZelResizeForFill(text, ExpectedTextSize(fd, maxBytes) + 1);
+    // are zero-filled, and a longer text grows the block (to the trailer's
+    // claim, then doubling). The byte beyond the expected size makes a text
+    // of exactly that size end with room left.
+    const TextSizeHint hint = ExpectedTextSize(fd, maxBytes);
+    ZelResizeForFill(text, hint.m_nReserve + 1);
     FileInput input(fd);
     size_t produced = 0;
     bool ok = false;
     if (input.FillTo(2) && input.Data()[0] == 0x1f && input.Data()[1] == 0x8b)
     {
-        GzipReader reader(input, text, maxBytes, reason);
+        GzipReader reader(input, text, maxBytes, hint.m_nClaimed, reason);
         ok = reader.ReadMembers(produced);
     }
     else if (input.Error() != 0)

@@ -90,6 +90,10 @@ TEST(ZelTextFile, ReadsGzipFilesAsZlibsReaderDoes)
     const std::string b = "<b>second</b>";
     const std::string big = LongText(size_t(5) << 19);
     const std::string bigMember = Member(big);
+    // Far beyond the ratio reserved at once: the block grows to the trailer's
+    // claim, or by doubling when the claim is wrong or only the last member's.
+    const std::string flat(size_t(3) << 20, 'x');
+    const std::string flatMember = Member(flat);
     struct Case
     {
         const char* m_pName;
@@ -111,6 +115,10 @@ TEST(ZelTextFile, ReadsGzipFilesAsZlibsReaderDoes)
         {"a long member", bigMember, true, big},
         {"a long member's check sum wrong", Member(big, 0, 1), false, ""},
         {"a long member's length wrong", Flipped(bigMember, bigMember.size() - 4), false, ""},
+        {"a member inflating a thousandfold", flatMember, true, flat},
+        {"its length claiming more", Flipped(flatMember, flatMember.size() - 2), false, ""},
+        {"its length claiming less", Flipped(flatMember, flatMember.size() - 3), false, ""},
+        {"a thousandfold member before a short one", flatMember + Member(a), true, flat + a},
         {"plain text", "<plain/>", true, "<plain/>"},
         {"an empty file", "", true, ""},
     };
