@@ -10,36 +10,43 @@ TextViewSet::TextViewSet(size_t nExpected)
     m_vSlots.resize(nSlots);
 }
 
-bool TextViewSet::Contains(std::string_view strText) const
+size_t TextViewSet::Hash(std::string_view strText)
 {
-    return m_vSlots[Probe(strText)].data() != nullptr;
+    return std::hash<std::string_view>()(strText);
 }
 
-void TextViewSet::Insert(std::string_view strText)
+bool TextViewSet::Contains(std::string_view strText, size_t nHash) const
+{
+    return m_vSlots[Probe(strText, nHash)].m_strText.data() != nullptr;
+}
+
+void TextViewSet::Insert(std::string_view strText, size_t nHash)
 {
     if (2 * (m_nCount + 1) > m_vSlots.size())
     {
-        std::vector<std::string_view> vOld(m_vSlots.size() * 2);
+        std::vector<Slot> vOld(m_vSlots.size() * 2);
         vOld.swap(m_vSlots);
-        for (std::string_view strOld : vOld)
+        for (const Slot& old : vOld)
         {
-            if (strOld.data() != nullptr)
-                m_vSlots[Probe(strOld)] = strOld;
+            if (old.m_strText.data() != nullptr)
+                m_vSlots[Probe(old.m_strText, old.m_nHash)] = old;
         }
     }
-    std::string_view& slot = m_vSlots[Probe(strText)];
-    if (slot.data() != nullptr)
+    Slot& slot = m_vSlots[Probe(strText, nHash)];
+    if (slot.m_strText.data() != nullptr)
         return;
     // An empty view without data would read as a free slot.
-    slot = strText.data() != nullptr ? strText : std::string_view("", 0);
+    slot.m_strText = strText.data() != nullptr ? strText : std::string_view("", 0);
+    slot.m_nHash = nHash;
     ++m_nCount;
 }
 
-size_t TextViewSet::Probe(std::string_view strText) const
+size_t TextViewSet::Probe(std::string_view strText, size_t nHash) const
 {
     const size_t nMask = m_vSlots.size() - 1;
-    size_t i = std::hash<std::string_view>()(strText) & nMask;
-    while (m_vSlots[i].data() != nullptr && m_vSlots[i] != strText)
+    size_t i = nHash & nMask;
+    while (m_vSlots[i].m_strText.data() != nullptr &&
+           (m_vSlots[i].m_nHash != nHash || m_vSlots[i].m_strText != strText))
         i = (i + 1) & nMask;
     return i;
 }

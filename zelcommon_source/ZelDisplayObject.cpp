@@ -209,6 +209,38 @@ void ZelDisplayObject::AddChild(ZelDisplayObject* pChild, bool bLink)
     OnChildrenChanged();
 }
 
+void ZelDisplayObject::AddChildren(ZelDisplayObject* const* ppChildren, size_t nCount)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const bool bBusy = pApp != nullptr && pApp->IsActiveViewBusy();
+    bool bAdded = false;
+    for (size_t i = 0; i < nCount; ++i)
+    {
+        ZelDisplayObject* pChild = ppChildren[i];
+        // A fresh child (no parent, no children, in no list) cannot close a
+        // loop or leave another list; any other takes the whole way.
+        const bool bFresh = pChild != nullptr && pChild != this && pChild->m_pParent == nullptr &&
+                            pChild->m_uiListings == 0 && pChild->m_children.empty() && !IsAncestor(pChild);
+        if (!bFresh)
+        {
+            AddChild(pChild, true);
+            continue;
+        }
+        if (pChild->PrefersFrontOfParentList() && !bBusy)
+            m_children.push_front(pChild);
+        else
+            m_children.push_back(pChild);
+        ++pChild->m_uiListings;
+        pChild->m_pParent = this;
+        pChild->OnChildrenChanged();
+        bAdded = true;
+    }
+    if (!bAdded)
+        return;
+    MarkShapeChanged();
+    OnChildrenChanged();
+}
+
 void ZelDisplayObject::SetParent(ZelDisplayObject* pParent, bool bLink)
 {
     if (pParent == m_pParent || pParent == this)

@@ -67,6 +67,11 @@ public:
     // --- scene graph -------------------------------------------------------------
     // Refuses (with a warning) a child that is this object's ancestor.
     void AddChild(ZelDisplayObject* pChild, bool bLink);
+    // Adds and links the children in order as AddChild(pChild, true) does,
+    // with the shape marked once for them all: a load joins many at once,
+    // under different parents side by side, and each mark writes every
+    // ancestor up to the shared root.
+    void AddChildren(ZelDisplayObject* const* ppChildren, size_t nCount);
     // Refuses (with a warning) a parent that is this object's descendant. With
     // bLink false only the parent field changes.
     void SetParent(ZelDisplayObject* pParent, bool bLink);

@@ -252,10 +252,11 @@ private:
     long m_nSavePoint = 0;
 
     // TreeDocumentObjects.cpp
-    // Reads a file's node elements, the children of the cursor, as new nodes:
-    // first their structure in document order, then their bodies, side by
-    // side level by level once every ancestor's body is read.
-    void ReadNodeElements(ZelMasterXMLInterface& xml);
+    // Reads a file's node elements, the children of the cursor at the given
+    // places in document order, as new nodes: first their structure, then
+    // their bodies, side by side level by level once every ancestor's body
+    // is read.
+    void ReadNodeElements(ZelMasterXMLInterface& xml, const std::vector<const void*>& vPlaces);
 
     // TreeDocumentTemplates.cpp
     // Reads the template's generators and links as new objects, raises their

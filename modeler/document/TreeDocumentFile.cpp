@@ -10,6 +10,7 @@
 #include "ZelFileNames.h"
 #include "ZelFileResult.h"
 #include "ZelFormat.h"
+#include "ZelIdleThreads.h"
 #include "ZelLight.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelXmlLoadError.h"
@@ -54,6 +55,11 @@ const char* const kObjectLists[][2] = {
 };
 
 const char* const kSeparators = "/\\";
+
+// The root count's reads of node elements are shared among threads from
+// this many on, in takes of so many.
+const size_t kMinEntriesToShare = 256;
+const int kEntriesPerTake = 64;
 
 size_t LastSeparator(const std::string& strPath)
 {
@@ -105,15 +111,20 @@ struct NodeEntry
 {
     std::string_view m_strGuid;
     std::string_view m_strParentGuid;
-    std::string_view m_strGeneratorGuid;
-    std::string_view m_strType;
+    size_t m_nGuidHash = 0; // the texts' set hashes
+    size_t m_nParentHash = 0;
+    bool m_bRootKind = false;
+    // Its generator is one of the file's whose kind exists, and its own kind
+    // is the root's or exists: what does not hang on the nodes before it.
+    bool m_bKnown = false;
 };
 
 // Counts the parentless "Tree" nodes the reader would make root nodes: it
 // follows the reader's rules (document order, parents only among nodes
 // already kept, generators among the file's generators whose kind exists,
 // a node of unknown kind dropped with its subtree). A model needs exactly one.
-int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
+// vPlaces: the places of the node elements, in document order, for the read.
+int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model, std::vector<const void*>& vPlaces)
 {
     const std::string strRootKind = model.GetNodeTemplates().Get(CTreeModel::kTemplateTree)->GetTypeName();
     std::set<std::string, std::less<>> kinds;
@@ -135,41 +146,69 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
         xml.ToTop();
     }
 
-    std::vector<NodeEntry> nodes;
+    // The node elements in document order, then their entries read side by
+    // side in a large file (each thread with its own cursor).
+    vPlaces.clear();
     if (xml.ToChild("Nodes"))
     {
         for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
         {
-            if (!xml.IsCurrentName("Node"))
-                continue;
+            if (xml.IsCurrentName("Node"))
+                vPlaces.push_back(xml.GetPlace());
+        }
+        xml.ToTop();
+    }
+    std::vector<NodeEntry> nodes(vPlaces.size());
+    const long nNodes = static_cast<long>(vPlaces.size());
+    const int nThreads = vPlaces.size() >= kMinEntriesToShare ? ZelIdleThreads() : 1;
+#pragma omp parallel num_threads(nThreads) if (nThreads > 1)
+    {
+        ZelMasterXMLInterface view(xml, ZelMasterXMLInterface::kReadView);
+#pragma omp for schedule(dynamic, kEntriesPerTake)
+        for (long i = 0; i < nNodes; ++i)
+        {
+            view.ToPlace(vPlaces[static_cast<size_t>(i)]);
             // The three in one pass, which stops at the last of them.
             static const char* const s_apNames[] = {"GeneratorGUID", "ParentGUID", "GUID"};
             std::string_view astrValues[3];
-            xml.ReadStringViews(s_apNames, 3, astrValues);
-            NodeEntry entry;
-            entry.m_strGeneratorGuid = astrValues[0].data() != nullptr ? astrValues[0] : kMissing;
+            view.ReadStringViews(s_apNames, 3, astrValues);
+            NodeEntry& entry = nodes[static_cast<size_t>(i)];
             entry.m_strParentGuid = astrValues[1].data() != nullptr ? astrValues[1] : kMissing;
             entry.m_strGuid = astrValues[2].data() != nullptr ? astrValues[2] : kMissing;
-            entry.m_strType = xml.ReadAttributeStringView("Type", kMissing);
-            nodes.push_back(std::move(entry));
+            const std::string_view strType = view.ReadAttributeStringView("Type", kMissing);
+            const std::string_view strGenerator = astrValues[0].data() != nullptr ? astrValues[0] : kMissing;
+            entry.m_nGuidHash = TextViewSet::Hash(entry.m_strGuid);
+            entry.m_nParentHash = TextViewSet::Hash(entry.m_strParentGuid);
+            entry.m_bRootKind = strType == strRootKind;
+            entry.m_bKnown =
+                generators.Contains(strGenerator) && (entry.m_bRootKind || kinds.count(strType) != 0);
         }
-        xml.ToTop();
     }
 
     int nRoots = 0;
     TextViewSet kept(nodes.size());
-    for (const NodeEntry& node : nodes)
+    // The slots (and the text compared) a few nodes ahead load while this
+    // one is probed.
+    const size_t kAhead = 8;
+    for (size_t i = 0; i < nodes.size(); ++i)
     {
-        const bool bHasParent = node.m_strParentGuid != kMissing && kept.Contains(node.m_strParentGuid);
-        if (!bHasParent && node.m_strType != strRootKind)
+        if (i + kAhead < nodes.size())
+        {
+            const NodeEntry& ahead = nodes[i + kAhead];
+            kept.Prefetch(ahead.m_nParentHash);
+            kept.Prefetch(ahead.m_nGuidHash);
+            __builtin_prefetch(ahead.m_strParentGuid.data());
+        }
+        const NodeEntry& node = nodes[i];
+        if (!node.m_bKnown)
             continue;
-        if (!generators.Contains(node.m_strGeneratorGuid))
-            continue;
-        if (node.m_strType != strRootKind && kinds.count(node.m_strType) == 0)
+        const bool bHasParent =
+            node.m_strParentGuid != kMissing && kept.Contains(node.m_strParentGuid, node.m_nParentHash);
+        if (!bHasParent && !node.m_bRootKind)
             continue;
         if (!bHasParent)
             ++nRoots;
-        kept.Insert(node.m_strGuid);
+        kept.Insert(node.m_strGuid, node.m_nGuidHash);
     }
     return nRoots;
 }
@@ -335,6 +374,7 @@ ZelFileResult CTreeDocument::Load(const std::string& strPath)
         ZelMasterXMLInterface xml;
         CClassicLocaleScope numericLocale;
         bParsed = xml.LoadFile(strPath.c_str());
+        std::vector<const void*> vNodePlaces;
         if (bParsed)
         {
             bool bModelFile = xml.GetCurrentName() == kRootName && xml.ToChild("Window");
@@ -343,7 +383,7 @@ ZelFileResult CTreeDocument::Load(const std::string& strPath)
             {
                 strMessage = ZelFormat("<alert>File [%s] is not a valid Verdaxion file.\n", strPath.c_str());
             }
-            else if (CountRootNodes(xml, m_cTreeModel) != 1)
+            else if (CountRootNodes(xml, m_cTreeModel, vNodePlaces) != 1)
             {
                 // Checked before anything is cleared: the current model stays.
                 strMessage =
@@ -386,7 +426,7 @@ ZelFileResult CTreeDocument::Load(const std::string& strPath)
                         continue;
                     if (std::string_view(list[1]) == ModelFileBlock::kNode)
                     {
-                        ReadNodeElements(xml);
+                        ReadNodeElements(xml, vNodePlaces);
                         xml.ToTop();
                         continue;
                     }

@@ -22,10 +22,10 @@
 #include "wind/CFan.h"
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -469,6 +469,8 @@ CNode* ReadNodeElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bI
 void ReadObjectBody(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, CGenerator* pTarget, CNode* pTreeNode,
                     CAssets& assets, HostPaths& paths)
 {
+    if (pTreeNode != nullptr)
+        pTreeNode->BuildPropertyRecords();
     if (pTarget == nullptr)
     {
         // A view of the document's text, which ends with a zero byte.
@@ -570,6 +572,71 @@ void AttachPending(const PendingBody& pending)
 {
     if (pending.m_pParent != nullptr && !pending.m_pParent->HasChild(pending.m_pNode))
         pending.m_pParent->AddChild(pending.m_pNode, true);
+}
+
+// The depth of each placed node, found by node: one block for a file's many
+// nodes (open addressing, at most half full), nothing allocated per node.
+class NodeDepths
+{
+public:
+    explicit NodeDepths(size_t nNodes)
+    {
+        size_t nSlots = 16;
+        while (nSlots < 2 * nNodes + 2)
+            nSlots *= 2;
+        m_vSlots.resize(nSlots);
+    }
+    // Enters or replaces the node's depth; at most nNodes nodes.
+    void Enter(const CNode* pNode, int nDepth)
+    {
+        Slot& slot = m_vSlots[Probe(pNode)];
+        slot.m_pNode = pNode;
+        slot.m_nDepth = nDepth;
+    }
+    // False for a node not entered.
+    bool Find(const CNode* pNode, int& nDepth) const
+    {
+        const Slot& slot = m_vSlots[Probe(pNode)];
+        nDepth = slot.m_nDepth;
+        return slot.m_pNode != nullptr;
+    }
+
+private:
+    struct Slot
+    {
+        const CNode* m_pNode = nullptr;
+        int m_nDepth = 0;
+    };
+    // The node's slot, or the free one where it would go.
+    size_t Probe(const CNode* pNode) const
+    {
+        const size_t nMask = m_vSlots.size() - 1;
+        size_t i = static_cast<size_t>((reinterpret_cast<uintptr_t>(pNode) >> 4) * 0x9E3779B97F4A7C15ull) & nMask;
+        while (m_vSlots[i].m_pNode != nullptr && m_vSlots[i].m_pNode != pNode)
+            i = (i + 1) & nMask;
+        return i;
+    }
+    std::vector<Slot> m_vSlots;
+};
+
+// Joins the pending nodes of a level from nBegin to nEnd to their parents,
+// each parent's consecutive children at once. vChildren: scratch.
+void AttachRun(const std::vector<const PendingBody*>& level, size_t nBegin, size_t nEnd,
+               std::vector<ZelDisplayObject*>& vChildren)
+{
+    size_t i = nBegin;
+    while (i < nEnd)
+    {
+        CNode* pParent = level[i]->m_pParent;
+        vChildren.clear();
+        for (; i < nEnd && level[i]->m_pParent == pParent; ++i)
+        {
+            if (pParent != nullptr && !pParent->HasChild(level[i]->m_pNode))
+                vChildren.push_back(level[i]->m_pNode);
+        }
+        if (!vChildren.empty())
+            pParent->AddChildren(vChildren.data(), vChildren.size());
+    }
 }
 
 // Where the runs of one level's nodes under one parent start, in document
@@ -738,20 +805,13 @@ ZelPropertyContainer* CTreeDocument::ReadObject(ZelMasterXMLInterface& xml, bool
     return pCreated;
 }
 
-void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml)
+void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml, const std::vector<const void*>& vPlaces)
 {
     ReadContext context{*this, m_mapReadGenerators};
     CAssets& assets = m_cTreeModel.GetAssets();
     HostServices& host = GetHostServices();
 
-    // The node elements in document order.
     const void* pContainer = xml.GetPlace();
-    std::vector<const void*> vPlaces;
-    for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
-    {
-        if (xml.IsCurrentName("Node"))
-            vPlaces.push_back(xml.GetPlace());
-    }
     const long nElements = static_cast<long>(vPlaces.size());
 
     // What each head names, read side by side in a large file.
@@ -775,25 +835,26 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml)
     // and generator. The bodies wait.
     std::vector<PendingBody> vPending;
     vPending.reserve(vPlaces.size());
-    std::unordered_map<const CNode*, int> mapDepth;
-    mapDepth.reserve(vPlaces.size());
+    NodeDepths depths(vPlaces.size());
     bool bApart = true;
-    for (size_t n = 0; n < vPlaces.size(); ++n)
     {
-        PendingBody pending;
-        ZelPropertyContainer* pCreated = nullptr;
-        pending.m_pNode = PlaceNode(context, vHeads[n], false, pCreated, &pending.m_pParent);
-        if (pending.m_pNode == nullptr)
-            continue;
-        if (pending.m_pParent != nullptr)
+        // Each body read makes its node's records first.
+        NodeRecordBlock::BuildLaterScope buildRecordsLater;
+        for (size_t n = 0; n < vPlaces.size(); ++n)
         {
-            auto it = mapDepth.find(pending.m_pParent);
-            pending.m_nDepth = it != mapDepth.end() ? it->second + 1 : 1;
+            PendingBody pending;
+            ZelPropertyContainer* pCreated = nullptr;
+            pending.m_pNode = PlaceNode(context, vHeads[n], false, pCreated, &pending.m_pParent);
+            if (pending.m_pNode == nullptr)
+                continue;
+            int nParentDepth = 0;
+            if (pending.m_pParent != nullptr)
+                pending.m_nDepth = depths.Find(pending.m_pParent, nParentDepth) ? nParentDepth + 1 : 1;
+            depths.Enter(pending.m_pNode, pending.m_nDepth);
+            pending.m_pPlace = vPlaces[n];
+            bApart = bApart && vOwnBody[n] != 0;
+            vPending.push_back(pending);
         }
-        mapDepth[pending.m_pNode] = pending.m_nDepth;
-        pending.m_pPlace = vPlaces[n];
-        bApart = bApart && vOwnBody[n] != 0;
-        vPending.push_back(pending);
     }
     xml.ToPlace(pContainer);
     bApart = bApart && ModelLetsBodiesRunApart(m_cTreeModel);
@@ -835,6 +896,7 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml)
         // Each thread's own cursor into the one parsed document; it reads
         // skins at once rather than handing them over.
         ZelMasterXMLInterface view(xml, ZelMasterXMLInterface::kReadView);
+        std::vector<ZelDisplayObject*> vChildren;
         for (size_t nLevel = 0; nLevel < vLevels.size(); ++nLevel)
         {
             const std::vector<const PendingBody*>& level = vLevels[nLevel];
@@ -842,10 +904,7 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml)
             const long nRuns = static_cast<long>(runs.size()) - 1;
 #pragma omp for schedule(dynamic, 1)
             for (long r = 0; r < nRuns; ++r)
-            {
-                for (size_t i = runs[static_cast<size_t>(r)]; i < runs[static_cast<size_t>(r) + 1]; ++i)
-                    AttachPending(*level[i]);
-            }
+                AttachRun(level, runs[static_cast<size_t>(r)], runs[static_cast<size_t>(r) + 1], vChildren);
             const long nCount = static_cast<long>(level.size());
 #pragma omp for schedule(dynamic, kBodiesPerTake)
             for (long i = 0; i < nCount; ++i)

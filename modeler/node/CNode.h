@@ -457,6 +457,9 @@ public:
     // DestroyRecords): the node has none afterwards. Touches the records
     // alone, so the nodes of one clear may do it side by side.
     void DestroyPropertyRecords() { m_propertyRecords.DestroyRecords(); }
+    // Makes the records a construction under a NodeRecordBlock::
+    // BuildLaterScope left for later.
+    void BuildPropertyRecords() { m_propertyRecords.Build(); }
     NodePropertyRecord* GetPropertyRecord(int nIndex);
     const NodePropertyRecord* GetPropertyRecord(int nIndex) const;
     // Record i's second value (a two-column property's geometry, a curve's

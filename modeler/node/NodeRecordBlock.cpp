@@ -14,6 +14,7 @@ NodeRecordBlock::NodeRecordBlock(NodeRecordBlock&& other) noexcept
     : m_pRecords(std::exchange(other.m_pRecords, nullptr))
     , m_nCount(std::exchange(other.m_nCount, 0))
     , m_nStorageCount(std::exchange(other.m_nStorageCount, 0))
+    , m_bUnbuilt(std::exchange(other.m_bUnbuilt, false))
 {
 }
 
@@ -25,8 +26,25 @@ NodeRecordBlock& NodeRecordBlock::operator=(NodeRecordBlock&& other) noexcept
         m_pRecords = std::exchange(other.m_pRecords, nullptr);
         m_nCount = std::exchange(other.m_nCount, 0);
         m_nStorageCount = std::exchange(other.m_nStorageCount, 0);
+        m_bUnbuilt = std::exchange(other.m_bUnbuilt, false);
     }
     return *this;
+}
+
+namespace
+{
+thread_local bool t_bBuildLater = false;
+} // namespace
+
+NodeRecordBlock::BuildLaterScope::BuildLaterScope()
+    : m_bWas(t_bBuildLater)
+{
+    t_bBuildLater = true;
+}
+
+NodeRecordBlock::BuildLaterScope::~BuildLaterScope()
+{
+    t_bBuildLater = m_bWas;
 }
 
 void NodeRecordBlock::Reset(size_t nCount)
@@ -36,10 +54,20 @@ void NodeRecordBlock::Reset(size_t nCount)
         return;
     void* pStorage = NodeStoragePool::Instance().Take(nCount * sizeof(NodePropertyRecord));
     m_pRecords = static_cast<NodePropertyRecord*>(pStorage);
-    for (size_t i = 0; i < nCount; ++i)
-        new (m_pRecords + i) NodePropertyRecord();
-    m_nCount = nCount;
     m_nStorageCount = nCount;
+    m_bUnbuilt = true;
+    if (!t_bBuildLater)
+        Build();
+}
+
+void NodeRecordBlock::Build()
+{
+    if (!m_bUnbuilt)
+        return;
+    for (size_t i = 0; i < m_nStorageCount; ++i)
+        new (m_pRecords + i) NodePropertyRecord();
+    m_nCount = m_nStorageCount;
+    m_bUnbuilt = false;
 }
 
 void NodeRecordBlock::DestroyRecords()
@@ -47,10 +75,12 @@ void NodeRecordBlock::DestroyRecords()
     for (size_t i = 0; i < m_nCount; ++i)
         m_pRecords[i].~NodePropertyRecord();
     m_nCount = 0;
+    m_bUnbuilt = false;
 }
 
 void NodeRecordBlock::Free()
 {
+    m_bUnbuilt = false;
     if (m_pRecords == nullptr)
         return;
     DestroyRecords();

@@ -18,7 +18,27 @@ public:
     NodeRecordBlock& operator=(const NodeRecordBlock&) = delete;
 
     // nCount default records in place of the current ones (which are freed).
+    // While a BuildLaterScope lives on the calling thread, only their
+    // storage: the block stays empty until Build().
     void Reset(size_t nCount);
+    // Makes the default records a Reset under a BuildLaterScope left for
+    // later; nothing for a block whose records were made.
+    void Build();
+
+    // A load makes a file's nodes one after another, and their records
+    // (kilobytes a node) are then made side by side, each by the thread that
+    // reads the node's body.
+    class BuildLaterScope
+    {
+    public:
+        BuildLaterScope();
+        ~BuildLaterScope();
+        BuildLaterScope(const BuildLaterScope&) = delete;
+        BuildLaterScope& operator=(const BuildLaterScope&) = delete;
+
+    private:
+        bool m_bWas;
+    };
     // Ends the records now and frees what they own; the block is empty from
     // here on, but keeps their storage until it is freed, so the pool gets
     // its blocks back in the order their owners go. Lets a clear of many
@@ -40,4 +60,5 @@ private:
     NodePropertyRecord* m_pRecords = nullptr;
     size_t m_nCount = 0;
     size_t m_nStorageCount = 0; // records the storage holds; m_nCount once DestroyRecords ran
+    bool m_bUnbuilt = false;    // the storage waits for Build()
 };

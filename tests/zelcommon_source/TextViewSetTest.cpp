@@ -29,7 +29,14 @@ TEST(TextViewSet, FindsEqualTextsAcrossGrowth)
     }
     EXPECT_EQ(texts.size(), set.GetCount());
     EXPECT_FALSE(set.Contains("AQDtXgAAAAA3000p7AAAA=="));
+    // A hash worked out beforehand finds what the text alone finds.
+    const std::string strLate = "AQDtXgAAAAA3001p7AAAA==";
+    set.Insert(strLate, TextViewSet::Hash(strLate));
+    EXPECT_TRUE(set.Contains(strLate));
+    EXPECT_TRUE(set.Contains(texts[17], TextViewSet::Hash(texts[17])));
     EXPECT_FALSE(set.Contains("AQDtXgAAAAA1p7AAAA="));
+
+    EXPECT_EQ(texts.size() + 1, set.GetCount());
 
     TextViewSet empty(0);
     EXPECT_FALSE(empty.Contains(""));

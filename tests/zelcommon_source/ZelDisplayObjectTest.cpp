@@ -170,6 +170,39 @@ TEST_F(ZelDisplayObjectTest, FrontPreferringChildrenGoFirstUnlessADocumentIsRead
     }
 }
 
+// Many children at once end as one AddChild each would leave them: in
+// order, front-preferring ones first, one taken from another parent, an
+// ancestor refused with the same warning; the shape counts rise up the chain.
+TEST_F(ZelDisplayObjectTest, AddChildrenEndsAsAddChildForEach)
+{
+    TestObject root("R"), parent("P"), other("O"), a("A"), b("B"), front("F"), moved("M");
+    root.AddChild(&parent, true);
+    other.AddChild(&moved, true);
+    front.m_bFront = true;
+    const uint32_t uiRootShape = root.GetShapeVersion();
+    const uint32_t uiParentShape = parent.GetShapeVersion();
+
+    ZelDisplayObject* apChildren[] = {&a, &front, &moved, &b, &root};
+    parent.AddChildren(apChildren, 5);
+
+    EXPECT_EQ(Children(parent), (std::vector<ZelDisplayObject*>{&front, &a, &moved, &b}));
+    for (ZelDisplayObject* pChild : Children(parent))
+        EXPECT_EQ(pChild->GetParent(), &parent);
+    EXPECT_TRUE(other.GetChildren().empty());
+    EXPECT_EQ(a.m_nChildrenChanged, 1);
+    EXPECT_EQ(root.GetParent(), nullptr);
+    EXPECT_EQ(m_app.CountConsole(
+                  "<warning>P - Adding R to P would create an invalid scene graph (no link created)\n<flush>"),
+              1u);
+    EXPECT_NE(root.GetShapeVersion(), uiRootShape);
+    EXPECT_NE(parent.GetShapeVersion(), uiParentShape);
+
+    // Nothing to add leaves the counts alone.
+    const uint32_t uiAfter = root.GetShapeVersion();
+    parent.AddChildren(apChildren, 0);
+    EXPECT_EQ(root.GetShapeVersion(), uiAfter);
+}
+
 TEST_F(ZelDisplayObjectTest, SetParentMovesBetweenParents)
 {
     TestObject p1("P1"), p2("P2"), child("C");

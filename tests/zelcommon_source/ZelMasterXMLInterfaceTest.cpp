@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -555,4 +556,38 @@ TEST_F(XmlDocument, NamesSharingAHashAreToldApartOutOfOrder)
     // In order again after an out-of-order read.
     EXPECT_EQ(m_xml.ReadInt("AaBB", -1), 2);
     EXPECT_EQ(m_xml.ReadInt("BBAa", -1), 3);
+}
+
+// Reads that skip a few values find them a few children on; a name that an
+// earlier (skipped) child bears, or one sharing its hash, is still its first.
+TEST_F(XmlDocument, ReadsThatSkipAheadFindTheFirstElementOfTheName)
+{
+    const char* const apNames[] = {"A", "B", "C", "A", "AaAa", "D", "BBBB", "E", "C"};
+    int nValue = 0;
+    for (const char* pName : apNames)
+        m_xml.WriteInt(pName, ++nValue);
+    ReloadXml(m_xml);
+    struct Case
+    {
+        const char* m_pReads;
+        std::vector<int> m_vExpected;
+    };
+    const Case cases[] = {
+        {"C A D E", {3, 1, 6, 8}},
+        {"D A C", {6, 1, 3}},
+        {"BBBB AaAa E", {7, 5, 8}},
+        {"B D C E X", {2, 6, 3, 8, -1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pReads);
+        ReloadXml(m_xml); // a fresh memory of what was read
+        std::istringstream reads(c.m_pReads);
+        std::string strName;
+        for (int nExpected : c.m_vExpected)
+        {
+            ASSERT_TRUE(reads >> strName);
+            EXPECT_EQ(m_xml.ReadInt(strName.c_str(), -1), nExpected) << strName;
+        }
+    }
 }

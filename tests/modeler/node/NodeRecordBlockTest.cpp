@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace
@@ -92,4 +93,47 @@ TEST(NodeRecordBlock, RecordsEndedEarlyAreFreedOnceAndTheBlockStaysUsable)
         ExpectDefault(record);
     Dirty(moved);
     moved.DestroyRecords();
+}
+
+// Under a build-later scope a block holds storage but no records until
+// Build(), on whichever thread; outside the scope (after it, or on another
+// thread) records are made at once. Storage reused from dirtied records
+// still builds to the defaults, and a block never built frees cleanly.
+TEST(NodeRecordBlock, RecordsLeftForLaterAreBuiltOnceAtTheDefaults)
+{
+    const size_t nCount = 82;
+    NodeRecordBlock dirtied;
+    dirtied.Reset(nCount);
+    Dirty(dirtied);
+    dirtied.Reset(0);
+
+    NodeRecordBlock later;
+    NodeRecordBlock neverBuilt;
+    NodeRecordBlock otherThread;
+    {
+        NodeRecordBlock::BuildLaterScope scope;
+        {
+            NodeRecordBlock::BuildLaterScope nested;
+        }
+        later.Reset(nCount);
+        neverBuilt.Reset(nCount);
+        std::thread([&otherThread, nCount] { otherThread.Reset(nCount); }).join();
+    }
+    EXPECT_TRUE(later.empty());
+    EXPECT_TRUE(neverBuilt.empty());
+    EXPECT_EQ(nCount, otherThread.size());
+
+    NodeRecordBlock moved(std::move(later));
+    std::thread([&moved] { moved.Build(); }).join();
+    ASSERT_EQ(nCount, moved.size());
+    for (const NodePropertyRecord& record : moved)
+        ExpectDefault(record);
+    Dirty(moved);
+    moved.Build(); // built already: the records stay
+    EXPECT_EQ(nCount, moved.size());
+    EXPECT_EQ(7, moved[0].GetSecondaryValue()->GetInt());
+
+    NodeRecordBlock after;
+    after.Reset(nCount);
+    EXPECT_EQ(nCount, after.size());
 }
