@@ -469,8 +469,6 @@ CNode* ReadNodeElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bI
 void ReadObjectBody(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, CGenerator* pTarget, CNode* pTreeNode,
                     CAssets& assets, HostPaths& paths)
 {
-    if (pTreeNode != nullptr)
-        pTreeNode->BuildPropertyRecords();
     if (pTarget == nullptr)
     {
         // A view of the document's text, which ends with a zero byte.
@@ -619,8 +617,9 @@ private:
     std::vector<Slot> m_vSlots;
 };
 
-// Joins the pending nodes of a level from nBegin to nEnd to their parents,
-// each parent's consecutive children at once. vChildren: scratch.
+// Makes the records of the pending nodes of a level from nBegin to nEnd and
+// joins the nodes to their parents, each parent's consecutive children at
+// once. vChildren: scratch.
 void AttachRun(const std::vector<const PendingBody*>& level, size_t nBegin, size_t nEnd,
                std::vector<ZelDisplayObject*>& vChildren)
 {
@@ -631,6 +630,7 @@ void AttachRun(const std::vector<const PendingBody*>& level, size_t nBegin, size
         vChildren.clear();
         for (; i < nEnd && level[i]->m_pParent == pParent; ++i)
         {
+            level[i]->m_pNode->BuildPropertyRecords();
             if (pParent != nullptr && !pParent->HasChild(level[i]->m_pNode))
                 vChildren.push_back(level[i]->m_pNode);
         }
@@ -838,7 +838,8 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml, const std::vect
     NodeDepths depths(vPlaces.size());
     bool bApart = true;
     {
-        // Each body read makes its node's records first.
+        // The records are made once the structure stands, side by side in a
+        // large file, a level's before any of its bodies is read.
         NodeRecordBlock::BuildLaterScope buildRecordsLater;
         for (size_t n = 0; n < vPlaces.size(); ++n)
         {
@@ -864,6 +865,9 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml, const std::vect
     // just before its body is read.
     if (!bApart || vPending.size() < kMinBodiesToShare)
     {
+        // A body's reactions may reach any node: every node has its records.
+        for (const PendingBody& pending : vPending)
+            pending.m_pNode->BuildPropertyRecords();
         for (const PendingBody& pending : vPending)
         {
             AttachPending(pending);
@@ -876,7 +880,8 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml, const std::vect
 
     // Side by side, level by level: a filling reads the ancestors' bodies
     // (seeds, start percents), and the nodes of one level touch only
-    // themselves. A level joins its parents before its bodies are read.
+    // themselves. A level joins its parents (its records made) before its
+    // bodies are read.
     std::vector<std::vector<const PendingBody*>> vLevels;
     for (const PendingBody& pending : vPending)
     {
