@@ -42,6 +42,8 @@ std::string DescribeNodes(const CTreeDocument& document)
         out << GuidToText(pNode->m_guid) << ' ' << pNode->GetTypeName() << " '" << pNode->GetName() << "' hidden "
             << pNode->IsHiddenSelf() << pNode->IsHiddenByParent() << " flags " << int(pNode->GetStateFlags())
             << " seed " << pNode->GetPathSeed() << " edits " << (pNode->GetNodeEdits() != nullptr) << '\n';
+        // Every node leaves the load with a record per template entry.
+        EXPECT_EQ(pNode->GetPropertyRecordCount(), pNode->GetPropertyTemplate().size()) << pNode->GetName();
         for (size_t i = 0; i < pNode->GetPropertyRecordCount(); ++i)
         {
             const NodePropertyRecord* pRecord = pNode->GetPropertyRecord(static_cast<int>(i));
