@@ -617,9 +617,8 @@ private:
     std::vector<Slot> m_vSlots;
 };
 
-// Makes the records of the pending nodes of a level from nBegin to nEnd and
-// joins the nodes to their parents, each parent's consecutive children at
-// once. vChildren: scratch.
+// Joins the pending nodes of a level from nBegin to nEnd to their parents,
+// each parent's consecutive children at once. vChildren: scratch.
 void AttachRun(const std::vector<const PendingBody*>& level, size_t nBegin, size_t nEnd,
                std::vector<ZelDisplayObject*>& vChildren)
 {
@@ -630,7 +629,6 @@ void AttachRun(const std::vector<const PendingBody*>& level, size_t nBegin, size
         vChildren.clear();
         for (; i < nEnd && level[i]->m_pParent == pParent; ++i)
         {
-            level[i]->m_pNode->BuildPropertyRecords();
             if (pParent != nullptr && !pParent->HasChild(level[i]->m_pNode))
                 vChildren.push_back(level[i]->m_pNode);
         }
@@ -838,8 +836,9 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml, const std::vect
     NodeDepths depths(vPlaces.size());
     bool bApart = true;
     {
-        // The records are made once the structure stands, side by side in a
-        // large file, a level's before any of its bodies is read.
+        // The records are made once the structure stands: side by side in a
+        // large file, each just before its node's body is read (while it is
+        // in the cache for the fill).
         NodeRecordBlock::BuildLaterScope buildRecordsLater;
         for (size_t n = 0; n < vPlaces.size(); ++n)
         {
@@ -880,8 +879,8 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml, const std::vect
 
     // Side by side, level by level: a filling reads the ancestors' bodies
     // (seeds, start percents), and the nodes of one level touch only
-    // themselves. A level joins its parents (its records made) before its
-    // bodies are read.
+    // themselves (nor the deeper levels, not yet joined and without their
+    // records). A level joins its parents before its bodies are read.
     std::vector<std::vector<const PendingBody*>> vLevels;
     for (const PendingBody& pending : vPending)
     {
@@ -915,6 +914,7 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml, const std::vect
             for (long i = 0; i < nCount; ++i)
             {
                 const PendingBody& pending = *level[static_cast<size_t>(i)];
+                pending.m_pNode->BuildPropertyRecords();
                 view.ToPlace(pending.m_pPlace);
                 ReadObjectBody(*pending.m_pNode, view, nullptr, pending.m_pNode, assets, host);
             }
