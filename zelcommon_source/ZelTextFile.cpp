@@ -30,10 +30,8 @@ const size_t kInputChunk = size_t(1) << 18;
 // Model files inflate to about 10 to 25 times their compressed size. A
 // damaged trailer can claim far more, and reserving that costs more than the
 // read itself; a text beyond this ratio grows the string as it arrives, to
-// the trailer's claim when the stream has come near it (no deflate stream
-// inflates beyond about a thousand times its size).
+// the trailer's claim when the stream has come near it.
 const size_t kReservedInflateRatio = 32;
-const size_t kMaxInflateRatio = 1032;
 const size_t kMaxClaimGrowth = 4;
 // Check sum slices: a member shorter than two is summed by one thread.
 const size_t kCrcSlice = size_t(1) << 19;
@@ -116,13 +114,8 @@ private:
 struct TextSizeHint
 {
     size_t m_nReserve = 0; // reserved at once: the claim, capped at a likely ratio
-    size_t m_nClaimed = 0; // grown to once the text outgrows the reserve
+    size_t m_nClaimed = 0; // grown to once the text outgrows the reserve and nears it
 };
-
-size_t CappedRatio(size_t fileSize, size_t ratio, size_t maxBytes)
-{
-    return fileSize > maxBytes / ratio ? maxBytes : std::min(fileSize * ratio, maxBytes);
-}
 
 TextSizeHint ExpectedTextSize(int fd, size_t maxBytes)
 {
@@ -142,8 +135,9 @@ TextSizeHint ExpectedTextSize(int fd, size_t maxBytes)
     if (::pread(fd, tail, 4, static_cast<off_t>(fileSize - 4)) != 4)
         return hint;
     const size_t trailer = size_t(tail[0]) | size_t(tail[1]) << 8 | size_t(tail[2]) << 16 | size_t(tail[3]) << 24;
-    hint.m_nReserve = std::min(trailer, CappedRatio(fileSize, kReservedInflateRatio, maxBytes));
-    hint.m_nClaimed = std::min(trailer, CappedRatio(fileSize, kMaxInflateRatio, maxBytes));
+    hint.m_nReserve = std::min(
+        {trailer, fileSize > maxBytes / kReservedInflateRatio ? maxBytes : fileSize * kReservedInflateRatio, maxBytes});
+    hint.m_nClaimed = std::min(trailer, maxBytes);
     return hint;
 }
 
@@ -348,7 +342,7 @@ private:
     FileInput& m_input;
     std::string& m_text;
     size_t m_maxBytes;
-    size_t m_claimed; // the size the file's trailer claims (capped)
+    size_t m_claimed; // the size the file's trailer claims
     std::string& m_reason;
     z_stream m_zs;
     bool m_bStarted = false;
