@@ -52,6 +52,7 @@ struct ModelFixture
         m_nBytes = static_cast<int64_t>(std::filesystem::file_size(m_strPath, error));
         m_bSaved = !error && m_document.Load(m_strPath).Report(ZelSysApp::Instance());
         m_strXml = m_bSaved ? Inflate(m_strPath) : std::string();
+        WritePlainCopy();
         for (const CGenerator* pGenerator : m_document.GetTreeModel().GetGenerators())
             m_nNodes += static_cast<int>(pGenerator->GetNodes().size());
         std::printf("model file (%s): %d nodes, %lld bytes compressed, %zu bytes of XML\n", m_strPath.c_str(),
@@ -71,6 +72,7 @@ struct ModelFixture
         std::error_code error;
         m_nBytes = m_bSaved ? static_cast<int64_t>(std::filesystem::file_size(m_strPath, error)) : 0;
         m_strXml = m_bSaved ? Inflate(m_strPath) : std::string();
+        WritePlainCopy();
         std::printf("model file (%s): %d nodes, %lld bytes compressed, %zu bytes of XML\n",
                     bGenerated ? "real kinds" : "light", m_nNodes, static_cast<long long>(m_nBytes), m_strXml.size());
     }
@@ -79,6 +81,28 @@ struct ModelFixture
         std::error_code error;
         if (m_bOwnsFile)
             std::filesystem::remove(m_strPath, error);
+        if (!m_strPlainPath.empty())
+            std::filesystem::remove(m_strPlainPath, error);
+    }
+
+    // The same model as a file of uncompressed text, which the load reads
+    // as it is: a load with no inflate.
+    void WritePlainCopy()
+    {
+        if (m_strXml.empty())
+            return;
+        const std::string strPath = (std::filesystem::temp_directory_path() /
+                                     ("verdaxion_model_bench_" + std::to_string(static_cast<long>(getpid())) + "_" +
+                                      std::filesystem::path(m_strPath).stem().string() + "_plain.vpm"))
+                                        .string();
+        FILE* pFile = std::fopen(strPath.c_str(), "wb");
+        if (pFile == nullptr)
+            return;
+        const bool bWritten = std::fwrite(m_strXml.data(), 1, m_strXml.size(), pFile) == m_strXml.size();
+        if (std::fclose(pFile) == 0 && bWritten)
+            m_strPlainPath = strPath;
+        else
+            std::remove(strPath.c_str());
     }
 
     void BuildLight()
@@ -114,6 +138,7 @@ struct ModelFixture
     int m_nNodes = 0;
     int64_t m_nBytes = 0;
     std::string m_strXml; // the file's uncompressed text
+    std::string m_strPlainPath; // that text as a file of its own; empty when it could not be written
     bool m_bSaved = true;
     bool m_bOwnsFile = true;
 
@@ -272,6 +297,8 @@ void LoadModelFile(benchmark::State& state, FixtureKind eKind)
     CTreeDocument document;
     double dLoadSeconds = 0.0;
     double dLoadCpuSeconds = 0.0;
+    double dPlainLoadSeconds = 0.0;
+    double dPlainParseSeconds = 0.0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -284,8 +311,40 @@ void LoadModelFile(benchmark::State& state, FixtureKind eKind)
             state.SkipWithError("load failed");
             break;
         }
+        // Inflate excluded, side by side: the same model loaded from its
+        // uncompressed text, and a plain parse of that text, right after one
+        // another, so a change in the machine's load meets both alike.
+        if (!fixture.m_strPlainPath.empty())
+        {
+            state.PauseTiming();
+            const auto plainStart = std::chrono::steady_clock::now();
+            const bool bPlainLoaded = document.Load(fixture.m_strPlainPath).Report(ZelSysApp::Instance());
+            const auto parseStart = std::chrono::steady_clock::now();
+            {
+                pugi::xml_document parsed;
+                const pugi::xml_parse_result result =
+                    parsed.load_buffer(fixture.m_strXml.data(), fixture.m_strXml.size());
+                benchmark::DoNotOptimize(result.status);
+            }
+            const auto parseEnd = std::chrono::steady_clock::now();
+            dPlainLoadSeconds += std::chrono::duration<double>(parseStart - plainStart).count();
+            dPlainParseSeconds += std::chrono::duration<double>(parseEnd - parseStart).count();
+            state.ResumeTiming();
+            if (!bPlainLoaded)
+            {
+                state.SkipWithError("load of the uncompressed text failed");
+                break;
+            }
+        }
     }
     SetFileCounters(state, fixture);
+    // The goal: a load at a third of a plain parse of its text for the
+    // samples, a quarter for the light fixture, inflate excluded.
+    if (dPlainLoadSeconds > 0.0)
+    {
+        state.counters["plain_load_ms"] = dPlainLoadSeconds * 1e3 / static_cast<double>(state.iterations());
+        state.counters["plain_load/parse"] = dPlainParseSeconds / dPlainLoadSeconds;
+    }
     // A load's speed over a plain parse of the same text, measured in this
     // run; the goal is at least a third.
     if (state.iterations() > 0 && dLoadSeconds > 0.0)
@@ -298,9 +357,8 @@ void LoadModelFile(benchmark::State& state, FixtureKind eKind)
         // (the plain parse above copies the text into a new block first).
         state.counters["load/parse_inplace"] =
             MedianSecondsOfPlainParse(fixture.m_strXml, true) * static_cast<double>(state.iterations()) / dLoadSeconds;
-        // Inflate excluded: the load's own work over the parse's, both on
-        // the same text. The goal: a third for the samples, a quarter for
-        // the light fixture.
+        // Inflate excluded another way: the load less an inflate timed apart
+        // (noisier than the side-by-side figure above).
         const double dInflate = MedianSecondsOfInflate(fixture.m_strPath);
         const double dLoadNoInflate = dLoadSeconds / static_cast<double>(state.iterations()) - dInflate;
         state.counters["inflate_ms"] = dInflate * 1e3;
