@@ -42,6 +42,18 @@ bool ZelMasterXMLInterface::LoadFile(const char* path)
     return m_pDef->LoadFile(path);
 }
 
+bool ZelMasterXMLInterface::LoadFile(const char* path, const char* container, const char* item)
+{
+    FinishDeferredReads();
+    const ZelXmlListSplit::List list{container, item};
+    return m_pDef->LoadFile(path, &list);
+}
+
+const std::vector<const void*>* ZelMasterXMLInterface::ListItems() const
+{
+    return m_pDef->ListItems();
+}
+
 bool ZelMasterXMLInterface::SaveFile(const char* path, bool compress)
 {
     return m_pDef->SaveFile(path, compress);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ZelDeferredReads;
 class ZelXMLInterfaceDef;
@@ -40,6 +41,14 @@ public:
     void New(const char* rootName, const char* comment = "");
     // Reads a gzip-compressed or plain file. A failed load leaves the document closed.
     bool LoadFile(const char* path);
+    // The same for a file whose root holds one long list (container elements
+    // holding item elements, as a model file's nodes), which is parsed side
+    // by side when large. Then the container element reads empty, ListItems
+    // gives its items' places in document order, and the document is only
+    // read: saves of it are refused.
+    bool LoadFile(const char* path, const char* container, const char* item);
+    // Null unless the last load parsed a list apart; never for a view.
+    const std::vector<const void*>* ListItems() const;
     // Writes the document, gzip-compressed or plain. The file is written beside
     // the target under a temporary name and replaces it only when complete.
     bool SaveFile(const char* path, bool compress);

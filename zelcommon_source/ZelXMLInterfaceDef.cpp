@@ -5,6 +5,7 @@
 
 #include "GzipXmlWriter.h"
 #include "ZelTextFile.h"
+#include "ZelIdleThreads.h"
 #include "ZelXmlPages.h"
 #include "StringXmlWriter.h"
 
@@ -55,6 +56,9 @@ size_t FindLast(const std::string& data, std::string_view marker)
 }
 
 const unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+// A list is parsed apart from this much text on: below it, the pieces' setup
+// costs more than the threads win.
+const size_t kMinListBytesToSplit = size_t(1) << 21;
 
 bool IsElement(const pugi::xml_node& node)
 {
@@ -338,6 +342,8 @@ void ZelXMLInterfaceDef::Clear()
 {
     ResetLookups();
     m_xDocument.reset();
+    m_split.Clear();
+    m_bSplit = false;
     m_strText = std::string();
     m_xRoot = pugi::xml_node();
     m_xCursor = pugi::xml_node();
@@ -454,7 +460,7 @@ void ZelXMLInterfaceDef::CutRunTimeModel(std::string& data)
     data.resize(std::max(p - 1, rootEnd));
 }
 
-bool ZelXMLInterfaceDef::Parse(std::string&& text)
+bool ZelXMLInterfaceDef::Parse(std::string&& text, const ZelXmlListSplit::List* pList)
 {
     // The text ends at the first zero byte.
     const void* nul = std::memchr(text.data(), 0, text.size());
@@ -467,9 +473,20 @@ bool ZelXMLInterfaceDef::Parse(std::string&& text)
         return false;
     }
     ResetLookups();
+    m_xDocument.reset();
+    m_split.Clear();
+    m_bSplit = pList != nullptr && m_split.Parse(text, *pList, kParseOptions, kMinListBytesToSplit, ZelIdleThreads());
+    if (m_bSplit)
+    {
+        // The pieces hold copies of their text.
+        m_strText = std::string();
+        m_xRoot = m_split.Main().document_element();
+        m_xCursor = m_xRoot;
+        m_xBookmark = pugi::xml_node();
+        return true;
+    }
     // Parsed where it lies: the document keeps pointing into the text,
     // which it holds until the next load or Clear().
-    m_xDocument.reset();
     m_strText = std::move(text);
     const pugi::xml_parse_result result =
         m_xDocument.load_buffer_inplace(m_strText.data(), m_strText.size(), kParseOptions, pugi::encoding_utf8);
@@ -488,14 +505,19 @@ bool ZelXMLInterfaceDef::Parse(std::string&& text)
     return true;
 }
 
-bool ZelXMLInterfaceDef::LoadFile(const char* path)
+bool ZelXMLInterfaceDef::LoadFile(const char* path, const ZelXmlListSplit::List* pList)
 {
     Clear();
     std::string data;
     if (!ReadFileData(path, data, kMaxDocumentBytes))
         return false;
     CutRunTimeModel(data);
-    return Parse(std::move(data));
+    return Parse(std::move(data), pList);
+}
+
+const std::vector<const void*>* ZelXMLInterfaceDef::ListItems() const
+{
+    return m_bSplit ? &m_split.Items() : nullptr;
 }
 
 bool ZelXMLInterfaceDef::LoadFromBuffer(const void* bytes, int count)
@@ -520,9 +542,12 @@ void ZelXMLInterfaceDef::Serialise(pugi::xml_writer& writer) const
 bool ZelXMLInterfaceDef::SaveFile(const char* path, bool compress) const
 {
     std::string& reason = LastSaveError();
-    if (!IsOpen() || m_bView || path == nullptr || *path == '\0')
+    if (!IsOpen() || m_bView || m_bSplit || path == nullptr || *path == '\0')
     {
-        reason = !IsOpen() ? "no document" : m_bView ? "a view of another document" : "no file name";
+        reason = !IsOpen()  ? "no document"
+                 : m_bView  ? "a view of another document"
+                 : m_bSplit ? "a document read with its list apart"
+                            : "no file name";
         return false;
     }
     const std::string target(path);
@@ -576,7 +601,8 @@ bool ZelXMLInterfaceDef::SaveFile(const char* path, bool compress) const
 unsigned char* ZelXMLInterfaceDef::SaveToBuffer(int& count) const
 {
     count = 0;
-    if (m_bView)
+    // A document read with its list apart has no whole tree to write.
+    if (m_bView || m_bSplit)
         return nullptr;
     StringXmlWriter writer;
     Serialise(writer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZelXMLChildLookup.h"
+#include "ZelXmlListSplit.h"
 
 #include <pugixml.hpp>
 
@@ -26,7 +27,11 @@ public:
 
     void Clear();
     void New(const char* rootName, const char* comment);
-    bool LoadFile(const char* path);
+    // pList: a long list under the root to parse side by side (see
+    // ZelXmlListSplit); null parses the text whole.
+    bool LoadFile(const char* path, const ZelXmlListSplit::List* pList = nullptr);
+    // The places of the list's items when the last load parsed it apart; else null.
+    const std::vector<const void*>* ListItems() const;
     bool SaveFile(const char* path, bool compress) const;
     unsigned char* SaveToBuffer(int& count) const;
     bool LoadFromBuffer(const void* bytes, int count);
@@ -72,7 +77,7 @@ public:
     static void CutRunTimeModel(std::string& data);
 
 private:
-    bool Parse(std::string&& text);
+    bool Parse(std::string&& text, const ZelXmlListSplit::List* pList = nullptr);
     void Serialise(pugi::xml_writer& writer) const;
 
 public:
@@ -82,6 +87,10 @@ public:
     // and values point into it.
     std::string m_strText;
     pugi::xml_document m_xDocument;
+    // A loaded text whose long list was parsed apart; m_xRoot is then its
+    // main document's, and m_strText stays empty.
+    ZelXmlListSplit m_split;
+    bool m_bSplit = false;
     pugi::xml_node m_xRoot;
     pugi::xml_node m_xBookmark;
 

@@ -146,14 +146,17 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model, std::vec
         xml.ToTop();
     }
 
-    // The node elements in document order, then their entries read side by
+    // The node elements in document order (the list the load parsed apart,
+    // else the list element's children), then their entries read side by
     // side in a large file (each thread with its own cursor).
     vPlaces.clear();
-    if (xml.ToChild("Nodes"))
+    if (const std::vector<const void*>* pItems = xml.ListItems())
+        vPlaces = *pItems;
+    else if (xml.ToChild(ModelFileBlock::kNodes))
     {
         for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
         {
-            if (xml.IsCurrentName("Node"))
+            if (xml.IsCurrentName(ModelFileBlock::kNode))
                 vPlaces.push_back(xml.GetPlace());
         }
         xml.ToTop();
@@ -373,7 +376,8 @@ ZelFileResult CTreeDocument::Load(const std::string& strPath)
     {
         ZelMasterXMLInterface xml;
         CClassicLocaleScope numericLocale;
-        bParsed = xml.LoadFile(strPath.c_str());
+        // The node list, most of a large file, is parsed side by side.
+        bParsed = xml.LoadFile(strPath.c_str(), ModelFileBlock::kNodes, ModelFileBlock::kNode);
         std::vector<const void*> vNodePlaces;
         if (bParsed)
         {

@@ -5,10 +5,14 @@
 //   2  the bytes as text, gzip-compressed into a file first
 //   3  the bytes as text, packed into a compressed buffer first
 // A loaded document is walked element by element with every reader, then
-// saved to a buffer and read back.
+// saved to a buffer and read back. The bytes as text are also parsed with a
+// list under the root split apart, which must read as the whole text or be
+// refused.
 
 #include "FuzzInput.h"
+#include "XmlTreeDump.h"
 #include "ZelMasterXMLInterface.h"
+#include "ZelXmlListSplit.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -83,6 +87,28 @@ void Walk(ZelMasterXMLInterface& xml)
         }
     }
 }
+// A split list reads as the whole text, on a few threads and with pieces
+// as small as one item.
+void CheckListSplit(const uint8_t* pBytes, size_t nBytes)
+{
+    const unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    const ZelXmlListSplit::List list{"Nodes", "Node"};
+    // Documents end at their first zero byte, before any split.
+    std::string_view strText(reinterpret_cast<const char*>(pBytes), nBytes);
+    strText = strText.substr(0, strText.find('\0'));
+    for (const int nThreads : {2, 3})
+    {
+        ZelXmlListSplit split;
+        if (!split.Parse(strText, list, kOptions, 1, nThreads))
+            continue;
+        pugi::xml_document whole;
+        if (!whole.load_buffer(strText.data(), strText.size(), kOptions, pugi::encoding_utf8))
+            std::abort();
+        if (XmlTreeDump(split.Main(), split.Main().document_element().child(list.m_pContainer), &split.Items()) !=
+            XmlTreeDump(whole))
+            std::abort();
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
@@ -92,6 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const uint8_t uiRoad = pData[0] & 3;
     const uint8_t* pBytes = pData + 1;
     const size_t nBytes = nSize - 1;
+
+    if (uiRoad == 3)
+        CheckListSplit(pBytes, nBytes);
 
     ZelMasterXMLInterface xml;
     bool bLoaded = false;

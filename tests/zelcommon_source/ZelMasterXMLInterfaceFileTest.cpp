@@ -122,6 +122,82 @@ TEST_F(XmlFiles, PlainAndGzipFilesLoadToTheSameDocument)
     }
 }
 
+// The list's items, through ListItems when the load parsed them apart, else
+// as the container's children; each read back by its value.
+std::vector<std::string> ListValues(ZelMasterXMLInterface& xml)
+{
+    std::vector<std::string> values;
+    std::vector<const void*> places;
+    if (const std::vector<const void*>* pItems = xml.ListItems())
+        places = *pItems;
+    else if (xml.ToChild("Nodes"))
+    {
+        for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
+            places.push_back(xml.GetPlace());
+    }
+    for (const void* place : places)
+    {
+        EXPECT_TRUE(xml.ToPlace(place));
+        EXPECT_EQ(xml.GetCurrentName(), "Node");
+        values.push_back(xml.ReadString("GUID", "") + "/" + xml.ReadAttributeString("Type", ""));
+    }
+    xml.ToTop();
+    return values;
+}
+
+// A long list (a model file's nodes) loaded for splitting reads as a
+// plain load does, whether the machine's idle threads let it split or not.
+TEST_F(XmlFiles, ALongListReadsAsAPlainLoadDoes)
+{
+    const int kItems = 20000;
+    ZelMasterXMLInterface written;
+    written.New("Model");
+    written.WriteInt("Version", 7);
+    written.AddChild("Nodes");
+    for (int i = 0; i < kItems; ++i)
+    {
+        written.AddChild("Node");
+        written.WriteAttributeString("Type", i % 3 == 0 ? "Leaf" : "Spine");
+        written.WriteString("GUID", "id" + std::to_string(i));
+        written.WriteString("Name", std::string(100, static_cast<char>('a' + i % 26)));
+        written.ToParent();
+    }
+    written.ToTop();
+    written.WriteString("Tail", "end");
+    const std::string path = m_dir.File("long_list.vpm");
+    ASSERT_TRUE(written.SaveFile(path.c_str(), true));
+
+    ZelMasterXMLInterface plain;
+    ASSERT_TRUE(plain.LoadFile(path.c_str()));
+    EXPECT_EQ(plain.ListItems(), nullptr);
+    const std::vector<std::string> expected = ListValues(plain);
+    ASSERT_EQ(expected.size(), static_cast<size_t>(kItems));
+
+    ZelMasterXMLInterface listed;
+    ASSERT_TRUE(listed.LoadFile(path.c_str(), "Nodes", "Node"));
+    EXPECT_EQ(ListValues(listed), expected);
+    EXPECT_EQ(listed.ReadInt("Version", 0), 7);
+    EXPECT_EQ(listed.ReadString("Tail", ""), "end");
+    EXPECT_TRUE(listed.ToChild("Nodes"));
+    listed.ToTop();
+    const ZelMasterXMLInterface view(listed, ZelMasterXMLInterface::kReadView);
+    EXPECT_EQ(view.ListItems(), nullptr);
+    // Split apart, the document has no whole tree to save.
+    if (listed.ListItems() != nullptr)
+    {
+        EXPECT_FALSE(listed.SaveFile(m_dir.File("again.vpm").c_str(), false));
+        int nCount = 0;
+        EXPECT_EQ(listed.SaveToBuffer(nCount), nullptr);
+    }
+
+    // A short file never splits, nor does a later load keep the list.
+    const std::string shortPath = m_dir.File("short.vpm");
+    ZelTestScratchDir::Write(shortPath, kGoldenText);
+    ASSERT_TRUE(listed.LoadFile(shortPath.c_str(), "Nodes", "Node"));
+    EXPECT_EQ(listed.ListItems(), nullptr);
+    EXPECT_EQ(listed.ReadString("Name", ""), "Oak");
+}
+
 TEST_F(XmlFiles, CompressedSaveIsGzipOfThePlainText)
 {
     ZelMasterXMLInterface xml;

@@ -211,6 +211,19 @@ void XmlSeeds()
     xml.WriteAttributeInt("Level", 2);
     xml.WriteString("GUID", "{01234567-89AB-CDEF-0123-456789ABCDEF}");
     xml.ToTop();
+    // A list of nodes, as model files hold, for the reads that split one.
+    xml.AddChild("Nodes");
+    for (int i = 0; i < 4; ++i)
+    {
+        xml.AddChild("Node");
+        xml.WriteAttributeString("Type", i == 0 ? "Tree" : "Leaf");
+        xml.WriteString("GUID", "id" + std::to_string(i));
+        xml.AddChild("Extra");
+        xml.WriteBool("m_bHasSkin", i % 2 == 0);
+        xml.ToParent();
+        xml.ToParent();
+    }
+    xml.ToTop();
 
     const std::string strPlain = PlainText(xml);
     Put("xml_interface", "plain_file.xml", WithByte(0, strPlain));
