@@ -56,9 +56,6 @@ size_t FindLast(const std::string& data, std::string_view marker)
 }
 
 const unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
-// A list is parsed apart from this much text on: below it, the pieces' setup
-// costs more than the threads win.
-const size_t kMinListBytesToSplit = size_t(1) << 21;
 
 bool IsElement(const pugi::xml_node& node)
 {
@@ -475,7 +472,8 @@ bool ZelXMLInterfaceDef::Parse(std::string&& text, const ZelXmlListSplit::List* 
     ResetLookups();
     m_xDocument.reset();
     m_split.Clear();
-    m_bSplit = pList != nullptr && m_split.Parse(text, *pList, kParseOptions, kMinListBytesToSplit, ZelIdleThreads());
+    m_bSplit = pList != nullptr &&
+               m_split.Parse(text, *pList, kParseOptions, ZelXmlListSplit::kLeastListBytes, ZelIdleThreads());
     if (m_bSplit)
     {
         // The pieces hold copies of their text.

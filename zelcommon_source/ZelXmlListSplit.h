@@ -24,6 +24,11 @@ public:
         const char* m_pItem;      // the container's children
     };
 
+    // The least list split (measured against the plain parse on 8 threads:
+    // even at 32 KB; 3 times at this size, which leaves room for a team that
+    // has to wake).
+    static constexpr size_t kLeastListBytes = size_t(1) << 18;
+
     // text: the whole document, left unchanged (the pieces copy it). Splits
     // a list of at least minBytes of text (into pieces of at least an eighth
     // of that), on more than one thread.
