@@ -340,7 +340,6 @@ void ZelXMLInterfaceDef::Clear()
     ResetLookups();
     m_xDocument.reset();
     m_split.Clear();
-    m_bSplit = false;
     m_strText = std::string();
     m_xRoot = pugi::xml_node();
     m_xCursor = pugi::xml_node();
@@ -472,9 +471,8 @@ bool ZelXMLInterfaceDef::Parse(std::string&& text, const ZelXmlListSplit::List* 
     ResetLookups();
     m_xDocument.reset();
     m_split.Clear();
-    m_bSplit = pList != nullptr &&
-               m_split.Parse(text, *pList, kParseOptions, ZelXmlListSplit::kLeastListBytes, ZelIdleThreads());
-    if (m_bSplit)
+    if (pList != nullptr &&
+        m_split.Parse(text, *pList, kParseOptions, ZelXmlListSplit::kLeastListBytes, ZelIdleThreads()))
     {
         // The pieces hold copies of their text.
         m_strText = std::string();
@@ -515,7 +513,7 @@ bool ZelXMLInterfaceDef::LoadFile(const char* path, const ZelXmlListSplit::List*
 
 const std::vector<const void*>* ZelXMLInterfaceDef::ListItems() const
 {
-    return m_bSplit ? &m_split.Items() : nullptr;
+    return IsSplit() ? &m_split.Items() : nullptr;
 }
 
 bool ZelXMLInterfaceDef::LoadFromBuffer(const void* bytes, int count)
@@ -540,12 +538,12 @@ void ZelXMLInterfaceDef::Serialise(pugi::xml_writer& writer) const
 bool ZelXMLInterfaceDef::SaveFile(const char* path, bool compress) const
 {
     std::string& reason = LastSaveError();
-    if (!IsOpen() || m_bView || m_bSplit || path == nullptr || *path == '\0')
+    if (!IsOpen() || m_bView || IsSplit() || path == nullptr || *path == '\0')
     {
-        reason = !IsOpen()  ? "no document"
-                 : m_bView  ? "a view of another document"
-                 : m_bSplit ? "a document read with its list apart"
-                            : "no file name";
+        reason = !IsOpen()   ? "no document"
+                 : m_bView   ? "a view of another document"
+                 : IsSplit() ? "a document read with its list apart"
+                             : "no file name";
         return false;
     }
     const std::string target(path);
@@ -600,7 +598,7 @@ unsigned char* ZelXMLInterfaceDef::SaveToBuffer(int& count) const
 {
     count = 0;
     // A document read with its list apart has no whole tree to write.
-    if (m_bView || m_bSplit)
+    if (m_bView || IsSplit())
         return nullptr;
     StringXmlWriter writer;
     Serialise(writer);

@@ -78,6 +78,7 @@ public:
 
 private:
     bool Parse(std::string&& text, const ZelXmlListSplit::List* pList = nullptr);
+    bool IsSplit() const { return !m_split.Items().empty(); }
     void Serialise(pugi::xml_writer& writer) const;
 
 public:
@@ -87,10 +88,9 @@ public:
     // and values point into it.
     std::string m_strText;
     pugi::xml_document m_xDocument;
-    // A loaded text whose long list was parsed apart; m_xRoot is then its
-    // main document's, and m_strText stays empty.
+    // A loaded text whose long list was parsed apart (when it holds items);
+    // m_xRoot is then its main document's, and m_strText stays empty.
     ZelXmlListSplit m_split;
-    bool m_bSplit = false;
     pugi::xml_node m_xRoot;
     pugi::xml_node m_xBookmark;
 

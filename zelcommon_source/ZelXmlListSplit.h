@@ -36,7 +36,8 @@ public:
     void Clear();
 
     const pugi::xml_document& Main() const { return m_main; }
-    // The list's items in document order, as node structures.
+    // The list's items in document order, as node structures; empty unless
+    // the last Parse split the list.
     const std::vector<const void*>& Items() const { return m_vItems; }
 
 private:
