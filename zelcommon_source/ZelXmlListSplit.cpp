@@ -11,7 +11,8 @@ const size_t kPiecesPerThread = 4;
 const size_t kMinPieceShare = 8;
 
 // Piece boundaries in [begin, end): each after an item's closing tag, about
-// step bytes apart; begin first and end last.
+// step bytes apart, and never one that leaves only space before end (a piece
+// without an item); begin first and end last.
 std::vector<size_t> PieceBounds(std::string_view text, size_t begin, size_t end, size_t step,
                                 const std::string& itemClose)
 {
@@ -19,9 +20,12 @@ std::vector<size_t> PieceBounds(std::string_view text, size_t begin, size_t end,
     while (end - bounds.back() > step)
     {
         const size_t at = text.find(itemClose, bounds.back() + step);
-        if (at == std::string_view::npos || at + itemClose.size() >= end)
+        if (at == std::string_view::npos)
             break;
-        bounds.push_back(at + itemClose.size());
+        const size_t after = at + itemClose.size();
+        if (after >= end || text.find_first_not_of(" \t\r\n", after) >= end)
+            break;
+        bounds.push_back(after);
     }
     bounds.push_back(end);
     return bounds;

@@ -120,6 +120,23 @@ TEST(ZelXmlListSplitTest, TextsThatMightReadOtherwiseAreRefused)
     }
 }
 
+// However the pieces fall (a cut may land on the last item, leaving only
+// the space before the list's end tag), a list of two items or more splits.
+TEST(ZelXmlListSplitTest, EveryListOfSeveralItemsSplits)
+{
+    for (int nItems = 2; nItems <= 40; ++nItems)
+    {
+        const std::string strText = ManyItems("\n", nItems);
+        for (const int nThreads : {2, 3, 4, 8})
+        {
+            SCOPED_TRACE(std::to_string(nItems) + " items, threads " + std::to_string(nThreads));
+            ZelXmlListSplit split;
+            ASSERT_TRUE(split.Parse(strText, kList, kOptions, 1, nThreads));
+            EXPECT_EQ(split.Items().size(), static_cast<size_t>(nItems));
+        }
+    }
+}
+
 // Too little text, or one thread, parses whole.
 TEST(ZelXmlListSplitTest, SmallListsAndOneThreadAreNotSplit)
 {
