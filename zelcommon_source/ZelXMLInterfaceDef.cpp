@@ -55,7 +55,6 @@ size_t FindLast(const std::string& data, std::string_view marker)
     return std::string::npos;
 }
 
-const unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
 bool IsElement(const pugi::xml_node& node)
 {

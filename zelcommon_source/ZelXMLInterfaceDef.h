@@ -19,6 +19,8 @@ public:
     // Largest document text accepted from a file or buffer; keeps a hostile
     // compressed input from inflating without bound.
     static constexpr size_t kMaxDocumentBytes = size_t(1) << 30;
+    // The XML library's options every document is read with.
+    static constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
     // Header text of version 6 run-time model files, which may follow a model's XML.
     static const char kRunTimeMarker[];
 

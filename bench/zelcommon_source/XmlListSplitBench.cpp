@@ -4,6 +4,7 @@
 // the same run (above 1 it pays).
 
 #include "ZelXmlListSplit.h"
+#include "ZelXMLInterfaceDef.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -15,7 +16,7 @@
 
 namespace
 {
-const unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+const unsigned kOptions = ZelXMLInterfaceDef::kParseOptions;
 const ZelXmlListSplit::List kList{"Nodes", "Node"};
 
 // A model file's shape: a head, then nodes of about 600 bytes of values.

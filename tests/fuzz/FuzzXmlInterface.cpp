@@ -13,6 +13,7 @@
 #include "XmlTreeDump.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelXmlListSplit.h"
+#include "ZelXMLInterfaceDef.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -91,7 +92,7 @@ void Walk(ZelMasterXMLInterface& xml)
 // as small as one item.
 void CheckListSplit(const uint8_t* pBytes, size_t nBytes)
 {
-    const unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    const unsigned kOptions = ZelXMLInterfaceDef::kParseOptions;
     const ZelXmlListSplit::List list{"Nodes", "Node"};
     // Documents end at their first zero byte, before any split.
     std::string_view strText(reinterpret_cast<const char*>(pBytes), nBytes);

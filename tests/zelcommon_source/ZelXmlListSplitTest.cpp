@@ -1,4 +1,5 @@
 #include "ZelXmlListSplit.h"
+#include "ZelXMLInterfaceDef.h"
 
 #include "XmlTreeDump.h"
 
@@ -8,8 +9,7 @@
 
 namespace
 {
-// The options documents are read with.
-const unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+const unsigned kOptions = ZelXMLInterfaceDef::kParseOptions;
 const ZelXmlListSplit::List kList{"Nodes", "Node"};
 
 std::string WholeDump(const std::string& strText)
