@@ -123,15 +123,15 @@ std::string CSettingsCompile::BuildExporterSwitches() const
 bool CSettingsCompile::UsesUnifiedShaders() const
 {
     if (const ZelProperty* pMerging = GetPropertyByNumber(MATERIAL_MERGING))
-        (void)pMerging->GetInt();
+        pMerging->EnsureUpToDate();
     return true;
 }
 
 bool CSettingsCompile::UsesUnifiedShadersForBillboards() const
 {
     if (const ZelProperty* pRenderMode = GetPropertyByNumber(RENDER_MODE))
-        (void)pRenderMode->GetInt();
+        pRenderMode->EnsureUpToDate();
     if (const ZelProperty* pMerging = GetPropertyByNumber(MATERIAL_MERGING))
-        (void)pMerging->GetInt();
+        pMerging->EnsureUpToDate();
     return true;
 }

@@ -268,8 +268,8 @@ QModelIndex CSettingsDocument::InsertNewTree(int nAtlas, const std::string& strP
     pFileName->SetString(strPath);
     pTree->SetOwningAtlas(pAtlas);
     pTree->SetAtlasRow(atlasIndex.row());
-    // Reading the name back brings the tree up to date: it loads its model.
-    (void)pFileName->GetString();
+    // Bringing the tree up to date loads its model.
+    pFileName->EnsureUpToDate();
 
     const int nRow = static_cast<int>(pAtlas->GetTrees().size());
     beginInsertRows(atlasIndex, nRow, nRow);

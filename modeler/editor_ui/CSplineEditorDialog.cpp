@@ -445,7 +445,7 @@ void CSplineEditorDialog::CurveEdited(bool bWithLevel)
     for (CSplineProperty* pProperty : m_bound)
         pProperty->Changed();
     for (CSplineProperty* pProperty : m_bound)
-        (void)pProperty->GetFloat();
+        pProperty->EnsureUpToDate();
     if (pApp != nullptr)
     {
         pApp->RequestViewUpdate();

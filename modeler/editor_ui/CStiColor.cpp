@@ -48,7 +48,7 @@ void CStiColor::ColorChanged(QColor cColor)
         if (m_bItemFlag)
             PushUndo(pProperty, "property change");
         pProperty->SetColor(pButton->GetPackedColor());
-        pProperty->GetColor();
+        pProperty->EnsureUpToDate();
     }
     m_bItemFlag = false;
     RequestViewUpdate();

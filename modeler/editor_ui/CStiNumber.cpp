@@ -246,7 +246,7 @@ void CStiNumber::EditingFinished()
         if (!m_bItemFlag)
             PushUndo(pProperty, "property change");
         pProperty->SetFloat(dValue);
-        pProperty->GetFloat();
+        pProperty->EnsureUpToDate();
         // An edited transform recomputes its matrix.
         if (auto* pTransform = bCompiler ? dynamic_cast<ZelTransform*>(pProperty->GetContainer()) : nullptr)
             pTransform->MarkMatrixDirty();
@@ -287,7 +287,7 @@ void CStiNumber::SlotSliderMoved(int)
     for (ZelProperty* pProperty : m_vProperties)
     {
         dShown = SetValueFromSlider(pProperty, m_pwSlider);
-        pProperty->GetInt();
+        pProperty->EnsureUpToDate();
     }
     if (CDoubleSpinBox* pSpin = SpinBox())
     {
@@ -321,7 +321,7 @@ void CStiNumber::SlotThumbWheelMoved(int nValue)
             dShown = pProperty->GetFloat();
             pProperty->SetFloat(dShown + nValue / 100.0);
         }
-        pProperty->GetInt();
+        pProperty->EnsureUpToDate();
     }
     if (!bShow)
         return;
@@ -370,7 +370,7 @@ void CStiNumber::ComboChange(int iItem)
     {
         PushUndo(pProperty, "property change");
         pProperty->SetInt(nValue);
-        pProperty->GetInt();
+        pProperty->EnsureUpToDate();
     }
     if (!bCompiler)
         RefreshPropertyBar(false, false);
@@ -387,7 +387,7 @@ void CStiNumber::Randomize()
     {
         PushUndo(pProperty, "randomize");
         pProperty->SetInt(nSeed);
-        pProperty->GetInt();
+        pProperty->EnsureUpToDate();
     }
     RefreshPropertyBar(false, false);
     RequestViewUpdate();

@@ -423,7 +423,7 @@ void CStiSpline::EditingFinished()
     m_bUpdating = true;
     store(pFirst, fValue);
     pSpin->setValue(bValue ? pFirst->GetCurveValue() : pFirst->GetVariance());
-    pFirst->GetFloat();
+    pFirst->EnsureUpToDate();
     if (m_pwSlider != nullptr)
         UpdateSliderFromValue(pFirst, m_pwSlider);
     m_bUpdating = false;
@@ -436,7 +436,7 @@ void CStiSpline::EditingFinished()
         if (!m_bItemFlag)
             PushUndo(pCurve, "property change");
         store(pCurve, fStored);
-        pCurve->GetFloat();
+        pCurve->EnsureUpToDate();
     }
     RequestViewUpdate();
     RefreshPropertyBar(false, false);
@@ -499,12 +499,12 @@ void CStiSpline::SlotThumbWheelMoved(int nValue)
             {
                 pCurve->SetCurveValue(pCurve->GetCurveValue() + nSteps);
                 pCurve->Changed();
-                pCurve->GetFloat();
+                pCurve->EnsureUpToDate();
             }
             else
                 bShow = false;
         }
-        pCurve->GetInt();
+        pCurve->EnsureUpToDate();
     }
     if (!bShow)
         return;
@@ -554,7 +554,7 @@ void CStiSpline::Enable(bool bState)
         PushUndo(pCurve, "property change");
         pCurve->SetCurveEnabled(bState);
         pCurve->Changed();
-        pCurve->GetFloat();
+        pCurve->EnsureUpToDate();
     }
     RefreshPropertyBar(false, false);
 }
@@ -568,7 +568,7 @@ void CStiSpline::SlotEnabledComboChanged(int nValue)
         if (!pCurve->HasFlagsB(CSplineProperty::kHasEnabledCombo))
             continue;
         pCurve->SetEnabledCombo(nValue);
-        pCurve->GetInt();
+        pCurve->EnsureUpToDate();
     }
 }
 
