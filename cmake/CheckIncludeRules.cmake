@@ -22,7 +22,8 @@
 # 5. Inside the Modeler the folders are layered, lowest first:
 #      geometry
 #      node
-#      assets, import, shaders
+#      import, shaders
+#      assets
 #      meshing
 #      forces
 #      nodes
@@ -30,12 +31,16 @@
 #      wind
 #      model
 #      document
-#      assetpanes, generation_editor, imagetools, shell, tools, view
+#      view
+#      generation_editor
+#      assetpanes, imagetools
+#      shell, tools
 #      treewindow
 #      ui
-#    A file includes headers of its own layer and of the layers below only; a
-#    folder's sub-folders (gl/, ui/, the node kinds of nodes/) sit in the
-#    folder's layer. A need that
+#    A file includes headers of its own folder and of the layers below only
+#    (two folders of one layer include neither each other, so no two folders
+#    include each other both ways); a folder's sub-folders (gl/, ui/, the
+#    node kinds of nodes/) sit in the folder's layer. A need that
 #    points upward becomes an interface in the lower folder (CNodeTreeModel,
 #    ControlPointModel, ForceModel, WindModel, AssetModel in node/). The top folder ui/ holds
 #    the program's entry, which hands the main window (shell/) the maker of
@@ -99,7 +104,8 @@ set(gl_free_libraries core formats zel modeler_model exporter_lib launcher)
 set(modeler_layers
   "geometry"
   "node"
-  "assets,import,shaders"
+  "import,shaders"
+  "assets"
   # The mesh stages write node skins and are called by the node kinds.
   "meshing"
   "forces"
@@ -108,7 +114,10 @@ set(modeler_layers
   "wind"
   "model"
   "document"
-  "assetpanes,generation_editor,imagetools,shell,tools,view"
+  "view"
+  "generation_editor"
+  "assetpanes,imagetools"
+  "shell,tools"
   "treewindow"
   # The program's entry: it hands the shell the maker of the tree windows.
   "ui")
@@ -265,6 +274,9 @@ foreach(file IN LISTS files)
       elseif(DEFINED modeler_layer_${target_folder}
              AND modeler_layer_${target_folder} GREATER modeler_layer_${own_folder})
         set(why "modeler/${own_folder}/ includes ${target_rel} of the higher folder ${target_folder}/")
+      elseif(DEFINED modeler_layer_${target_folder} AND NOT target_folder STREQUAL own_folder
+             AND modeler_layer_${target_folder} EQUAL modeler_layer_${own_folder})
+        set(why "modeler/${own_folder}/ includes ${target_rel} of ${target_folder}/, a folder of its own layer")
       endif()
     endif()
     if(why STREQUAL "" AND target_rel MATCHES "^compiler/app/" AND NOT rel MATCHES "^compiler/(app|entry)/")

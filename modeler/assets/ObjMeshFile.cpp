@@ -5,7 +5,7 @@
 #include "ZelTextScanner.h"
 #include "ZelNumberText.h"
 #include "ZelVector3.h"
-#include "assets/MeshVertexLess.h"
+#include "geometry/MeshVertexLess.h"
 #include "geometry/Tesselator.h"
 
 #include <algorithm>

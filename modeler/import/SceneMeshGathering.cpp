@@ -2,7 +2,7 @@
 
 #include "ZelMatrix4.h"
 #include "ZelSysApp.h"
-#include "assets/MeshVertexLess.h"
+#include "geometry/MeshVertexLess.h"
 #include "geometry/SMeshLod.h"
 #include "import/CFbxScenePreview.h"
 #include "import/SImportedScene.h"

@@ -13,8 +13,8 @@
 #include "model/TreeModel.h"
 #include "model/TreeViewState.h"
 #include "wind/FileDialogs.h"
-#include "shell/ui/CMeshWizardDialog.h"
-#include "shell/ui/CMyLineEdit.h"
+#include "assetpanes/ui/CMeshWizardDialog.h"
+#include "assetpanes/ui/CMyLineEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "assetpanes/ui/CAssetPane.h"
 #include "assets/SMeshAsset.h"
-#include "shell/ui/CCMyLineEditBuddy.h"
+#include "assetpanes/ui/CCMyLineEditBuddy.h"
 
 class CDoubleSpinBox;
 class CGenerationEditor;

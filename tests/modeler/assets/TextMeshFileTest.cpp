@@ -3,7 +3,7 @@
 
 #include "MeshTestUtil.h"
 #include "RecordingSysApp.h"
-#include "assets/MeshVertexLess.h"
+#include "geometry/MeshVertexLess.h"
 #include "assets/TextMeshFile.h"
 
 #include <gtest/gtest.h>

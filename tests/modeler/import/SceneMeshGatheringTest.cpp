@@ -5,7 +5,7 @@
 #include "../assets/MeshBaseline.h"
 #include "RecordingSysApp.h"
 #include "TestDataFiles.h"
-#include "assets/MeshVertexLess.h"
+#include "geometry/MeshVertexLess.h"
 #include "geometry/SMeshLod.h"
 #include "import/CFbxScenePreview.h"
 #include "import/SImportedScene.h"

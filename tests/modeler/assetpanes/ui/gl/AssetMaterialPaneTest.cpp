@@ -16,7 +16,7 @@
 #include "model/AssetDropRecord.h"
 #include "model/TreeModel.h"
 #include "wind/FileDialogs.h"
-#include "shell/ui/COpenGLPushButton.h"
+#include "assetpanes/ui/COpenGLPushButton.h"
 #include "view/gl/ModelerGlRenderers.h"
 
 #include <QAction>

@@ -19,8 +19,8 @@
 #include "node/CNode.h"
 #include "model/TreeModel.h"
 #include "wind/FileDialogs.h"
-#include "shell/ui/CMeshWizardDialog.h"
-#include "shell/ui/CMyLineEdit.h"
+#include "assetpanes/ui/CMeshWizardDialog.h"
+#include "assetpanes/ui/CMyLineEdit.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -21,7 +21,7 @@
 #include "gl/ZelGlTexture.h"
 #include "model/TreeModel.h"
 #include "wind/FileDialogs.h"
-#include "shell/ui/COpenGLPushButton.h"
+#include "assetpanes/ui/COpenGLPushButton.h"
 #include "view/gl/ModelerGlRenderers.h"
 
 #include <QComboBox>

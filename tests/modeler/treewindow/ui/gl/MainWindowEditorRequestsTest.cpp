@@ -26,7 +26,7 @@
 #include "model/TreeEditTools.h"
 #include "node/CNode.h"
 #include "shell/HostedTreeWindow.h"
-#include "shell/ui/CMeshWizardDialog.h"
+#include "assetpanes/ui/CMeshWizardDialog.h"
 #include "view/ui/CDisplaySystemWidget.h"
 #include "wind/CFan.h"
 

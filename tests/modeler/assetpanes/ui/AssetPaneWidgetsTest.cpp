@@ -1,8 +1,8 @@
 // The Modeler's small shell widgets on Qt's offscreen platform.
 
-#include "shell/ui/CCMyLineEditBuddy.h"
-#include "shell/ui/CMyLineEdit.h"
-#include "shell/ui/COpenGLPushButton.h"
+#include "assetpanes/ui/CCMyLineEditBuddy.h"
+#include "assetpanes/ui/CMyLineEdit.h"
+#include "assetpanes/ui/COpenGLPushButton.h"
 
 #include "WidgetsApplication.h"
 

@@ -1,4 +1,4 @@
-#include "assets/MeshVertexLess.h"
+#include "geometry/MeshVertexLess.h"
 
 #include <algorithm>
 #include <cmath>

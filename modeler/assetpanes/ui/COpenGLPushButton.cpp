@@ -1,4 +1,4 @@
-#include "shell/ui/COpenGLPushButton.h"
+#include "assetpanes/ui/COpenGLPushButton.h"
 
 #include "assetpanes/ui/COpenGLPreview.h"
 #include "assets/CAssets.h"

@@ -1,4 +1,4 @@
-#include "shell/ui/CMeshWizardDialog.h"
+#include "assetpanes/ui/CMeshWizardDialog.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
-#include "shell/ui/CMyLineEdit.h"
+#include "assetpanes/ui/CMyLineEdit.h"
 
-#include "shell/ui/CCMyLineEditBuddy.h"
+#include "assetpanes/ui/CCMyLineEditBuddy.h"
 
 void CMyLineEdit::focusInEvent(QFocusEvent* pEvent)
 {

@@ -1,0 +1,1 @@
+#include "assetpanes/Pane.h" // broken: imagetools includes assetpanes of its own layer
