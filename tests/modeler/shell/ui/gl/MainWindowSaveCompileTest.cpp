@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -252,6 +253,8 @@ TEST_F(MainWindowSaveCompileTest, AFailedCompileShowsTheCompilersReason)
     EXPECT_FALSE(strOutput.contains("File:Embed geometry")) << strOutput.toStdString();
     EXPECT_TRUE(strOutput.contains(m_folder.filePath("empty.vpm") + "] was not compiled")) << strOutput.toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_folder.filePath("empty_Atlas")));
+    if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+        m_pWindow->grab().save(QString(pFolder) + QStringLiteral("/failed_compile_output.png"));
 }
 // File › Save incremental writes the next numbered copy and compiles
 // nothing, unlike Save and Save As.
