@@ -8,6 +8,7 @@
 #include "TgaImageWriter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 
@@ -67,6 +68,21 @@ void CImageWriteQueue::Queue(const QImage& image, const std::string& strDestinat
             return;
         }
         ZelPrintf(pApp, "<warning>The image [%s] is not a power of two in size.\n", strDestination.c_str());
+    }
+
+    // A copied texture whose output is its own source file (the output
+    // folder holds the model's textures) would replace what the model uses;
+    // the source stays and is what the run-time file names.
+    if (!strSource.empty())
+    {
+        const QString strSourceFile = QFileInfo(QString::fromStdString(strSource)).canonicalFilePath();
+        if (!strSourceFile.isEmpty() &&
+            strSourceFile == QFileInfo(QString::fromStdString(strDestination)).canonicalFilePath())
+        {
+            ZelPrintf(pApp, "<warning>The image [%s] is not written: it is its own source, which is kept.\n",
+                      strDestination.c_str());
+            return;
+        }
     }
 
     // Two threads must never write one file: the first image of a name wins.

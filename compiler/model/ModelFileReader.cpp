@@ -269,6 +269,13 @@ bool ModelFileReader::Read()
                       "<error>The file [%s] holds no usable geometry: its %d skin(s) are damaged (their counts or "
                       "indices do not match their data).\n",
                       pFile, static_cast<int>(m_load.m_nDamagedSkins));
+        else if (m_load.m_nGeometryEmbedded == 1)
+            // Saved with its geometry: the tree itself has none to show.
+            ZelPrintf(pApp,
+                      "<error>The file [%s] does not contain any geometry: none of its generators makes geometry "
+                      "that is shown. In the Modeler, add geometry to the tree (the Add Geometry menu) or show its "
+                      "hidden generators, then save again.\n",
+                      pFile);
         else
             ZelPrintf(pApp,
                       "<error>The file [%s] does not contain any geometry. Make sure the \"File:Embed geometry\" "

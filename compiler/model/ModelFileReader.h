@@ -72,7 +72,8 @@ private:
     // for a negative level or one beyond the limit (noted for the report).
     bool AcceptLodLevel(int32_t nLevel);
     // The material index of a model file material ID; -1 (and the record's
-    // missing-material mark) when no material has it.
+    // missing-material mark) when no material has it, except in a model
+    // defining no material, where it is an untextured material made for it.
     int32_t MaterialIndexOf(int32_t nMaterialId);
     // Notes a number of the element pElement (below the cursor) that is not
     // finite, or with bCoordinate beyond kMaxCoordinate; the first one

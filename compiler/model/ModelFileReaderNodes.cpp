@@ -106,6 +106,8 @@ void ModelFileReader::ReadTreeNode(ZelMasterXMLInterface& xml)
         const std::string strName = "UserData" + std::to_string(i + 1);
         m_record.m_astrUserData[i] = xml.ReadString(strName.c_str(), std::string());
     }
+    if (HasElement(xml, "GeometryEmbedded"))
+        m_load.m_nGeometryEmbedded = xml.ReadBool("GeometryEmbedded", true) ? 1 : 0;
 }
 
 bool ModelFileReader::ReadMeshNode(ZelMasterXMLInterface& xml, const char* pSkinName)
@@ -220,7 +222,17 @@ int32_t ModelFileReader::MaterialIndexOf(int32_t nMaterialId)
     if (found != m_record.m_mapMaterialIndexById.end())
         return found->second;
     m_record.m_bMissingMaterial = true;
-    return -1;
+    // A model that defines no material at all (a tree made from the
+    // templates alone) is compiled untextured rather than found empty.
+    if (m_load.m_nUntexturedMaterial < 0 && m_record.m_vMaterials.empty())
+    {
+        SCompilerMaterial material;
+        material.m_nId = nMaterialId;
+        material.m_strName = "Untextured";
+        m_load.m_nUntexturedMaterial = 0;
+        m_record.m_vMaterials.push_back(std::move(material));
+    }
+    return m_load.m_nUntexturedMaterial;
 }
 
 float ModelFileReader::RemapAmbientOcclusion(float fValue) const

@@ -2,17 +2,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QUuid>
 
 CCompilerRun::SResult CCompilerRun::Run(const QString& strLauncher, const QString& strSettingsFile,
-                                        const std::function<void()>& fnStep)
+                                        const QString& strLog, const std::function<void()>& fnStep)
 {
     SResult result;
     QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(strLog.isEmpty() ? QProcess::nullDevice() : strLog);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(strLauncher, QStringList{QStringLiteral("-compile"), strSettingsFile});
     result.bStarted = process.waitForStarted();
@@ -25,6 +26,25 @@ CCompilerRun::SResult CCompilerRun::Run(const QString& strLauncher, const QStrin
     result.bCrashed = process.exitStatus() != QProcess::NormalExit;
     result.nExitCode = process.exitCode();
     return result;
+}
+
+QStringList CCompilerRun::ProblemLines(const QString& strLog, int nMaxLines)
+{
+    QStringList lines;
+    QFile log(strLog);
+    if (!log.open(QIODevice::ReadOnly))
+        return lines;
+    while (!log.atEnd() && lines.size() < nMaxLines)
+    {
+        const QString strLine = QString::fromLocal8Bit(log.readLine()).trimmed();
+        for (const char* pTag : {"<error>", "<fatal>", "<alert>", "<warning>"})
+            if (strLine.contains(QLatin1String(pTag)))
+            {
+                lines << strLine;
+                break;
+            }
+    }
+    return lines;
 }
 
 QString CCompilerRun::MakePrivateTempFolder()
@@ -43,17 +63,27 @@ QString CCompilerRun::MakePrivateTempFolder()
     return strFolder + QLatin1Char('/');
 }
 
-QStringList CCompilerRun::CopyResults(const QString& strFrom, const QString& strTo)
+CCompilerRun::SCopyResult CCompilerRun::CopyResults(const QString& strFrom, const QString& strTo,
+                                                    const QSet<QString>& protectedFiles)
 {
-    QStringList copied;
+    SCopyResult result;
     const QStringList names = QDir(strFrom).entryList({QStringLiteral("*.tga"), QStringLiteral("*.vrt")}, QDir::Files);
     for (const QString& strName : names)
     {
-        const QString strDestination = strTo + QLatin1Char('/') + strName;
+        const QString strDestination = QDir::cleanPath(QFileInfo(strTo + QLatin1Char('/') + strName).absoluteFilePath());
+        // Through a link too: the file behind it is what would be lost.
+        const QString strBehind = QFileInfo(strDestination).canonicalFilePath();
+        if (protectedFiles.contains(strDestination) || (!strBehind.isEmpty() && protectedFiles.contains(strBehind)))
+        {
+            result.kept << strName;
+            continue;
+        }
         if (QFile::exists(strDestination))
             QFile::remove(strDestination);
         if (QFile::copy(strFrom + QLatin1Char('/') + strName, strDestination))
-            copied << strName;
+            result.copied << strName;
+        else
+            result.failed << strName;
     }
-    return copied;
+    return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -7,9 +8,9 @@
 
 // One run of the Compiler through its console launcher: the launcher is
 // started with "-compile" and the settings file as an argument list (no
-// shell), its output is dropped rather than piped (a chatty Compiler never
-// blocks on a full pipe), and the caller's step runs about every 100 ms
-// until it ends.
+// shell), its output goes to a log file rather than a pipe (a chatty
+// Compiler never blocks on a full pipe, and its reasons can be read after),
+// and the caller's step runs about every 100 ms until it ends.
 class CCompilerRun
 {
 public:
@@ -22,13 +23,30 @@ public:
         bool Succeeded() const { return bStarted && !bCrashed && nExitCode == 0; }
     };
 
-    static SResult Run(const QString& strLauncher, const QString& strSettingsFile, const std::function<void()>& fnStep);
+    // strLog receives the launcher's standard output and error (empty: dropped).
+    static SResult Run(const QString& strLauncher, const QString& strSettingsFile, const QString& strLog,
+                       const std::function<void()>& fnStep);
+
+    // The Compiler's error and warning lines in a log Run wrote, in order,
+    // each without its line end; at most nMaxLines of them.
+    static QStringList ProblemLines(const QString& strLog, int nMaxLines);
 
     // A new folder "<temp>/{uuid}/" readable by its owner only; empty when
     // it cannot be made.
     static QString MakePrivateTempFolder();
-    // Copies the "*.tga" and "*.vrt" files directly in strFrom into strTo
-    // (a file there of the same name is replaced); the names of the files
-    // copied, in the order copied.
-    static QStringList CopyResults(const QString& strFrom, const QString& strTo);
+
+    struct SCopyResult
+    {
+        // The names copied, in the order copied.
+        QStringList copied;
+        // The names not copied because the file there is one the model
+        // uses (never replaced).
+        QStringList kept;
+        // The names whose copy failed.
+        QStringList failed;
+    };
+    // Copies the "*.tga" and "*.vrt" files directly in strFrom into strTo (a
+    // file there of the same name is replaced unless its cleaned absolute
+    // path, or the canonical path of the file it is, is in protectedFiles).
+    static SCopyResult CopyResults(const QString& strFrom, const QString& strTo, const QSet<QString>& protectedFiles);
 };

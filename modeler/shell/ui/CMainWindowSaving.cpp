@@ -4,7 +4,10 @@
 
 #include "ZelSysApp.h"
 #include "assets/CAssets.h"
+#include "assets/SMaterialAsset.h"
+#include "assets/SMeshAsset.h"
 #include "document/TreeDocument.h"
+#include "geometry/SMeshLod.h"
 #include "model/TreeBakeTools.h"
 #include "model/TreeModel.h"
 #include "nodes/start/StartNode.h"
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -161,10 +165,38 @@ bool CMainWindowSaving::MaybeSave()
 bool CMainWindowSaving::CompileTree()
 {
     std::string strReason;
-    if (!CompileTree(strReason) && !strReason.empty())
-        ZelPrintf(&m_app, "<warning> There may have been a problem with the Verdaxion Compiler.\n");
+    CompileTree(strReason);
     return false;
 }
+
+namespace
+{
+// The files the model reads (texture layers, mesh files), each as its
+// cleaned absolute path and the canonical path of the file it is: a compile
+// never writes over one of them.
+QSet<QString> FilesTheModelUses(const CTreeModel& model, const QString& strModelFolder)
+{
+    QSet<QString> files;
+    const QDir folder(strModelFolder);
+    auto add = [&files, &folder](const std::string& strFile)
+    {
+        if (strFile.empty())
+            return;
+        const QString strPath = QDir::cleanPath(folder.absoluteFilePath(QString::fromLocal8Bit(strFile)));
+        files.insert(strPath);
+        const QString strBehind = QFileInfo(strPath).canonicalFilePath();
+        if (!strBehind.isEmpty())
+            files.insert(strBehind);
+    };
+    for (const SMaterialAsset& material : model.GetAssets().GetMaterials())
+        for (const std::string& strFile : material.LayerFile)
+            add(strFile);
+    for (const SMeshAsset& mesh : model.GetAssets().GetMeshes())
+        for (const SMeshLod& lod : mesh.Lods)
+            add(lod.FileName);
+    return files;
+}
+} // namespace
 
 bool CMainWindowSaving::CompileTree(std::string& strReason)
 {
@@ -190,6 +222,7 @@ bool CMainWindowSaving::CompileTree(std::string& strReason)
     if (strTemp.isEmpty())
     {
         strReason = "no private temporary folder could be made";
+        ReportFailedCompile(strModel, strReason, QStringList());
         return false;
     }
     const std::string strAtlas = CompileSettingsText::AtlasName(strModel);
@@ -209,12 +242,32 @@ bool CMainWindowSaving::CompileTree(std::string& strReason)
             : QString::fromStdString(m_app.GetAppDirectory()) + QLatin1Char('/') + QLatin1String(kLauncherName);
     const QString strLauncher =
         !m_strCompilerLauncher.isEmpty() ? m_strCompilerLauncher : QDir(strExpectedLauncher).canonicalPath();
+    const QString strLog = strTemp + QStringLiteral("compiler.log");
     const CCompilerRun::SResult result =
-        CCompilerRun::Run(strLauncher, strSettings, [this, pLabel]() { m_app.StepProgress(0, pLabel); });
+        CCompilerRun::Run(strLauncher, strSettings, strLog, [this, pLabel]() { m_app.StepProgress(0, pLabel); });
+
+    // The run-time files keep the Compiler's layout, in a folder of their
+    // own beside the model: a copied texture takes its source's file name,
+    // and the run-time file names its textures by those names, so beside
+    // the model it would replace the very texture the model uses.
     const QString strModelFolder = QFileInfo(strModelPath).absolutePath();
-    const QStringList copied = CCompilerRun::CopyResults(strTemp + QString::fromLocal8Bit(strAtlas), strModelFolder);
+    const QString strAtlasName = QString::fromLocal8Bit(strAtlas);
+    const QString strRunTimeFolder = QDir::cleanPath(strModelFolder + QLatin1Char('/') + strAtlasName);
+    const QString strResults = strTemp + strAtlasName;
+    const bool bAnyResult =
+        !QDir(strResults).entryList({QStringLiteral("*.tga"), QStringLiteral("*.vrt")}, QDir::Files).isEmpty();
+    CCompilerRun::SCopyResult copy;
+    bool bFolder = true;
+    if (bAnyResult)
+    {
+        bFolder = QDir().mkpath(strRunTimeFolder);
+        if (bFolder)
+            copy = CCompilerRun::CopyResults(strResults, strRunTimeFolder,
+                                             FilesTheModelUses(pWindow->GetTreeModel(), strModelFolder));
+    }
+    const QStringList problems = CCompilerRun::ProblemLines(strLog, 20);
     const int nRunTimeFiles =
-        static_cast<int>(copied.filter(QRegularExpression(QStringLiteral("\\.vrt$"))).size());
+        static_cast<int>(copy.copied.filter(QRegularExpression(QStringLiteral("\\.vrt$"))).size());
     m_app.EndProgress();
     QDir(strTemp).removeRecursively();
     // The launcher ends with the Compiler's code; a run that brought no
@@ -225,14 +278,41 @@ bool CMainWindowSaving::CompileTree(std::string& strReason)
         strReason = "the Compiler crashed";
     else if (result.nExitCode != 0)
         strReason = "the Compiler ended with code " + std::to_string(result.nExitCode);
-    else if (nRunTimeFiles == 0)
+    else if (!bFolder)
+        strReason = "the folder [" + strRunTimeFolder.toLocal8Bit().toStdString() + "] could not be made";
+    else if (!copy.failed.isEmpty())
+        strReason = "[" + copy.failed.join(QStringLiteral(", ")).toLocal8Bit().toStdString() +
+                    "] could not be written into [" + strRunTimeFolder.toLocal8Bit().toStdString() + "]";
+    else if (nRunTimeFiles == 0 && copy.kept.isEmpty())
         strReason = "the Compiler brought no run-time file back";
+    else if (nRunTimeFiles == 0)
+        strReason = "its run-time file would replace a file the model uses";
+    for (const QString& strName : copy.kept)
+        ZelPrintf(&m_app, "<warning> [%s] in [%s] is a file the model uses: the compiled copy was not written there.\n",
+                  strName.toLocal8Bit().constData(), strRunTimeFolder.toLocal8Bit().constData());
+    if (!strReason.empty())
+    {
+        ReportFailedCompile(strModel, strReason, problems);
+        return false;
+    }
     // Says where the run-time model went: nothing else shows it.
-    if (strReason.empty())
-        ZelPrintf(&m_app, "Compiled [%s]: wrote %s into [%s]\n", strModel.c_str(),
-                  copied.join(QStringLiteral(", ")).toLocal8Bit().constData(),
-                  strModelFolder.toLocal8Bit().constData());
-    return strReason.empty();
+    ZelPrintf(&m_app, "Compiled [%s]: wrote %s into [%s]\n", strModel.c_str(),
+              copy.copied.join(QStringLiteral(", ")).toLocal8Bit().constData(),
+              strRunTimeFolder.toLocal8Bit().constData());
+    // What the Compiler warned of (geometry without a material, say).
+    for (const QString& strLine : problems)
+        ZelPrintf(&m_app, "%s\n", strLine.toLocal8Bit().constData());
+    return true;
+}
+
+void CMainWindowSaving::ReportFailedCompile(const std::string& strModel, const std::string& strReason,
+                                            const QStringList& compilerLines)
+{
+    ZelPrintf(&m_app, "<warning> There may have been a problem with the Verdaxion Compiler.\n");
+    ZelPrintf(&m_app, "<warning> [%s] was not compiled: %s.\n", strModel.c_str(), strReason.c_str());
+    // The Compiler's own reasons, with their tags.
+    for (const QString& strLine : compilerLines)
+        ZelPrintf(&m_app, "%s\n", strLine.toLocal8Bit().constData());
 }
 
 void CMainWindowSaving::AmbientOcclusionOnSave()

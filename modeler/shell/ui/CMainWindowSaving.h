@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -45,7 +46,9 @@ public:
     // Asks before the active document closes; false keeps it open.
     bool MaybeSave();
     // Hands the active model's file to the Compiler and takes its run-time
-    // files back beside it. Always false.
+    // files back into a folder beside it named after the atlas ("oak_Atlas"
+    // for oak.vpm), where no file the model uses is replaced; a failure is
+    // reported on the console with its reason. Always false.
     bool CompileTree();
     // The same, waiting for the Compiler: true when it brought the run-time
     // file back; false with the reason when it failed, false with none when
@@ -64,6 +67,10 @@ public Q_SLOTS:
 
 private:
     void AmbientOcclusionOnSave();
+    // The console lines of a compile that failed: the reason, then the
+    // Compiler's own error and warning lines.
+    void ReportFailedCompile(const std::string& strModel, const std::string& strReason,
+                             const QStringList& compilerLines);
 
     ZelSysApp& m_app;
     DocumentCommandTarget& m_documents;

@@ -3,6 +3,7 @@
 #include "images/DdsImageWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -133,6 +134,34 @@ TEST_F(ImageWriteQueueTest, RefusesADestinationQueuedTwice)
     QueueImageWrite(QImage(), Path("empty.tga"), "/models/c/leaf.png", 0, true);
     EXPECT_EQ(Queue().GetCount(), 1u);
     EXPECT_EQ(m_app.CountConsole("<error>"), 1u);
+}
+
+// A copied texture whose output would be its own source file (an output
+// folder that holds the model's textures) is not written: the source keeps
+// its bytes, and a warning says so.
+TEST_F(ImageWriteQueueTest, NeverWritesOverItsOwnSource)
+{
+    const std::string strSource = Path("bark.tga");
+    {
+        QFile source(QString::fromStdString(strSource));
+        ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+        source.write("the model's own texture");
+    }
+    // Named as the copy names it, and through another spelling of the folder.
+    for (const std::string& strDestination : {strSource, m_folder.path().toStdString() + "/./bark.tga"})
+    {
+        m_app.ClearRecords();
+        QueueImageWrite(MakePattern(2, 2, true), strDestination, strSource, 0, true);
+        EXPECT_EQ(Queue().GetCount(), 0u) << strDestination;
+        EXPECT_EQ(m_app.CountConsole("<warning>The image [" + strDestination + "] is not written"), 1u)
+            << m_app.ConsoleText();
+    }
+    FlushImageWrites(false);
+    EXPECT_EQ(ReadFile(QString::fromStdString(strSource)), "the model's own texture");
+    // Another file of the same name elsewhere is written as before.
+    QueueImageWrite(MakePattern(2, 2, true), Path("copy.tga"), strSource, 0, true);
+    EXPECT_EQ(Queue().GetCount(), 1u);
+    FlushImageWrites(false);
 }
 
 // Writes that fail report the destination and why; the other entries are

@@ -191,7 +191,7 @@ void WriteWind(ModelFileBuilder& model, bool bLeafGroupsAlike)
     model.EndBlock();
 }
 
-void WriteTreeNode(ModelFileBuilder& model)
+void WriteTreeNode(ModelFileBuilder& model, bool bGeometryEmbedded = true)
 {
     ZelMasterXMLInterface& xml = model.Xml();
     model.BeginNode("Tree");
@@ -202,7 +202,7 @@ void WriteTreeNode(ModelFileBuilder& model)
     xml.WriteFloat("LOD_BB_start", 80.0f);
     for (int i = 1; i <= 5; ++i)
         xml.WriteString(("UserData" + std::to_string(i)).c_str(), i == 2 ? "" : "user " + std::to_string(i));
-    xml.WriteBool("GeometryEmbedded", true);
+    xml.WriteBool("GeometryEmbedded", bGeometryEmbedded);
     model.EndNode();
 }
 
@@ -566,13 +566,37 @@ TEST_F(SettingsTreeLoadTest, EveryMessageComesOncePerLoad)
     EXPECT_TRUE(Record().m_bMissingMaterial);
 }
 
+// A model that defines no material (a tree made from the templates alone):
+// its geometry is read under one untextured material, with the warning; in
+// a model that defines materials, geometry naming another is still left out.
+TEST_F(SettingsTreeLoadTest, AModelWithoutAnyMaterialIsReadUntextured)
+{
+    ModelFileBuilder model;
+    WriteTreeNode(model);
+    WriteNodesWithoutMaterial(model);
+    SaveAndLoad(model, "bare.vpm");
+    const std::string strPath = ModelPath("bare.vpm");
+    EXPECT_EQ(m_app.CountConsole("<warning>Tree [" + strPath + "] has geometry with no material assigned.\n"), 1u);
+    EXPECT_EQ(m_app.CountConsole("does not contain any geometry"), 0u) << m_app.ConsoleText();
+    ASSERT_EQ(Record().m_vMaterials.size(), 1u);
+    const SCompilerMaterial& material = Record().m_vMaterials[0];
+    EXPECT_TRUE(material.HasFlag(SCompilerMaterial::kFlagUsed));
+    for (const std::string& strFile : material.m_astrLayerFiles)
+        EXPECT_TRUE(strFile.empty()) << strFile;
+    ASSERT_FALSE(Record().m_vLods.empty());
+    const auto& mesh = Record().m_vLods[0].m_amapGeometry[SCompilerLod::MESH];
+    ASSERT_EQ(mesh.size(), 1u);
+    EXPECT_EQ(mesh.begin()->first, 0) << "both skins in the one material";
+    EXPECT_FALSE(mesh.begin()->second.m_vIndices.empty());
+}
+
 // A model holding only a tree node, wind and collision objects.
-void WriteModelWithoutGeometry(ModelFileBuilder& model)
+void WriteModelWithoutGeometry(ModelFileBuilder& model, bool bGeometryEmbedded = true)
 {
     WriteCollisionObjects(model);
     WriteWind(model, false);
     WriteAssets(model);
-    WriteTreeNode(model);
+    WriteTreeNode(model, bGeometryEmbedded);
 }
 
 TEST_F(SettingsTreeLoadTest, FilesThatCannotBeUsedAreReportedAndLeaveTheRecordEmpty)
@@ -580,6 +604,7 @@ TEST_F(SettingsTreeLoadTest, FilesThatCannotBeUsedAreReportedAndLeaveTheRecordEm
     const std::string strMissing = ModelPath("missing.vpm");
     const std::string strOther = ModelPath("settings.vqs");
     const std::string strEmpty = ModelPath("empty.vpm");
+    const std::string strNotEmbedded = ModelPath("not_embedded.vpm");
     {
         ZelMasterXMLInterface other;
         other.New("VerdaxionCompiler");
@@ -587,6 +612,9 @@ TEST_F(SettingsTreeLoadTest, FilesThatCannotBeUsedAreReportedAndLeaveTheRecordEm
         ModelFileBuilder model;
         WriteModelWithoutGeometry(model);
         ASSERT_TRUE(model.Save(strEmpty, true));
+        ModelFileBuilder notEmbedded;
+        WriteModelWithoutGeometry(notEmbedded, false);
+        ASSERT_TRUE(notEmbedded.Save(strNotEmbedded, true));
     }
     struct Case
     {
@@ -598,9 +626,14 @@ TEST_F(SettingsTreeLoadTest, FilesThatCannotBeUsedAreReportedAndLeaveTheRecordEm
         {strOther, "<error>The file [" + strOther +
                        "] is not a valid Verdaxion Procedural Model (vpm) file: its root element is "
                        "[VerdaxionCompiler]\n"},
+        // Saved with its geometry, the tree has none: the advice is to add some.
         {strEmpty, "<error>The file [" + strEmpty +
-                       "] does not contain any geometry. Make sure the \"File:Embed geometry\" property is enabled "
-                       "on the Tree generator in the Modeler before saving.\n"},
+                       "] does not contain any geometry: none of its generators makes geometry that is shown. In "
+                       "the Modeler, add geometry to the tree (the Add Geometry menu) or show its hidden generators, "
+                       "then save again.\n"},
+        {strNotEmbedded, "<error>The file [" + strNotEmbedded +
+                             "] does not contain any geometry. Make sure the \"File:Embed geometry\" property is "
+                             "enabled on the Tree generator in the Modeler before saving.\n"},
     };
     for (const Case& testCase : cases)
     {
@@ -619,7 +652,7 @@ TEST_F(SettingsTreeLoadTest, FilesThatCannotBeUsedAreReportedAndLeaveTheRecordEm
         EXPECT_TRUE(Record().m_mapMaterialIndexById.empty());
         EXPECT_EQ(m_tree.Property(CSettingsTree::LOD_COUNT)->GetInt(), 0);
         // Only a model without geometry leaves its wind and collision objects.
-        const bool bRead = testCase.m_strPath == strEmpty;
+        const bool bRead = testCase.m_strPath == strEmpty || testCase.m_strPath == strNotEmbedded;
         EXPECT_EQ(Record().m_vCollisionObjects.size(), bRead ? 2u : 0u);
         EXPECT_EQ(Record().m_sWind.m_fModelerStrength, bRead ? 0.75f : 0.3f);
         EXPECT_EQ(Record().m_bLodEnabled, bRead);

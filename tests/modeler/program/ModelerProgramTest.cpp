@@ -232,13 +232,48 @@ TEST_F(ModelerProgramTest, TheStoreJobSavesTheComputedModelAndCountsItsTriangles
     EXPECT_EQ(strLine.back(), '\n');
     // The shot the tree window's view drew.
     EXPECT_GT(QFileInfo(QString::fromStdString(Path("out/store/broadleaf.jpg"))).size(), 0);
-    // The saved model is compiled and its run-time file comes back beside it.
+    // The saved model is compiled and its run-time file comes back into a
+    // folder beside it.
     if (launcher.exists() && qEnvironmentVariableIsSet("DISPLAY"))
     {
-        const QFileInfo runTime(QString::fromStdString(Path("out/store/broadleaf.vrt")));
+        const QFileInfo runTime(QString::fromStdString(Path("out/store/broadleaf_Atlas/broadleaf.vrt")));
         EXPECT_TRUE(runTime.exists()) << run.m_strError;
         EXPECT_GT(runTime.size(), 0);
     }
+}
+
+// The store job on a model in the job's own folder, beside its textures:
+// the job writes the model, its shot and the counts, and the compile writes
+// only into its own folder; no texture the model uses changes.
+TEST_F(ModelerProgramTest, TheStoreJobInTheModelsOwnFolderKeepsItsTextures)
+{
+    const QFileInfo launcher(QFileInfo(QString::fromLocal8Bit(MODELER_PATH)).dir(),
+                             QStringLiteral("Verdaxion Compiler Orvane.com"));
+    if (!launcher.exists() || !qEnvironmentVariableIsSet("DISPLAY"))
+        GTEST_SKIP() << "needs the Compiler and a display";
+    const QString strFolder = QString::fromStdString(Path("out/own"));
+    ASSERT_TRUE(QDir().mkpath(strFolder));
+    const QDir samples(QString::fromStdString(TestDataPath("../../samples")));
+    std::vector<std::pair<QString, std::vector<unsigned char>>> textures;
+    for (const QString& strFile : samples.entryList({QStringLiteral("broadleaf*")}, QDir::Files))
+    {
+        ASSERT_TRUE(QFile::copy(samples.filePath(strFile), strFolder + "/" + strFile));
+        if (strFile.endsWith(QLatin1String(".tga")))
+            textures.emplace_back(strFile, FileBytes((strFolder + "/" + strFile).toStdString()));
+    }
+    ASSERT_EQ(textures.size(), 3u);
+
+    const SProgramRun run =
+        RunOnTheDisplay({"-store_process", strFolder.toStdString(), (strFolder + "/broadleaf.vpm").toStdString()});
+    EXPECT_EQ(run.m_nExitCode, 0) << run.m_strError;
+    for (const auto& texture : textures)
+        EXPECT_TRUE(FileBytes((strFolder + "/" + texture.first).toStdString()) == texture.second)
+            << texture.first.toStdString() << " changed";
+    EXPECT_TRUE(QFileInfo::exists(strFolder + "/broadleaf_Atlas/broadleaf.vrt")) << run.m_strError;
+    QStringList beside = QDir(strFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    beside.sort();
+    EXPECT_EQ(beside, QStringList({"broadleaf.jpg", "broadleaf.vpm", "broadleaf_Atlas", "broadleaf_bark.tga",
+                                   "broadleaf_bark_Normal.tga", "broadleaf_leaf.tga", "triangle_counts.txt"}));
 }
 
 TEST_F(ModelerProgramTest, TheDatabaseJobDrawsInTheShownWindowAndGoesOnPastAModelThatDoesNotOpen)

@@ -5,7 +5,10 @@
 #include "WidgetsApplication.h"
 
 #include "ZelSysApp.h"
+#include "assets/CAssets.h"
+#include "assets/SMaterialAsset.h"
 #include "document/TreeDocument.h"
+#include "model/TreeModel.h"
 #include "shell/CompileSettingsText.h"
 #include "wind/FileDialogs.h"
 #include "shell/ui/CConsoleView.h"
@@ -261,7 +264,7 @@ TEST_F(MainWindowDocumentsTest, OnlyASuccessfulFullSaveRunsTheCompiler)
 
     ASSERT_TRUE(m_pWindow->GetSaving().Save());
     EXPECT_TRUE(QFile::exists(strRecord));
-    EXPECT_TRUE(QFile::exists(Scratch("oak_002.vrt")) || QFile::exists(Scratch("oak.vrt")));
+    EXPECT_TRUE(QFile::exists(Scratch("oak_002_Atlas/oak.vrt")));
 }
 
 TEST_F(MainWindowDocumentsTest, ClosingTheWindowAsksForEachModifiedModelAndCancelKeepsTheRest)
@@ -328,19 +331,29 @@ TEST_F(MainWindowDocumentsTest, TheShownWindowsFileDialogsServeEveryObject)
     EXPECT_TRUE(batch.GetFileDialogs().GetOpenFileNames(nullptr, "Open", kModelFilter, QString()).isEmpty());
 }
 
-TEST_F(MainWindowDocumentsTest, TheCompilerGetsTheSettingsAndItsFilesComeBeside)
+TEST_F(MainWindowDocumentsTest, TheCompilerGetsTheSettingsAndItsFilesComeIntoAFolderBeside)
 {
     const QString strRecord = Scratch("record");
     // A chatty Compiler: 1 MB on its output must not stall the run.
     WriteLauncher(strRecord, "head -c 1048576 /dev/zero\n"
                              "mkdir -p \"$out$atlas\" && echo vrt > \"$out$atlas/oak.vrt\" && "
-                             "echo tga > \"$out$atlas/oak_bark.tga\" && echo no > \"$out$atlas/oak.txt\"");
+                             "echo tga > \"$out$atlas/oak_bark.tga\" && echo tga > \"$out$atlas/oak_leaf.tga\" && "
+                             "echo no > \"$out$atlas/oak.txt\"");
     ASSERT_TRUE(WriteEmptyModel(Scratch("trees/oak.vpm")));
-    QFile old(Scratch("trees/oak.vrt"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    // The model's own texture of a compiled texture's name, a run-time file
+    // from before, the last compile's run-time file, and a texture the
+    // model uses that lies in the run-time folder.
+    ASSERT_TRUE(QDir().mkpath(Scratch("trees/oak_Atlas")));
+    for (const char* pName :
+         {"trees/oak_bark.tga", "trees/oak.vrt", "trees/oak_Atlas/oak.vrt", "trees/oak_Atlas/oak_leaf.tga"})
+    {
+        QFile old(Scratch(pName));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
     ASSERT_TRUE(m_pWindow->OpenFile(Scratch("trees/oak.vpm")));
+    CAssets& assets = m_pWindow->GetActiveTreeWindow()->GetTreeModel().GetAssets();
+    assets.GetMaterialAt(assets.AddMaterial("Leaf", 7))->LayerFile[SMaterialAsset::kDiffuse] = "oak_Atlas/oak_leaf.tga";
     m_pWindow->GetSaving().CompileTree();
 
     QFile record(strRecord);
@@ -367,9 +380,18 @@ TEST_F(MainWindowDocumentsTest, TheCompilerGetsTheSettingsAndItsFilesComeBeside)
         QFile file(strPath);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    EXPECT_EQ(contents(Scratch("trees/oak.vrt")), "vrt\n");
-    EXPECT_EQ(contents(Scratch("trees/oak_bark.tga")), "tga\n");
-    EXPECT_FALSE(QFile::exists(Scratch("trees/oak.txt")));
+    // Nothing beside the model changes; the folder gets the new files.
+    EXPECT_EQ(contents(Scratch("trees/oak_bark.tga")), "old");
+    EXPECT_EQ(contents(Scratch("trees/oak.vrt")), "old");
+    EXPECT_EQ(contents(Scratch("trees/oak_Atlas/oak.vrt")), "vrt\n");
+    EXPECT_EQ(contents(Scratch("trees/oak_Atlas/oak_bark.tga")), "tga\n");
+    EXPECT_EQ(contents(Scratch("trees/oak_Atlas/oak_leaf.tga")), "old") << "the model uses it";
+    EXPECT_TRUE(Console().contains("[oak_leaf.tga] in [" + QDir(Scratch("trees/oak_Atlas")).absolutePath() +
+                                   "] is a file the model uses"))
+        << Console().toStdString();
+    EXPECT_FALSE(QFile::exists(Scratch("trees/oak_Atlas/oak.txt")));
+    EXPECT_EQ(QDir(Scratch("trees")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"oak.vpm", "oak.vrt", "oak_Atlas", "oak_bark.tga"}));
     EXPECT_FALSE(Console().contains("problem with the Verdaxion Compiler"));
     // The Output says what was written where.
     const QString strReport = "Compiled [" + Scratch("trees/oak.vpm") + "]: wrote ";
@@ -378,22 +400,40 @@ TEST_F(MainWindowDocumentsTest, TheCompilerGetsTheSettingsAndItsFilesComeBeside)
     EXPECT_TRUE(strLine.contains("oak.vrt")) << strLine.toStdString();
     EXPECT_TRUE(strLine.contains("oak_bark.tga")) << strLine.toStdString();
     EXPECT_FALSE(strLine.contains("oak.txt")) << strLine.toStdString();
-    EXPECT_TRUE(strLine.endsWith("into [" + QDir(Scratch("trees")).absolutePath() + "]")) << strLine.toStdString();
+    EXPECT_FALSE(strLine.contains("oak_leaf.tga")) << strLine.toStdString();
+    EXPECT_TRUE(strLine.endsWith("into [" + QDir(Scratch("trees/oak_Atlas")).absolutePath() + "]"))
+        << strLine.toStdString();
 }
 
 TEST_F(MainWindowDocumentsTest, AFailedCompileWarnsOnTheConsole)
 {
     ASSERT_TRUE(WriteEmptyModel(Scratch("oak.vpm")));
     ASSERT_TRUE(m_pWindow->OpenFile(Scratch("oak.vpm")));
-    const QString strMakeVrt = "mkdir -p \"$out$atlas\" && touch \"$out$atlas/oak.vrt\"";
-    for (const QString& strBody : {strMakeVrt + "\nkill -SEGV $$", strMakeVrt + "\nexit 3", QString("exit 0")})
+    // The Compiler says why on its output; the Output shows it.
+    const QString strMakeVrt = "echo '<error>The tree is bad.' && echo 'Loading' && "
+                               "mkdir -p \"$out$atlas\" && touch \"$out$atlas/oak.vrt\"";
+    const struct
+    {
+        QString strBody;
+        const char* pReason;
+    } cases[] = {
+        {strMakeVrt + "\nkill -SEGV $$", "the Compiler crashed"},
+        {strMakeVrt + "\nexit 3", "the Compiler ended with code 3"},
+        {"echo '<error>The tree is bad.' >&2; exit 0", "the Compiler brought no run-time file back"},
+    };
+    for (const auto& c : cases)
     {
         m_pWindow->textOutput->clear();
-        WriteLauncher(Scratch("record"), strBody);
+        WriteLauncher(Scratch("record"), c.strBody);
         m_pWindow->GetSaving().CompileTree();
-        EXPECT_TRUE(Console().contains("There may have been a problem with the Verdaxion Compiler."))
-            << strBody.toStdString() << "\n" << Console().toStdString();
-        EXPECT_FALSE(Console().contains("Compiled [")) << strBody.toStdString();
+        const QString strConsole = Console();
+        EXPECT_TRUE(strConsole.contains("There may have been a problem with the Verdaxion Compiler."))
+            << c.strBody.toStdString() << "\n" << strConsole.toStdString();
+        EXPECT_TRUE(strConsole.contains("[" + Scratch("oak.vpm") + "] was not compiled: " + c.pReason))
+            << strConsole.toStdString();
+        EXPECT_TRUE(strConsole.contains("The tree is bad.")) << strConsole.toStdString();
+        EXPECT_FALSE(strConsole.contains("Loading")) << strConsole.toStdString();
+        EXPECT_FALSE(strConsole.contains("Compiled [")) << c.strBody.toStdString();
     }
 }
 

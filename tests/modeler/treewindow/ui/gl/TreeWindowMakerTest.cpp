@@ -710,7 +710,8 @@ TEST_F(TreeWindowMakerTest, TheStoreJobRunsInTheViewsFramesAndEndsWithTheCompile
         EXPECT_GT(lines[nRun - 1].mid(15).toInt(), 0);
         if (c.nExitCode == 0)
         {
-            EXPECT_TRUE(QFileInfo::exists(strFolder + "/broadleaf.vrt")) << "the run-time file comes back beside it";
+            EXPECT_TRUE(QFileInfo::exists(strFolder + "/broadleaf_Atlas/broadleaf.vrt"))
+                << "the run-time file comes back into a folder beside it";
         }
         m_pWindow.reset();
     }
