@@ -2,6 +2,7 @@
 
 #include "ZelDeferredRead.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -11,10 +12,21 @@
 class ZelDeferredReads
 {
 public:
-    void Add(std::unique_ptr<ZelDeferredRead> pRead) { m_vReads.push_back(std::move(pRead)); }
+    // Below this much text in all, the pieces run on the calling thread:
+    // a small document's few blocks decode in less time than a team takes
+    // to wake, and a busy machine may not run the team's threads at once.
+    static constexpr size_t kLeastSharedBytes = size_t(1) << 18;
+
+    // nTextBytes: the text the piece reads.
+    void Add(std::unique_ptr<ZelDeferredRead> pRead, size_t nTextBytes)
+    {
+        m_vReads.push_back(std::move(pRead));
+        m_nTextBytes += nTextBytes;
+    }
     // Runs every piece handed over so far, then forgets them.
     void Run();
 
 private:
     std::vector<std::unique_ptr<ZelDeferredRead>> m_vReads;
+    size_t m_nTextBytes = 0;
 };

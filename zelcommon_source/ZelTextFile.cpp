@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -27,6 +28,10 @@ void ZelResizeForFill(std::string& text, size_t size)
 namespace
 {
 const size_t kInputChunk = size_t(1) << 18;
+// A file's bytes are taken at most a chunk at a time, a small file's in a
+// buffer of its own size: a fresh chunk for a few hundred bytes cost more
+// in page faults than the whole read.
+const size_t kLeastInputChunk = 64;
 // Model files inflate to about 10 to 25 times their compressed size. A
 // damaged trailer can claim far more, and reserving that costs more than the
 // read itself; a text beyond this ratio grows the string as it arrives, to
@@ -42,13 +47,15 @@ const char kCutShort[] = "unexpected end of file";
 class FileInput
 {
 public:
-    explicit FileInput(int fd)
+    // nFileBytes: the file's size, 0 when unknown.
+    FileInput(int fd, size_t nFileBytes)
         : m_fd(fd)
-        , m_vBuffer(kInputChunk)
+        , m_nCapacity(nFileBytes > 0 ? std::clamp(nFileBytes, kLeastInputChunk, kInputChunk) : kInputChunk)
+        , m_pBuffer(new unsigned char[m_nCapacity]) // never read before it is written: not zeroed
     {
     }
 
-    const unsigned char* Data() const { return m_vBuffer.data() + m_nPos; }
+    const unsigned char* Data() const { return m_pBuffer.get() + m_nPos; }
     size_t Size() const { return m_nEnd - m_nPos; }
     void Consume(size_t n) { m_nPos += n; }
     // errno of a failed read; 0 when every read succeeded.
@@ -60,12 +67,12 @@ public:
     {
         if (Size() >= n)
             return true;
-        std::memmove(m_vBuffer.data(), Data(), Size());
+        std::memmove(m_pBuffer.get(), Data(), Size());
         m_nEnd = Size();
         m_nPos = 0;
         while (m_nEnd < n)
         {
-            const ssize_t nRead = ::read(m_fd, m_vBuffer.data() + m_nEnd, m_vBuffer.size() - m_nEnd);
+            const ssize_t nRead = ::read(m_fd, m_pBuffer.get() + m_nEnd, m_nCapacity - m_nEnd);
             if (nRead < 0 && errno == EINTR)
                 continue;
             if (nRead <= 0)
@@ -82,13 +89,14 @@ public:
     {
         if (!FillTo(1))
             return false;
-        c = m_vBuffer[m_nPos++];
+        c = m_pBuffer[m_nPos++];
         return true;
     }
 
 private:
     int m_fd;
-    std::vector<unsigned char> m_vBuffer;
+    size_t m_nCapacity;
+    std::unique_ptr<unsigned char[]> m_pBuffer;
     size_t m_nPos = 0;
     size_t m_nEnd = 0;
     int m_nError = 0;
@@ -115,6 +123,7 @@ struct TextSizeHint
 {
     size_t m_nReserve = 0; // reserved at once: the claim, capped at a likely ratio
     size_t m_nClaimed = 0; // grown to once the text outgrows the reserve and nears it
+    size_t m_nFileBytes = 0; // the file's own size; 0 when unknown
 };
 
 TextSizeHint ExpectedTextSize(int fd, size_t maxBytes)
@@ -124,6 +133,7 @@ TextSizeHint ExpectedTextSize(int fd, size_t maxBytes)
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0)
         return hint;
     const size_t fileSize = static_cast<size_t>(info.st_size);
+    hint.m_nFileBytes = fileSize;
     unsigned char head[2] = {0, 0};
     unsigned char tail[4] = {0, 0, 0, 0};
     const bool gzip = fileSize >= 18 && ::pread(fd, head, 2, 0) == 2 && head[0] == 0x1f && head[1] == 0x8b;
@@ -402,7 +412,7 @@ bool ZelReadTextFile(const char* path, std::string& text, size_t maxBytes, std::
     // of exactly that size end with room left.
     const TextSizeHint hint = ExpectedTextSize(fd, maxBytes);
     ZelResizeForFill(text, hint.m_nReserve + 1);
-    FileInput input(fd);
+    FileInput input(fd, hint.m_nFileBytes);
     size_t produced = 0;
     bool ok = false;
     if (input.FillTo(2) && input.Data()[0] == 0x1f && input.Data()[1] == 0x8b)

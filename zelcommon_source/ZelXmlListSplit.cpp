@@ -84,8 +84,9 @@ bool ZelXmlListSplit::Parse(std::string_view text, const List& list, unsigned op
     m_vPieces.resize(static_cast<size_t>(nPieces));
     std::vector<std::vector<const void*>> vPieceItems(static_cast<size_t>(nPieces));
     std::vector<char> vGood(static_cast<size_t>(nPieces) + 1, 0);
+    const int nTeam = nCloseAt - nBegin >= kLeastListBytes ? nThreads : 1;
     // Task 0 is the main document, the others the pieces.
-#pragma omp parallel for schedule(dynamic, 1) num_threads(nThreads)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(nTeam) if (nTeam > 1)
     for (long nTask = 0; nTask <= nPieces; ++nTask)
     {
         if (nTask == 0)

@@ -31,7 +31,9 @@ public:
 
     // text: the whole document, left unchanged (the pieces copy it). Splits
     // a list of at least minBytes of text (into pieces of at least an eighth
-    // of that), on more than one thread.
+    // of that) for nThreads (at least 2). A list shorter than
+    // kLeastListBytes is read piece by piece on the calling thread: waking a
+    // team costs more than it saves there, and far more on a busy machine.
     bool Parse(std::string_view text, const List& list, unsigned options, size_t minBytes, int nThreads);
     void Clear();
 

@@ -146,4 +146,37 @@ void BleedDiffuseImage(benchmark::State& state)
     Report(state, dSeconds, diffuse);
 }
 BENCHMARK(BleedDiffuseImage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads");
+
+// The bleed on one thread and on all of them, one after the other in every
+// iteration, so that the machine's other work meets both alike: all the
+// threads' speed over one thread's (at least 1.0 wherever it runs; a busy
+// machine leaves fewer cores to share, never less than one).
+void BleedDiffuseImageAllOverOne(benchmark::State& state)
+{
+    const int nThreads = omp_get_max_threads();
+    QImage diffuse = Silhouette(false);
+    CopyRedIntoAlpha(Silhouette(true), diffuse);
+    const int32_t nRadius = BillboardBleedRadius(kSide, kSide);
+    double adSeconds[2] = {0.0, 0.0}; // one thread, all
+    for (auto _ : state)
+    {
+        for (int nRun = 0; nRun < 2; ++nRun)
+        {
+            omp_set_num_threads(nRun == 0 ? 1 : omp_get_num_procs());
+            QImage image = diffuse.copy();
+            const auto start = std::chrono::steady_clock::now();
+            BleedImage(image, nRadius);
+            benchmark::DoNotOptimize(image.constBits());
+            adSeconds[nRun] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    omp_set_num_threads(nThreads);
+    if (state.iterations() > 0 && adSeconds[1] > 0.0)
+    {
+        state.counters["one_thread_ms"] = adSeconds[0] * 1e3 / static_cast<double>(state.iterations());
+        state.counters["all_ms"] = adSeconds[1] * 1e3 / static_cast<double>(state.iterations());
+        state.counters["all/one_thread"] = adSeconds[0] / adSeconds[1];
+    }
+}
+BENCHMARK(BleedDiffuseImageAllOverOne)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 } // namespace

@@ -1,7 +1,9 @@
 // A document's long list parsed side by side against the plain parse of the
 // whole text, from lists far below the least one the loader splits to a
 // large model file's: the split's speed over the plain parse, measured in
-// the same run (above 1 it pays).
+// the same run (above 1 it pays). A list below the least one the loader
+// splits is parsed piece by piece on the calling thread, as a small
+// document never wakes a team.
 
 #include "ZelXmlListSplit.h"
 #include "ZelXMLInterfaceDef.h"

@@ -1,5 +1,7 @@
 #include "billboards/BleedImage.h"
 
+#include "ZelIdleThreads.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -13,6 +15,12 @@ namespace
 const int32_t kLargestRadius = 64;
 const float kSmallestWeight = 0.001f;
 const int kOpaque = 250;
+// Rows a thread takes at a time, and the least rows that are worth a thread:
+// a team larger than its work, or than the cores the machine has free, only
+// waits at its barriers. Taken a few at a time, rows go to the threads that
+// run; a thread the system holds back does not keep a fixed share waiting.
+const int kRowsPerTake = 8;
+const int kLeastRowsPerThread = 64;
 
 std::vector<float> BleedWeights(int32_t nRadius)
 {
@@ -54,14 +62,14 @@ bool IsOpaque(const uchar* pRow, int x)
 // edge list along with it, in the same order and with the same arithmetic
 // as a sum over the whole window.
 void SpreadRows(const SPixels& pixels, const SPixels& spread, int nWidth, int nHeight,
-                const std::vector<float>& vWeights)
+                const std::vector<float>& vWeights, int nThreads)
 {
     const int n = static_cast<int>(vWeights.size());
-#pragma omp parallel
+#pragma omp parallel num_threads(nThreads) if (nThreads > 1)
     {
         std::vector<int> vEdges;
         vEdges.reserve(static_cast<size_t>(nWidth));
-#pragma omp for schedule(static)
+#pragma omp for schedule(dynamic, kRowsPerTake)
         for (int y = 0; y < nHeight; ++y)
         {
             const uchar* pRow = pixels.Row(y);
@@ -119,13 +127,13 @@ struct SGivers
     std::vector<int> m_vLast;
 };
 
-void FindGivers(const SPixels& spread, int nWidth, int nHeight, SGivers& givers)
+void FindGivers(const SPixels& spread, int nWidth, int nHeight, SGivers& givers, int nThreads)
 {
     givers.m_image = QImage(nWidth, nHeight, QImage::Format_RGBA8888);
     givers.m_vFirst.assign(static_cast<size_t>(nHeight), nWidth);
     givers.m_vLast.assign(static_cast<size_t>(nHeight), -1);
     const SPixels out(givers.m_image);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(dynamic, kRowsPerTake) num_threads(nThreads) if (nThreads > 1)
     for (int j = 0; j < nHeight; ++j)
     {
         const uchar* pRow = spread.Row(j);
@@ -174,20 +182,20 @@ void AddGiverRow(const uchar* __restrict pRow, float fDistanceWeight, int nFirst
 // span of columns at a time: the same sums as down each column, without
 // striding across rows.
 void SpreadColumns(const SPixels& spread, const SPixels& pixels, int nWidth, int nHeight,
-                   const std::vector<float>& vWeights)
+                   const std::vector<float>& vWeights, int nThreads)
 {
     const int n = static_cast<int>(vWeights.size());
     SGivers givers;
-    FindGivers(spread, nWidth, nHeight, givers);
+    FindGivers(spread, nWidth, nHeight, givers, nThreads);
     const SPixels giving(givers.m_image);
     const size_t nRowBytes = static_cast<size_t>(nWidth) * 4;
-#pragma omp parallel
+#pragma omp parallel num_threads(nThreads) if (nThreads > 1)
     {
         // Weight sums and colour sums, one of each per column.
         std::vector<float> vSums(static_cast<size_t>(nWidth) * 4);
         float* pWeights = vSums.data();
         float* apColours[3] = {pWeights + nWidth, pWeights + 2 * nWidth, pWeights + 3 * nWidth};
-#pragma omp for schedule(static)
+#pragma omp for schedule(dynamic, kRowsPerTake)
         for (int y = 0; y < nHeight; ++y)
         {
             const int nFirstRow = std::max(y - n + 1, 0);
@@ -237,6 +245,7 @@ void BleedImage(QImage& image, int32_t nRadius)
     QImage rows = image.copy();
     const SPixels pixels(image);
     const SPixels spread(rows);
-    SpreadRows(pixels, spread, nWidth, nHeight, vWeights);
-    SpreadColumns(spread, pixels, nWidth, nHeight, vWeights);
+    const int nThreads = std::clamp(nHeight / kLeastRowsPerThread, 1, ZelIdleThreads());
+    SpreadRows(pixels, spread, nWidth, nHeight, vWeights, nThreads);
+    SpreadColumns(spread, pixels, nWidth, nHeight, vWeights, nThreads);
 }

@@ -480,7 +480,10 @@ bool NodeSkin::ReadGeometry(const std::string_view* astrValues, std::uint32_t n,
     }
     if (pDeferred != nullptr && n > 0)
     {
-        pDeferred->Add(std::make_unique<PendingVertexRead>(*this, astrValues, n));
+        std::size_t nTextBytes = 0;
+        for (int i = 0; i < kSkinValueCount; ++i)
+            nTextBytes += astrValues[i].size();
+        pDeferred->Add(std::make_unique<PendingVertexRead>(*this, astrValues, n), nTextBytes);
         m_pPendingReads = pDeferred;
     }
     else

@@ -88,8 +88,9 @@ void Walk(ZelMasterXMLInterface& xml)
         }
     }
 }
-// A split list reads as the whole text, on a few threads and with pieces
-// as small as one item.
+// A split list reads as the whole text, cut as for a few threads into
+// pieces as small as one item (parsed on the calling thread: no input here
+// is long enough for a team).
 void CheckListSplit(const uint8_t* pBytes, size_t nBytes)
 {
     const unsigned kOptions = ZelXMLInterfaceDef::kParseOptions;

@@ -220,11 +220,12 @@ TEST_F(XmlFiles, CompressedSaveIsGzipOfThePlainText)
 
 TEST_F(XmlFiles, FilesAroundTheReadChunkSizeLoadWhole)
 {
-    // The reader takes 131,072-byte chunks; the last element must survive at every
-    // size near a chunk boundary, compressed or not.
+    // The reader takes a file in chunks of up to 262,144 bytes, a small file
+    // in one chunk of its own size (at least 64 bytes); the last element must
+    // survive at every size near a chunk's, compressed or not.
     const std::string head = "<Model><Pad>";
     const std::string tail = "</Pad><End>1</End></Model>";
-    for (size_t size : {131071u, 131072u, 131073u, 262144u, 300001u})
+    for (size_t size : {39u, 63u, 64u, 65u, 131071u, 131072u, 131073u, 262143u, 262144u, 262145u, 300001u})
     {
         const std::string pad(size - head.size() - tail.size(), 'x');
         const std::string text = head + pad + tail;

@@ -182,6 +182,8 @@ const SBleedCase kCases[] = {
     {"Checker", 33, 29, EAlpha::Checker, 12},
     {"Noise", 71, 53, EAlpha::Noise, 30},
     {"NearThreshold", 45, 38, EAlpha::NearThreshold, 18},
+    // Rows enough for a team of several threads, each taking rows as it comes.
+    {"NoiseRowsForATeam", 61, 520, EAlpha::Noise, 64},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BleedImageMatchesReference, ::testing::ValuesIn(kCases),
