@@ -317,6 +317,8 @@ private:
     // While a Compile or Export meshes command runs its compile.
     bool m_bCompiling = false;
     QPointer<QTabBar> m_pPendingTabBar;
+    // Where the focus was when the progress box disabled the contents.
+    QPointer<QWidget> m_pFocusBeforeProgress;
     CProgressDialog* m_pProgress = nullptr;
     double m_dProgressLastUpdate = 0.0;
     bool m_bProgressCursor = false;

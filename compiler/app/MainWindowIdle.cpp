@@ -343,10 +343,22 @@ void MainWindow::SetContentEnabled(bool bEnabled)
 {
     if (m_form.centralWidget == nullptr)
         return;
+    // Disabling takes the focus away: it goes back where it was.
+    if (!bEnabled && m_pFocusBeforeProgress.isNull())
+    {
+        QWidget* pFocus = QApplication::focusWidget();
+        if (pFocus != nullptr && pFocus->window() == this)
+            m_pFocusBeforeProgress = pFocus;
+    }
     m_form.centralWidget->setEnabled(bEnabled);
     m_form.menuBar->setEnabled(bEnabled);
     for (QDockWidget* pDock : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
         pDock->setEnabled(bEnabled);
+    if (bEnabled && !m_pFocusBeforeProgress.isNull())
+    {
+        m_pFocusBeforeProgress->setFocus(Qt::OtherFocusReason);
+        m_pFocusBeforeProgress.clear();
+    }
 }
 
 // --- input -------------------------------------------------------------------------------------------
