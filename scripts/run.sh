@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The main job: install what is missing and build everything (Release), then
+# The main job: install what is missing and build the programs (Release), then
 # - without a display: compile model files in one batch run of the Compiler,
 #   through its console launcher, into run-time files: the two sample trees
 #   (samples/broadleaf.vpm, samples/conifer.vpm) into
@@ -31,7 +31,10 @@ else
 fi
 build_dir="${BUILD_DIR:-$root/build}"
 # Warnings are errors here too: the optimiser finds some the test build does not.
-BUILD_DIR="$build_dir" "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release -DVERDAXION_WERROR=ON
+# Only the programs, their data and tools (with CI's check of the run-time
+# files) are built: the test command builds the tests.
+BUILD_DIR="$build_dir" "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release -DVERDAXION_WERROR=ON \
+  -DVERDAXION_BUILD_TESTS=OFF -DVERDAXION_BUILD_BENCH=OFF
 
 if [ -n "${DISPLAY:-}" ]; then
   # The Modeler opens one model; its window's title names it.

@@ -8,10 +8,10 @@
 #include <QMenu>
 #include <QUrl>
 
-void CCompilerMessageService::OpenUrl(const QUrl& url)
+bool CCompilerMessageService::OpenUrl(const QUrl& url)
 {
-    // Whether a browser opened is the desktop's concern.
-    QDesktopServices::openUrl(url);
+    // True once a browser was started; what it shows then is its concern.
+    return QDesktopServices::openUrl(url);
 }
 
 void CCompilerMessageService::ShowAbout(QWidget* pParent)

@@ -13,7 +13,8 @@ class QUrl;
 class CCompilerMessageService : public CMessageBoxService
 {
 public:
-    virtual void OpenUrl(const QUrl& url);
+    // False when no browser could be started for it.
+    virtual bool OpenUrl(const QUrl& url);
     // The About box, modal.
     virtual void ShowAbout(QWidget* pParent);
     // Runs a dialog of the window modally; its exec() result.

@@ -6,8 +6,10 @@
 #include "app/DisplayCheck.h"
 #include "app/MainWindow.h"
 #include "batch/BatchCompile.h"
+#include "services/CompilerSurfaceFormat.h"
 #include "services/ConsoleOutput.h"
 
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -62,7 +64,14 @@ int CompilerMain(int nArgc, char** apArgv)
     // Before anything prints.
     if (ConnectStandardOutputToConsolePipe())
         std::ios::sync_with_stdio(true);
-    const SCompilerSwitches switches = ParseCompilerSwitches(nArgc, apArgv);
+    SCompilerSwitches switches = ParseCompilerSwitches(nArgc, apArgv);
+    // The window makes the application folder current before it opens the
+    // file: a relative path names the file from where the user started.
+    if (!switches.m_strSettingsPath.empty())
+        switches.m_strSettingsPath = QFileInfo(QString::fromLocal8Bit(switches.m_strSettingsPath.c_str()))
+                                         .absoluteFilePath()
+                                         .toLocal8Bit()
+                                         .toStdString();
     // Mesa reads this when it loads, which the application object may do.
     if (switches.m_bForceSoftware)
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
@@ -76,6 +85,9 @@ int CompilerMain(int nArgc, char** apArgv)
 
     int nExitCode = 0;
     {
+        // The application makes the shared GL context from the default
+        // format: set later, Qt warns that contexts may not share.
+        ApplyCompilerSurfaceFormat(switches.m_bForceSoftware);
         g_previousHandler = qInstallMessageHandler(StartupMessageHandler);
         CApplication application(nArgc, apArgv, "VerdaxionCompiler");
         qInstallMessageHandler(g_previousHandler);

@@ -279,7 +279,20 @@ void MainWindow::HelpAbout()
 
 void MainWindow::HelpUserManual()
 {
-    m_pMessages->OpenUrl(QUrl(QString::fromLatin1(CPropertyBar::kDocumentationPage) + QStringLiteral("compiler")));
+    OpenPage(QUrl(QString::fromLatin1(CPropertyBar::kDocumentationPage) + QStringLiteral("compiler")));
+}
+
+void MainWindow::OpenPage(const QUrl& url)
+{
+    if (m_pMessages->OpenUrl(url))
+        return;
+    // Without a browser the click would change nothing on screen.
+    CMessageBoxService::SMessage message;
+    message.eIcon = QMessageBox::Warning;
+    message.strTitle = windowTitle();
+    message.strText = tr("No web browser could be started to show the page.");
+    message.strInformative = url.toString();
+    m_pMessages->Show(this, message);
 }
 
 void MainWindow::ShowOutputDock()
@@ -347,7 +360,7 @@ void MainWindow::ShowPropertyHelp(ZelPropertyContainer* pContainer, const QStrin
         return;
     const QString strPage = QStringLiteral("compiler_") + PageIdPart(QString::fromLatin1(pContainer->GetTypeName())) +
                             QLatin1Char('#') + PageIdPart(strLabel);
-    m_pMessages->OpenUrl(QUrl(QString::fromLatin1(CPropertyBar::kDocumentationPage) + strPage));
+    OpenPage(QUrl(QString::fromLatin1(CPropertyBar::kDocumentationPage) + strPage));
 }
 
 bool MainWindow::PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly)

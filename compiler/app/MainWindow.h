@@ -30,6 +30,7 @@ class QProcess;
 class QPushButton;
 class QTabBar;
 class QTimer;
+class QUrl;
 
 // The Compiler's main window: the atlas pane in the centre, the Actions,
 // Output, Settings and Properties docks, the menus, and the application
@@ -176,7 +177,8 @@ public:
     // Records the document before its change (CSettingsUndo), one record
     // per idle cycle.
     void PushUndo(ZelPropertyContainer* pObject, const char* pDescription, bool bCreated) override;
-    // A dialog shown only after one second.
+    // A dialog shown only after one second. While it shows, the window's
+    // contents take no input, but a close request still comes through.
     bool BeginProgress(const char* pTitle, int nSteps, bool bCancellable) override;
     // Interactive: into the console view, from any thread (the view keeps
     // each text whole); batch: standard output.
@@ -294,7 +296,12 @@ private:
     // Undo or redo, then the refreshes either way.
     void RestoreUndoState(bool bUndo);
     void RearrangeDockTabs(QTabBar* pTabBar);
+    // The page in the desktop's browser; a box says so when none starts.
+    void OpenPage(const QUrl& url);
     void ReleaseAllInput();
+    // The menus, the docks and the atlas pane take input or not; the frame
+    // (its close box) always does.
+    void SetContentEnabled(bool bEnabled);
     void StartIdleTimer(int nMilliseconds);
     // The window's size, state and dock layout, into the Compiler's store.
     void StoreWindowSettings();
@@ -310,6 +317,8 @@ private:
     // While a Compile or Export meshes command runs its compile.
     bool m_bCompiling = false;
     QPointer<QTabBar> m_pPendingTabBar;
+    // Where the focus was when the progress box disabled the contents.
+    QPointer<QWidget> m_pFocusBeforeProgress;
     CProgressDialog* m_pProgress = nullptr;
     double m_dProgressLastUpdate = 0.0;
     bool m_bProgressCursor = false;

@@ -15,6 +15,7 @@
 #include "atlas_view/gl/CAtlasView.h"
 #include "services/AtlasToShow.h"
 #include "settings_bar/CSettingsBar.h"
+#include "settings_bar/CSettingsViewState.h"
 #include "services/gl/DeleteTextureNames.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsGeneral.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPushButton>
@@ -250,13 +252,16 @@ void MainWindow::EditRedo()
 
 void MainWindow::RestoreUndoState(bool bUndo)
 {
+    // The restored document has new objects: its rows are found again by
+    // their names and places.
+    const CSettingsViewState rows = CSettingsViewState::Capture(*m_form.dockSettings->GetView());
     std::string strError;
     const bool bRestored = bUndo ? m_undo.Undo(GetDocument(), strError) : m_undo.Redo(GetDocument(), strError);
     if (bRestored)
     {
-        // The restored document has new atlases: nothing of the old stays selected.
         ForgetSelection();
         m_form.dockSettings->SetDocument(&GetDocument(), false);
+        rows.Apply(*m_form.dockSettings->GetView());
         RequestRecompute();
     }
     else if (!strError.empty())
@@ -282,6 +287,9 @@ bool MainWindow::BeginProgress(const char* pTitle, int nSteps, bool bCancellable
     if (m_bProgressCursor)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     m_pProgress = new CProgressDialog(this, nSteps, bCancellable);
+    // A modal box would make the window system's close requests vanish:
+    // the contents are disabled instead while it shows.
+    m_pProgress->setWindowModality(Qt::NonModal);
     m_pProgress->setWindowTitle(QString::fromUtf8(pTitle != nullptr ? pTitle : ""));
     m_dProgressLastUpdate = GetTimeSeconds();
     return true;
@@ -300,6 +308,7 @@ bool MainWindow::StepProgress(int nStep, const char* pMessage)
     }
     else if (dNow > m_dProgressLastUpdate + kProgressDelay)
     {
+        SetContentEnabled(false);
         m_pProgress->show();
         m_pProgress->repaint();
         QCoreApplication::processEvents();
@@ -318,6 +327,7 @@ void MainWindow::EndProgress()
     // Releases made while the dialog had the input never reached us.
     if (m_pProgress->isVisible())
         ReleaseAllInput();
+    SetContentEnabled(true);
     if (m_bProgressCursor)
         QApplication::restoreOverrideCursor();
     m_bProgressCursor = false;
@@ -327,6 +337,28 @@ void MainWindow::EndProgress()
     if ((GetStateFlags() & (STATE_COMPUTE_REQUESTED | STATE_REDRAW_REQUESTED | STATE_VIEW_UPDATE_REQUESTED |
                             STATE_PROPERTY_BAR_REFRESH)) != 0)
         StartIdleTimer(0);
+}
+
+void MainWindow::SetContentEnabled(bool bEnabled)
+{
+    if (m_form.centralWidget == nullptr)
+        return;
+    // Disabling takes the focus away: it goes back where it was.
+    if (!bEnabled && m_pFocusBeforeProgress.isNull())
+    {
+        QWidget* pFocus = QApplication::focusWidget();
+        if (pFocus != nullptr && pFocus->window() == this)
+            m_pFocusBeforeProgress = pFocus;
+    }
+    m_form.centralWidget->setEnabled(bEnabled);
+    m_form.menuBar->setEnabled(bEnabled);
+    for (QDockWidget* pDock : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        pDock->setEnabled(bEnabled);
+    if (bEnabled && !m_pFocusBeforeProgress.isNull())
+    {
+        m_pFocusBeforeProgress->setFocus(Qt::OtherFocusReason);
+        m_pFocusBeforeProgress.clear();
+    }
 }
 
 // --- input -------------------------------------------------------------------------------------------

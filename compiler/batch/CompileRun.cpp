@@ -231,6 +231,10 @@ bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterNa
         if (bCancelled)
             m_services.PrintConsole("\nCompilation cancelled.\n");
         const bool bPlaced = FinishStaged(bCompiled && !bCancelled);
+        // Nothing converts raw meshes: the user learns here what was written where.
+        if (bRawOnly)
+            for (const std::string& strPath : m_vWrittenRawFiles)
+                m_services.PrintConsole(("Raw mesh written: [" + strPath + "]\n").c_str());
         m_services.EndProgress();
         if (!m_services.IsBatchMode())
             m_services.RequestViewUpdate();
@@ -434,6 +438,12 @@ bool CompileRun::StageAtlases(bool bSkipImages)
     const bool bExportTrees = BoolOf(general, CSettingsGeneral::EXPORT_TREES);
     const bool bBoostAlpha = BoolOf(textures, CSettingsTextures::DEFAULT_BOOST_MIPMAP_ALPHA);
 
+    std::vector<std::string> vPageSuffixes;
+    for (const CSettingsTextures::EProperty eSuffix : {CSettingsTextures::ATLAS_SUFFIX_DIFFUSE,
+                                                       CSettingsTextures::ATLAS_SUFFIX_NORMAL,
+                                                       CSettingsTextures::ATLAS_SUFFIX_SPECULAR})
+        vPageSuffixes.push_back(textures.GetPropertyByNumber(eSuffix)->GetString());
+
     bool bWentThrough = true;
     CCompileRenderer* pRenderer = nullptr;
     for (CSettingsAtlas* pAtlas : document.GetAtlases())
@@ -455,6 +465,9 @@ bool CompileRun::StageAtlases(bool bSkipImages)
             staged.m_bFailed = true;
             continue;
         }
+        // Pages of an earlier layout (billboard pages before a merge) go.
+        if (bImages)
+            staged.m_pFolder->SetReplacedNames(AtlasPageFileNames(pAtlas->GetName(), vPageSuffixes));
         const std::string& strFolder = staged.m_pFolder->GetFolder();
         const uint64_t nFailuresBefore = m_services.CountFailuresPrinted();
         const int nNotWrittenBefore = m_nTreesNotWritten;

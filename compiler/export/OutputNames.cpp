@@ -42,3 +42,14 @@ std::string RawTreeFilePath(const std::string& strAtlasFolder, const std::string
 {
     return strAtlasFolder + strTreeName + ".xml";
 }
+
+std::vector<std::string> AtlasPageFileNames(const std::string& strAtlasName,
+                                            const std::vector<std::string>& vLayerSuffixes)
+{
+    std::vector<std::string> vNames;
+    for (const char* pPage : {"", "_Billboards"})
+        for (const std::string& strSuffix : vLayerSuffixes)
+            for (const char* pExtension : {".tga", ".dds"})
+                vNames.push_back(strAtlasName + pPage + strSuffix + pExtension);
+    return vNames;
+}

@@ -22,3 +22,10 @@ std::string AtlasOutputFolder(const std::string& strOutputFolder, const std::str
 // separator): "<atlas folder><tree>.xml". The compile writes it, the
 // exporter reads it and the run deletes it, all by this name.
 std::string RawTreeFilePath(const std::string& strAtlasFolder, const std::string& strTreeName);
+
+// The file names an atlas's pages may have in its output folder: the atlas
+// name, "_Billboards" for a billboard page, then a layer's suffix and the
+// page's extension (a Targa, or DDS when compressed). A compile that writes
+// the pages names none other.
+std::vector<std::string> AtlasPageFileNames(const std::string& strAtlasName,
+                                            const std::vector<std::string>& vLayerSuffixes);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -168,10 +169,7 @@ bool StagedOutputFolder::CommitByExchange(const std::vector<std::string>& vWritt
         return false;
     for (const std::string& strName : vOld)
     {
-        bool bWritten = false;
-        for (const std::string& strWritten : vWritten)
-            bWritten = bWritten || strWritten == strName;
-        if (bWritten)
+        if (!Keeps(strName, vWritten))
             continue;
         // A file the run did not write goes into the new folder as it is.
         if (linkat(AT_FDCWD, (strFinal + "/" + strName).c_str(), AT_FDCWD, (strStaging + "/" + strName).c_str(), 0) !=
@@ -201,7 +199,16 @@ bool StagedOutputFolder::CommitByRenames(const std::vector<std::string>& vWritte
             return false;
         }
     }
+    for (const std::string& strName : m_vReplacedNames)
+        if (std::find(vWritten.begin(), vWritten.end(), strName) == vWritten.end())
+            unlink((m_strFinal + strName).c_str());
     return true;
+}
+
+bool StagedOutputFolder::Keeps(const std::string& strOldName, const std::vector<std::string>& vWritten) const
+{
+    return std::find(vWritten.begin(), vWritten.end(), strOldName) == vWritten.end() &&
+           std::find(m_vReplacedNames.begin(), m_vReplacedNames.end(), strOldName) == m_vReplacedNames.end();
 }
 
 bool StagedOutputFolder::Commit(std::string& strError)

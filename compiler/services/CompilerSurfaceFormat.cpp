@@ -20,7 +20,10 @@ QSurfaceFormat CompilerSurfaceFormat()
 
 void ApplyCompilerSurfaceFormat(bool bForceSoftware)
 {
-    QSurfaceFormat::setDefaultFormat(CompilerSurfaceFormat());
+    // Set again after the shared context exists, Qt warns even when the
+    // format is the same.
+    if (QSurfaceFormat::defaultFormat() != CompilerSurfaceFormat())
+        QSurfaceFormat::setDefaultFormat(CompilerSurfaceFormat());
     if (bForceSoftware)
         qputenv("LIBGL_ALWAYS_SOFTWARE", QByteArray("1"));
 }

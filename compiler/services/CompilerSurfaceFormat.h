@@ -8,7 +8,8 @@
 // emulate it in a floating-point target.)
 QSurfaceFormat CompilerSurfaceFormat();
 
-// Makes the format the application's default. With bForceSoftware, GL
+// Makes the format the application's default (unless it is already), which
+// belongs before the application object is made. With bForceSoftware, GL
 // contexts made afterwards render in software: a surface format cannot say
 // so, so the GL driver is told through its environment (Mesa's
 // LIBGL_ALWAYS_SOFTWARE), which drivers without that switch ignore.

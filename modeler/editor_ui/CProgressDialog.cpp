@@ -3,7 +3,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CProgressDialog::CProgressDialog(QWidget* pParent, int nSteps, bool bCancellable)
     : QDialog(pParent, Qt::WindowTitleHint | Qt::CustomizeWindowHint),
@@ -37,7 +40,25 @@ void CProgressDialog::SetProgress(int nValue, const QString& strText)
     if (!m_bBusy && nValue >= 0)
         m_pwBar->setValue(nValue);
     if (!strText.isEmpty())
+    {
         m_pwLabel->setText(strText);
+        FitWidthToText();
+    }
+}
+
+void CProgressDialog::FitWidthToText()
+{
+    // A long text (a tree's name in it) widens the box instead of losing
+    // both ends; the box never narrows during a run, so it does not jitter.
+    const QMargins margins = layout()->contentsMargins();
+    int nNeeded = m_pwLabel->fontMetrics().horizontalAdvance(m_pwLabel->text()) + margins.left() +
+                  margins.right() + 2 * m_pwLabel->margin() + 2 * m_pwLabel->frameWidth() + kTextSlack;
+    if (const QScreen* pScreen = screen())
+        nNeeded = std::min(nNeeded, pScreen->availableGeometry().width());
+    if (nNeeded <= width())
+        return;
+    setFixedWidth(nNeeded);
+    layout()->activate();
 }
 
 void CProgressDialog::Reset(int nSteps, bool bCancellable)
@@ -52,7 +73,8 @@ void CProgressDialog::Reset(int nSteps, bool bCancellable)
     }
     else if (bCancellable && m_pwCancel == nullptr)
         AddCancelButton();
-    setFixedSize(250, bCancellable ? 110 : 75);
+    // The width a text needed stays.
+    setFixedHeight(bCancellable ? 110 : 75);
 }
 
 void CProgressDialog::Cancel()

@@ -15,7 +15,8 @@ public:
     CProgressDialog(QWidget* pParent, int nSteps, bool bCancellable);
 
     // The bar's value while the dialog counts steps and the value is 0 or
-    // more; the label unless the text is empty.
+    // more; the label unless the text is empty (the dialog widens, up to
+    // the screen's width, until the text fits whole).
     void SetProgress(int nValue, const QString& strText);
     // Counts nSteps anew from 0 (none: indeterminate) and adds or removes the
     // Cancel button; a cancel already asked for stays.
@@ -32,6 +33,10 @@ public slots:
 
 private:
     void AddCancelButton();
+    void FitWidthToText();
+
+    // Room beside the text, so that it never touches the edges.
+    static const int kTextSlack = 8;
 
     QLabel* m_pwLabel;
     QProgressBar* m_pwBar;

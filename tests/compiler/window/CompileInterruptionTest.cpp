@@ -1,12 +1,20 @@
-// A compile of the sample settings in the real window while the user acts
-// on it: Cancel during the billboards, and a repaint of the atlas view.
+// A compile of the sample settings in the real window while the user
+// watches and acts on it: the progress box's texts, Cancel during the
+// billboards, a repaint of the atlas view, and the window's close box.
 
 #include "SampleWindowFixture.h"
+#include "WindowSystemClose.h"
 
 #include "CProgressDialog.h"
 #include "atlas_view/gl/CAtlasView.h"
 
+#include <QLabel>
+#include <QMap>
+#include <QMenuBar>
 #include <QPushButton>
+
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -33,7 +41,50 @@ protected:
         QTest::mouseClick(Form().m_pwCompile, Qt::LeftButton);
         ASSERT_TRUE(WaitFor([this]() { return m_pWindow->GetProgressDialog() == nullptr; }));
     }
+    // Every file of the output with its bytes.
+    QMap<QString, QByteArray> OutputContents() const
+    {
+        QMap<QString, QByteArray> contents;
+        for (const QString& strFile : OutputFiles())
+        {
+            QFile file(OutputFolder() + QLatin1Char('/') + strFile);
+            contents[strFile] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+        }
+        return contents;
+    }
 };
+
+TEST_F(CompileInterruptionTest, TheProgressBoxShowsEveryStepsTextWhole)
+{
+    General(CSettingsGeneral::COPY_TEXTURES)->SetBool(true);
+    General(CSettingsGeneral::EXPORT_TREES)->SetBool(false);
+    std::vector<std::string> vShown;
+    std::vector<std::string> vCut;
+    m_pWatching->m_onStep = [&](const std::string&) {
+        CProgressDialog* pDialog = m_pWindow->GetProgressDialog();
+        if (pDialog == nullptr)
+            return;
+        // The box shows a second into the run: every step's text is seen.
+        if (!pDialog->isVisible())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+            return;
+        }
+        // The text the step before set.
+        const QLabel* pLabel = pDialog->GetLabel();
+        const std::string strText = pLabel->text().toStdString();
+        vShown.push_back(strText);
+        if (pLabel->contentsRect().width() < pLabel->fontMetrics().horizontalAdvance(pLabel->text()))
+            vCut.push_back(strText);
+    };
+    Compile();
+    m_pWatching->m_onStep = nullptr;
+    bool bTreeNamed = false;
+    for (const std::string& strText : vShown)
+        bTreeNamed = bTreeNamed || strText.find("\"broadleaf\"") != std::string::npos;
+    EXPECT_TRUE(bTreeNamed) << "no step named the tree";
+    EXPECT_EQ(vCut, std::vector<std::string>());
+}
 
 TEST_F(CompileInterruptionTest, CancelDuringTheBillboardsStopsBeforeTheNextTreeWritingNothing)
 {
@@ -91,5 +142,56 @@ TEST_F(CompileInterruptionTest, ARepaintDuringACompileRunsNoSecondCompile)
     EXPECT_EQ(m_pWatching->CountSteps("Loading non-atlas textures for tree \"conifer\""), 1u);
     EXPECT_EQ(m_pWatching->CountSteps(BillboardStep("broadleaf")), m_pWatching->CountSteps(BillboardStep("conifer")));
     EXPECT_FALSE(Console().contains("<error>")) << Console().toStdString();
+}
+
+TEST_F(CompileInterruptionTest, TheCloseBoxDuringACompileAsksAndYesClosesLeavingThePreviousOutput)
+{
+    General(CSettingsGeneral::EXPORT_TREES)->SetBool(false);
+    Compile();
+    const QMap<QString, QByteArray> previous = OutputContents();
+    ASSERT_FALSE(previous.isEmpty());
+
+    struct SCase
+    {
+        QMessageBox::StandardButton eAnswer;
+        bool bCloses;
+    };
+    for (const SCase& c : {SCase{QMessageBox::No, false}, SCase{QMessageBox::Yes, true}})
+    {
+        SCOPED_TRACE(c.bCloses ? "Yes" : "No");
+        m_pMessages->m_vMessages.clear();
+        m_pMessages->m_eAnswer = c.eAnswer;
+        bool bSent = false;
+        bool bAsked = false;
+        m_pWatching->m_onStep = [&](const std::string& strStep) {
+            CProgressDialog* pDialog = m_pWindow->GetProgressDialog();
+            if (bSent || pDialog == nullptr || strStep != BillboardStep("broadleaf"))
+                return;
+            // The box shows a second into the run: the close box is
+            // clicked while it is up.
+            if (!pDialog->isVisible())
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+                return;
+            }
+            bSent = SendWindowSystemClose(*m_pWindow);
+            bAsked = WaitFor([this]() { return !m_pMessages->m_vMessages.empty(); });
+        };
+        Compile();
+        m_pWatching->m_onStep = nullptr;
+        ASSERT_TRUE(bSent);
+        ASSERT_TRUE(bAsked) << "the close request was dropped";
+        EXPECT_EQ(m_pMessages->m_vMessages.front().strText.toStdString(),
+                  "A compilation process is currently executing.");
+        EXPECT_EQ(m_pWindow->isVisible(), !c.bCloses);
+        EXPECT_EQ(Console().contains("Compilation cancelled."), c.bCloses) << Console().toStdString();
+        if (c.bCloses)
+        {
+            EXPECT_TRUE(OutputContents() == previous) << "the cancelled run changed the output";
+        }
+        // The contents take input again once the box is gone.
+        EXPECT_TRUE(Form().dockSettings->isEnabled());
+        EXPECT_TRUE(Form().menuBar->isEnabled());
+    }
 }
 } // namespace

@@ -141,6 +141,10 @@ TEST_F(InteractiveCompileTest, ExportMeshesOffersTheDescriptorsByRankThenTheRawE
     QTest::mouseClick(Form().m_pwExportMesh, Qt::LeftButton);
     ASSERT_EQ(m_pWindow->GetWrittenRawFiles().size(), 1u) << Console().toStdString();
     EXPECT_TRUE(QFile::exists(QString::fromStdString(m_pWindow->GetWrittenRawFiles()[0])));
+    // The Output pane says what was written where.
+    EXPECT_TRUE(Console().contains(
+        QString::fromStdString("Raw mesh written: [" + m_pWindow->GetWrittenRawFiles()[0] + "]")))
+        << Console().toStdString();
     EXPECT_TRUE(Form().m_pwExportMesh->isEnabled());
 }
 

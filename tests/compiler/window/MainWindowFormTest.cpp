@@ -157,6 +157,19 @@ TEST_F(CompilerWindowTest, HelpOpensThePagesOfTheManualAndOfAProperty)
         << m_pMessages->m_vUrls[0].toStdString();
     EXPECT_TRUE(m_pMessages->m_vUrls[1].endsWith("/doku.php?id=compiler")) << m_pMessages->m_vUrls[1].toStdString();
     EXPECT_EQ(m_pMessages->m_nAbouts, 1);
+    EXPECT_TRUE(m_pMessages->m_vMessages.empty());
+
+    // Without a browser the window says so, for either page.
+    m_pMessages->m_bBrowserStarts = false;
+    Form().actionUser_manual->trigger();
+    m_pWindow->ShowPropertyHelp(&tree, "Billboard Size");
+    ASSERT_EQ(m_pMessages->m_vMessages.size(), 2u);
+    for (size_t nMessage = 0; nMessage < 2; ++nMessage)
+    {
+        const CMessageBoxService::SMessage& message = m_pMessages->m_vMessages[nMessage];
+        EXPECT_EQ(message.strText.toStdString(), "No web browser could be started to show the page.");
+        EXPECT_EQ(message.strInformative, m_pMessages->m_vUrls[nMessage + 2]);
+    }
 }
 
 TEST_F(CompilerWindowTest, TheHostsBoxesGoThroughTheMessageServiceAndTheCheckBoxSkipsImages)

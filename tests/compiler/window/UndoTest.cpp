@@ -1,6 +1,8 @@
 // Undo and redo through the window: whole-document snapshots, one record
-// per idle cycle, and what the Edit menu says.
+// per idle cycle, what the Edit menu says, and the settings tree's rows kept
+// open and selected.
 
+#include "SampleWindowFixture.h"
 #include "WindowFixture.h"
 
 #include "ZelProperty.h"
@@ -118,5 +120,56 @@ TEST_F(UndoTest, SaveIncrementalIsEnabledExactlyWhenTheDocumentHasAFile)
     m_pWindow->FileNew();
     EXPECT_FALSE(Form().actionSaveIncremental->isEnabled());
     EXPECT_EQ(m_pWindow->windowTitle(), "Verdaxion v7.0.1 Compiler Orvane");
+}
+
+// The samples' atlas open, its second tree selected; undo and redo of an edit
+// (which replace every object) and of adding a tree (whose row goes).
+TEST_F(SampleWindowTest, UndoAndRedoKeepTheOpenRowsAndTheSelectionOfObjectsStillThere)
+{
+    QTreeView* pView = Form().dockSettings->GetView();
+    CSettingsDocument& document = m_pWindow->GetDocument();
+    pView->collapseAll();
+    pView->expand(document.IndexOfAtlas(Atlas()));
+    SelectRow(TreeRow(1));
+    const auto selectedTexts = [pView]() {
+        QStringList texts;
+        for (const QModelIndex& index : pView->selectionModel()->selectedRows())
+            texts << index.data().toString();
+        return texts.join('|').toStdString();
+    };
+    const std::string strSelected = selectedTexts();
+    ASSERT_EQ(strSelected, TreeRow(1).data().toString().toStdString());
+
+    m_pWindow->OnIdle();
+    m_pWindow->PushUndo(nullptr, "size", false);
+    General(CSettingsGeneral::SIZE_SCALAR)->SetFloat(General(CSettingsGeneral::SIZE_SCALAR)->GetFloat() + 1.0f);
+    RunIdle();
+    for (QAction* pAction : {Form().actionUndo, Form().actionRedo})
+    {
+        SCOPED_TRACE(pAction->text().toStdString());
+        pAction->trigger();
+        RunIdle();
+        EXPECT_TRUE(pView->isExpanded(document.IndexOfAtlas(Atlas())));
+        EXPECT_EQ(selectedTexts(), strSelected);
+        // The bar shows the restored tree, not a stale object.
+        ASSERT_EQ(m_pWindow->GetSelectedObjects().size(), 1u);
+        EXPECT_EQ(m_pWindow->GetSelectedObjects()[0], static_cast<ZelPropertyContainer*>(Trees()[1]));
+    }
+
+    // A tree added and selected: after its undo nothing of it is selected,
+    // the atlas stays open.
+    m_pWindow->OnIdle();
+    m_pWindow->PushUndo(nullptr, "add", false);
+    ASSERT_TRUE(QFile::copy(m_folder.filePath("conifer.vpm"), m_folder.filePath("willow.vpm")));
+    const QPersistentModelIndex added = document.InsertNewTree(0, m_folder.filePath("willow.vpm").toStdString());
+    RunIdle();
+    ASSERT_EQ(Trees().size(), 3u);
+    SelectRow(added);
+    ASSERT_EQ(selectedTexts(), added.data().toString().toStdString());
+    Form().actionUndo->trigger();
+    RunIdle();
+    ASSERT_EQ(Trees().size(), 2u);
+    EXPECT_TRUE(pView->isExpanded(document.IndexOfAtlas(Atlas())));
+    EXPECT_EQ(selectedTexts(), "");
 }
 } // namespace

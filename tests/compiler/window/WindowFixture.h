@@ -36,7 +36,11 @@ public:
         return m_eAnswer;
     }
     void Exit(int nCode) override { m_vExitCodes.push_back(nCode); }
-    void OpenUrl(const QUrl& url) override { m_vUrls.push_back(url.toString()); }
+    bool OpenUrl(const QUrl& url) override
+    {
+        m_vUrls.push_back(url.toString());
+        return m_bBrowserStarts;
+    }
     void ShowAbout(QWidget* pParent) override
     {
         (void)pParent;
@@ -89,6 +93,8 @@ public:
     std::vector<SMessage> m_vMessages;
     std::vector<int> m_vExitCodes;
     std::vector<QString> m_vUrls;
+    // Whether a browser starts for the pages.
+    bool m_bBrowserStarts = true;
     int m_nAbouts = 0;
 };
 
