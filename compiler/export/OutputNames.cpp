@@ -35,7 +35,9 @@ std::string OutputNameErrors(const std::vector<std::string>& vAtlasNames,
 
 std::string AtlasOutputFolder(const std::string& strOutputFolder, const std::string& strAtlasName)
 {
-    return strOutputFolder + "/" + strAtlasName + "/";
+    // The output folder may be given with its separator.
+    const bool bSeparated = !strOutputFolder.empty() && strOutputFolder.back() == '/';
+    return strOutputFolder + (bSeparated ? "" : "/") + strAtlasName + "/";
 }
 
 std::string RawTreeFilePath(const std::string& strAtlasFolder, const std::string& strTreeName)

@@ -32,6 +32,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -114,15 +115,16 @@ struct NodeEntry
     size_t m_nGuidHash = 0; // the texts' set hashes
     size_t m_nParentHash = 0;
     bool m_bRootKind = false;
-    // Its generator is one of the file's whose kind exists, and its own kind
-    // is the root's or exists: what does not hang on the nodes before it.
+    // Its generator is one of the file's whose kind exists, and is of the
+    // node's own kind: what does not hang on the nodes before it.
     bool m_bKnown = false;
 };
 
 // Counts the parentless "Tree" nodes the reader would make root nodes: it
 // follows the reader's rules (document order, parents only among nodes
 // already kept, generators among the file's generators whose kind exists,
-// a node of unknown kind dropped with its subtree). A model needs exactly one.
+// a node only of its generator's kind, a node of unknown kind dropped with
+// its subtree). A model needs exactly one.
 // vPlaces: the places of the node elements, in document order, for the read.
 int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model, std::vector<const void*>& vPlaces)
 {
@@ -131,17 +133,21 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model, std::vec
     for (unsigned i = 0; i < model.GetNodeTemplates().GetCount(); ++i)
         kinds.insert(model.GetNodeTemplates().Get(i)->GetTypeName());
 
-    // Membership only, over one entry per node of the file: hashed sets.
-    TextViewSet generators(16);
+    // Each generator's kind by its identifier; a later generator with the
+    // same identifier gets a fresh one, so the first holds it.
+    std::unordered_map<std::string_view, std::string_view> generatorKinds;
     if (xml.ToChild("Generators"))
     {
         for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
         {
-            if (!xml.IsCurrentName("Generator") || kinds.count(xml.ReadAttributeStringView("Type", kMissing)) == 0)
+            if (!xml.IsCurrentName("Generator"))
+                continue;
+            const std::string_view strKind = xml.ReadAttributeStringView("Type", kMissing);
+            if (kinds.count(strKind) == 0)
                 continue;
             const std::string_view strGuid = xml.ReadStringView("GUID", kMissing);
             if (strGuid != kMissing)
-                generators.Insert(strGuid);
+                generatorKinds.emplace(strGuid, strKind);
         }
         xml.ToTop();
     }
@@ -183,8 +189,9 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model, std::vec
             entry.m_nGuidHash = TextViewSet::Hash(entry.m_strGuid);
             entry.m_nParentHash = TextViewSet::Hash(entry.m_strParentGuid);
             entry.m_bRootKind = strType == strRootKind;
-            entry.m_bKnown =
-                generators.Contains(strGenerator) && (entry.m_bRootKind || kinds.count(strType) != 0);
+            // The generator's kind exists, so a node of that kind does too.
+            const auto generator = generatorKinds.find(strGenerator);
+            entry.m_bKnown = generator != generatorKinds.end() && generator->second == strType;
         }
     }
 
@@ -452,9 +459,9 @@ ZelFileResult CTreeDocument::Load(const std::string& strPath)
     }
     m_strSerializeFolder.clear();
     m_bSerializing = false;
-    // The alert says why: the system's or the XML reader's reason, on a line of its own.
+    // The reason on the alert's own line: its message box shows that line only.
     if (!bParsed)
-        strMessage = ZelFormat("<alert>File [%s] is invalid or corrupt.\nThe file cannot be read: %s.\n",
+        strMessage = ZelFormat("<alert>File [%s] is invalid or corrupt. The file cannot be read: %s.\n",
                                strPath.c_str(), ZelLastXmlLoadError().c_str());
 
     if (bResult)

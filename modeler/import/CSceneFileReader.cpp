@@ -3,26 +3,18 @@
 #include "import/SImportedScene.h"
 #include "import/SceneFileReading.h"
 #include "import/SceneImportAnswer.h"
+#include "import/SceneReadingFailure.h"
 #include "import/TimeLimitedChild.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits.h>
-#include <sstream>
 #include <unistd.h>
 
 namespace
 {
 const char kReaderProgram[] = "Verdaxion Scene Reader";
-
-// The limit as a user would write it: "600", "0.25".
-std::string FormatSeconds(double dSeconds)
-{
-    std::ostringstream text;
-    text << dSeconds;
-    return text.str();
-}
 
 std::string RunningProgramFolder()
 {
@@ -73,21 +65,9 @@ bool CSceneFileReader::Import(SImportedScene& scene, const SImportLimits& limits
     childLimits.MaxResidentBytes = limits.MaxMemoryBytes;
     const SChildAnswer child =
         RunTimeLimitedChild(SceneReaderArguments(ReaderProgramPath(), m_strPath, limits), childLimits);
-    if (child.Outcome == SChildAnswer::EOutcome::TimedOut)
-    {
-        m_strError = "reading the file took longer than the import limit of " + FormatSeconds(limits.MaxSeconds) +
-                     " seconds; it was stopped";
-        return false;
-    }
-    if (child.Outcome == SChildAnswer::EOutcome::OverMemory)
-    {
-        m_strError = "reading the file needed more memory than the import limit of " +
-                     std::to_string(limits.MaxMemoryBytes) + " bytes; it was stopped";
-        return false;
-    }
     if (child.Outcome != SChildAnswer::EOutcome::Answered)
     {
-        m_strError = child.Error;
+        m_strError = SceneReadingFailure(child, m_strPath, limits);
         return false;
     }
     SSceneImportAnswer answer;

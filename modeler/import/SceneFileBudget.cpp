@@ -139,11 +139,13 @@ bool StartsAsJson(std::string_view text)
 
 // Calls check on the whole file in overlapping pieces, so that a claim that
 // straddles two pieces is whole in one of them; false as soon as check is.
+constexpr uint64_t kPieceOverlap = 4096;
+
 template <class TReadRange, class TCheck>
 bool ScanPieces(uint64_t nSize, TReadRange readRange, TCheck check)
 {
     constexpr uint64_t kPiece = 1 << 20;
-    constexpr uint64_t kOverlap = 4096;
+    constexpr uint64_t kOverlap = kPieceOverlap;
     for (uint64_t nAt = 0; nAt < nSize; nAt += kPiece - kOverlap)
     {
         const std::string strPiece = readRange(nAt, std::min(kPiece, nSize - nAt));
@@ -212,27 +214,142 @@ bool CheckOffHeader(std::string_view head, const SImportLimits& limits, std::str
     return true;
 }
 
-// Every count="<number>" of a Collada file: sources' arrays and accessors,
-// and primitives. An array that claims no values is refused too: the scene
-// library cannot read one.
-bool CheckColladaCounts(std::string_view text, const SImportLimits& limits, std::string& strError)
+bool IsXmlNameChar(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == '_' || c == ':' || c == '-' || c == '.' || u >= 0x80;
+}
+
+// What the checks need of an element's start tag.
+struct SStartTag
+{
+    std::string_view Name;
+    std::string_view Count; // the value of its "count" attribute
+    bool HasCount = false;
+    bool Ended = false;     // its '>' lies within the text
+    bool Malformed = false; // not a tag an XML reader would read
+};
+
+// The start tag from the name at nAt on, attributes quoted either way.
+SStartTag ReadStartTag(std::string_view text, size_t nAt)
+{
+    SStartTag tag;
+    size_t i = nAt;
+    while (i < text.size() && IsXmlNameChar(text[i]))
+        ++i;
+    tag.Name = text.substr(nAt, i - nAt);
+    for (;;)
+    {
+        while (i < text.size() && IsSpace(text[i]))
+            ++i;
+        if (i >= text.size())
+            return tag;
+        if (text[i] == '>' || text[i] == '/')
+        {
+            tag.Ended = true;
+            return tag;
+        }
+        const size_t nName = i;
+        while (i < text.size() && IsXmlNameChar(text[i]))
+            ++i;
+        const std::string_view attribute = text.substr(nName, i - nName);
+        while (i < text.size() && IsSpace(text[i]))
+            ++i;
+        if (i >= text.size())
+            return tag;
+        if (attribute.empty() || text[i] != '=')
+        {
+            tag.Malformed = true;
+            return tag;
+        }
+        ++i;
+        while (i < text.size() && IsSpace(text[i]))
+            ++i;
+        if (i >= text.size())
+            return tag;
+        const char cQuote = text[i];
+        if (cQuote != '"' && cQuote != '\'')
+        {
+            tag.Malformed = true;
+            return tag;
+        }
+        const size_t nEnd = text.find(cQuote, i + 1);
+        if (nEnd == std::string_view::npos)
+            return tag;
+        // A repeated attribute reads as its first.
+        if (attribute == "count" && !tag.HasCount)
+        {
+            tag.HasCount = true;
+            tag.Count = text.substr(i + 1, nEnd - i - 1);
+        }
+        i = nEnd + 1;
+    }
+}
+
+// What a comment or a character data section holds is no element: the
+// position of the end of the one that starts at nAt (npos when it does not
+// end within the text), nAt itself when none does.
+size_t EndOfUnparsedSection(std::string_view text, size_t nAt)
+{
+    static constexpr std::string_view kSections[][2] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}};
+    for (const auto& section : kSections)
+    {
+        if (text.substr(nAt, section[0].size()) == section[0])
+            return text.find(section[1], nAt + section[0].size());
+    }
+    return nAt;
+}
+
+bool EndsWith(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Every count of a Collada file's elements: sources' arrays and accessors,
+// and primitives. The scene library cannot read an array without a count it
+// can use: none at all, one that is no number, or one that claims no values.
+// nPieceOverlap: how much of the text's end the next piece holds again.
+bool CheckColladaCounts(std::string_view text, size_t nPieceOverlap, const SImportLimits& limits,
+                        std::string& strError)
 {
     const uint64_t nElements = ElementLimit(limits);
     const uint64_t nValues = nElements > kSaturated / kValuesPerElement ? kSaturated : nElements * kValuesPerElement;
-    const std::string_view key = "count=\"";
-    for (size_t nAt = text.find(key); nAt != std::string_view::npos; nAt = text.find(key, nAt + key.size()))
+    for (size_t nAt = text.find('<'); nAt != std::string_view::npos; nAt = text.find('<', nAt + 1))
     {
-        if (nAt == 0 || !IsSpace(text[nAt - 1]))
+        const size_t nSectionEnd = EndOfUnparsedSection(text, nAt);
+        if (nSectionEnd == std::string_view::npos)
+            return true;
+        if (nSectionEnd != nAt)
+        {
+            nAt = nSectionEnd;
             continue;
-        size_t i = nAt + key.size();
+        }
+        if (nAt + 1 >= text.size() || !IsXmlNameChar(text[nAt + 1]))
+            continue;
+        const SStartTag tag = ReadStartTag(text, nAt + 1);
+        const bool bArray = EndsWith(tag.Name, "_array");
+        if (tag.Malformed)
+            continue;
+        if (!tag.Ended)
+        {
+            // One that starts in the overlap is read whole with the next piece.
+            if (!bArray || nAt + nPieceOverlap >= text.size())
+                continue;
+            strError = "the file holds an array (\"" + std::string(tag.Name) + "\") whose start tag is longer than " +
+                       std::to_string(nPieceOverlap) + " bytes, too long to check";
+            return false;
+        }
+        if (!tag.HasCount)
+        {
+            if (!bArray)
+                continue;
+            strError = "the file holds an array (\"" + std::string(tag.Name) +
+                       "\") without a count, which the scene library cannot read";
+            return false;
+        }
+        size_t i = 0;
         uint64_t nCount = 0;
-        const bool bDigits = ParseCount(text, i, nCount);
-        // The start of the element, looked for within one tag's length.
-        const size_t nFrom = nAt > kTagReach ? nAt - kTagReach : 0;
-        const std::string_view before = text.substr(nFrom, nAt - nFrom);
-        const size_t nTag = before.rfind('<');
-        const bool bArray = nTag != std::string_view::npos &&
-                            before.substr(nTag).find("_array") != std::string_view::npos;
+        const bool bDigits = ParseCount(tag.Count, i, nCount);
         // The library reads an array's count that starts with no digit as
         // no values at all.
         if (bArray && !bDigits)
@@ -240,7 +357,7 @@ bool CheckColladaCounts(std::string_view text, const SImportLimits& limits, std:
             strError = "the file holds an array whose count is not a number, which the scene library cannot read";
             return false;
         }
-        if (!bDigits || i >= text.size() || text[i] != '"')
+        if (!bDigits)
             continue;
         if (bArray && nCount == 0)
         {
@@ -403,7 +520,7 @@ bool CheckContent(std::string_view head, uint64_t nSize, const std::string& strE
     if (strExtension == "dae" || strExtension == "zae" || head.find("<COLLADA") != std::string_view::npos)
         return ScanPieces(nSize, readRange,
                           [&](std::string_view piece) {
-                              return CheckColladaCounts(piece, limits, strError) &&
+                              return CheckColladaCounts(piece, kPieceOverlap, limits, strError) &&
                                      CheckColladaIndexLists(piece, strError) &&
                                      CheckColladaOffsets(piece, strError);
                           });

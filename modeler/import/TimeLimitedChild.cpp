@@ -187,6 +187,7 @@ SChildAnswer RunTimeLimitedChild(const std::vector<std::string>& arguments, cons
     if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
     {
         answer.Error = DescribeEnd(nStatus);
+        answer.Signal = WIFSIGNALED(nStatus) ? WTERMSIG(nStatus) : 0;
         return answer;
     }
     answer.Outcome = SChildAnswer::EOutcome::Answered;

@@ -17,6 +17,8 @@ struct SChildAnswer
     EOutcome Outcome = EOutcome::Failed;
     std::string Bytes;
     std::string Error;
+    // The signal that ended a Failed child (a crash), 0 when none did.
+    int Signal = 0;
 };
 
 struct SChildLimits

@@ -85,8 +85,11 @@ TEST_F(ExportRunTests, AFileThatDoesNotLoadIsLeftOutAndTheOthersFollowInOrder)
             const SExportRun sRun = RunExportOn(vWords);
             EXPECT_FALSE(sRun.m_bResult);
             const std::string strOutput = WithoutTimeLine(sRun.m_strOutput);
-            const std::string strExpectedEnd = "<error> Failed to load intermediate file [" + strSecond + "]\n" +
-                                               WrittenLine("a.vrt") + WrittenLine("c.vrt");
+            const char* const pReason = eBreak == MISSING     ? "it cannot be opened (No such file or directory)"
+                                        : eBreak == MALFORMED ? "it is not well-formed XML (Start-end tags mismatch at byte 24)"
+                                                              : "its content is damaged";
+            const std::string strExpectedEnd = "<error> Failed to load intermediate file [" + strSecond + "]: " +
+                                               pReason + "\n" + WrittenLine("a.vrt") + WrittenLine("c.vrt");
             ASSERT_GE(strOutput.size(), strExpectedEnd.size()) << strOutput;
             EXPECT_EQ(strOutput.substr(strOutput.size() - strExpectedEnd.size()), strExpectedEnd);
             // Only the reader's own line for the damaged file comes before it.

@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -274,8 +275,50 @@ TEST_F(ExporterProgramTest, AFileThatDoesNotLoadMakesTheExitCodeOne)
     const SRun run = Run({"-parallel", "a.xml", "missing.xml", "b.xml"});
     EXPECT_EQ(run.m_nExitCode, 1);
     EXPECT_EQ(ExportRunTest::WithoutTimeLine(run.m_strOutput),
-              std::string(c_strWriting) + "<error> Failed to load intermediate file [missing.xml]\n" +
+              std::string(c_strWriting) +
+                  "<error> Failed to load intermediate file [missing.xml]: it cannot be opened (No such file or "
+                  "directory)\n" +
                   "VRT File: [ a.vrt ] written successfully \nVRT File: [ b.vrt ] written successfully \n");
+}
+
+TEST_F(ExporterProgramTest, AnInputThatIsNoRawTreeIsNamedWithTheReason)
+{
+    // A run-time file of its own making, and a model file's compressed start.
+    ASSERT_EQ(Run({"a.xml"}).m_nExitCode, 0);
+    const std::string strTree = ExportRunTest::SmallRawTreeXml();
+    ASSERT_TRUE(WriteTextFile(AppFile("cut.xml"), strTree.substr(0, strTree.size() / 2)));
+    ASSERT_TRUE(WriteTextFile(AppFile("empty.xml"), ""));
+    ASSERT_TRUE(WriteTextFile(AppFile("random.xml"), std::string("\x93\x07q\xfe\0\x11=<\x80z", 10)));
+    ASSERT_TRUE(WriteTextFile(AppFile("tree.vpm"), std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03\xed\x5d", 12)));
+    ASSERT_TRUE(WriteTextFile(AppFile("plain.vpm"), "<?xml version=\"1.0\"?>\n<Verdaxion><Window/></Verdaxion>\n"));
+    ASSERT_TRUE(QDir(m_appFolder.path()).mkdir(QStringLiteral("folder.xml")));
+    struct Case
+    {
+        const char* m_pInput;
+        const char* m_pReason; // the start of it
+    };
+    const Case aCases[] = {
+        {"missing.xml", "it cannot be opened (No such file or directory)\n"},
+        {"empty.xml", "it is empty\n"},
+        {"folder.xml", "it is a folder, not a file\n"},
+        {"cut.xml", "it is not well-formed XML ("},
+        {"random.xml", "it is not well-formed XML ("},
+        {"tree.vpm", "it is not well-formed XML ("},
+        {"plain.vpm", "its root element is \"Verdaxion\", not \"VerdaxionRaw\"\n"},
+        {"a.vrt", "it is not well-formed XML ("},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pInput);
+        const SRun run = Run({c.m_pInput});
+        EXPECT_EQ(run.m_nExitCode, 1);
+        const std::string strLine = std::string("<error> Failed to load intermediate file [") + c.m_pInput + "]: ";
+        const std::string strOutput = ExportRunTest::WithoutTimeLine(run.m_strOutput);
+        EXPECT_EQ(strOutput.rfind(std::string(c_strWriting) + strLine + c.m_pReason, 0), 0u) << strOutput;
+        // One line, which ends the output.
+        EXPECT_EQ(strOutput.find('\n', std::strlen(c_strWriting) + strLine.size()), strOutput.size() - 1) << strOutput;
+        EXPECT_EQ(run.m_strErrors, "");
+    }
 }
 
 TEST_F(ExporterProgramTest, BadNumbersAndIndicesFailTheirTreeAndTheRun)
@@ -309,7 +352,8 @@ TEST_F(ExporterProgramTest, BadNumbersAndIndicesFailTheirTreeAndTheRun)
         const SRun run = Run({"a.xml", "bad.xml"});
         EXPECT_EQ(run.m_nExitCode, 1);
         EXPECT_EQ(ExportRunTest::WithoutTimeLine(run.m_strOutput),
-                  std::string(c_strWriting) + c.m_strLine + "<error> Failed to load intermediate file [bad.xml]\n" +
+                  std::string(c_strWriting) + c.m_strLine +
+                      "<error> Failed to load intermediate file [bad.xml]: its content is damaged\n" +
                       "VRT File: [ a.vrt ] written successfully \n");
         EXPECT_TRUE(QFile::exists(QString::fromStdString(AppFile("a.vrt"))));
         EXPECT_FALSE(QFile::exists(QString::fromStdString(AppFile("bad.vrt"))));

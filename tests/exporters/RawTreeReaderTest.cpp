@@ -234,10 +234,7 @@ TEST_F(RawTreeReaderTest, VertexComponentsKeepTheirDefaultsWhereTextRunsShort)
 {
     const std::string strComponents = "<AnchorX>1 2 3 </AnchorX><BoneID>4 </BoneID>"
                                       "<AmbientOcclusion>0.5 </AmbientOcclusion>"
-                                      "<BranchBlendTexCoordW>0.25 0.75 </BranchBlendTexCoordW>"
-                                      // Text enough for three vertices' 33 numbers.
-                                      "<NormalZ>0.0000000000000000000000000000 0.0000000000000000000000000000 "
-                                      "0.0000000000000000000000000000 </NormalZ>";
+                                      "<BranchBlendTexCoordW>0.25 0.75 </BranchBlendTexCoordW>";
     ASSERT_TRUE(LoadBody(kMaterials + "<Lods Count=\"1\"><Lod><Geometries>"
                          "<Geometry Type=\"Mesh\" MaterialID=\"5\"><Vertices Count=\"0\">" + strComponents +
                          "</Vertices></Geometry>"
@@ -270,7 +267,6 @@ TEST_F(RawTreeReaderTest, BonesAndSpines)
                          "<Spines Count=\"1\">"
                          "<Spine ID=\"4\" ParentID=\"3\" Generator=\"g\" Node=\"s\" MaterialID=\"8\">"
                          "<Vertices Count=\"2\"><PositionX>1 2 </PositionX><OutZ>5 </OutZ><Radius>0.5 0.25 </Radius>"
-                         "<UpX>0.000000000000 0.000000000000 </UpX>"
                          "</Vertices></Spine></Spines>"
                          "</Lod></Lods>"));
     const SRawLod& lod = m_tree.m_aLods.at(0);
@@ -342,67 +338,97 @@ TEST_F(RawTreeReaderTest, CountsBeyondTheFileFailTheLoad)
     }
 }
 
-TEST_F(RawTreeReaderTest, ListCountsBeyondTheirTextFailTheLoad)
+TEST_F(RawTreeReaderTest, ShortListsKeepDefaultsAndCountsTogetherStayWithinTheFile)
 {
-    // The comment gives the file room for every count; the lists' text does
-    // not hold that many numbers, so no list is sized by the claim.
+    const std::string strBranch = "<Geometry Type=\"Branch\" MaterialID=\"5\">";
+    auto Lod = [](const std::string& strContent) { return "<Lods Count=\"1\"><Lod>" + strContent + "</Lod></Lods>"; };
+    auto Branches = [&](const std::string& strGeometry, int nTimes) {
+        std::string strGeometries;
+        for (int i = 0; i < nTimes; ++i)
+            strGeometries += strBranch + strGeometry + "</Geometry>";
+        return Lod("<Geometries>" + strGeometries + "</Geometries>");
+    };
+    // Room for 20,000 entries, which two lists of 9,000 fit and three do not.
     const std::string strRoom = "<!--" + std::string(20000, ' ') + "-->";
-    const std::string strGeometry = "<Lods Count=\"1\"><Lod><Geometries><Geometry Type=\"Branch\" MaterialID=\"5\">";
-    const std::string strLodEnd = "</Geometry></Geometries></Lod></Lods>";
     struct Case
     {
         const char* m_strName;
         std::string m_strBody;
+        bool m_bLoaded;
+        size_t m_nVertices;       // of the branches together
+        size_t m_nIndices;        // of the first branch
+        size_t m_nSpineVertices;
+        size_t m_nCutoutVertices;
+        float m_fFirstAnchorX;
     };
     const Case aCases[] = {
-        {"vertices", strGeometry + "<Vertices Count=\"10000\"><AnchorX>1 2 3 </AnchorX></Vertices>" + strLodEnd},
-        {"indices", strGeometry + "<Indices Count=\"10000\">0 1 2 </Indices>" + strLodEnd},
-        {"quad indices", strGeometry + "<QuadIndices Count=\"10000\">0 1 2 3 </QuadIndices>" + strLodEnd},
-        {"spine vertices", "<Lods Count=\"1\"><Lod><Spines><Spine><Vertices Count=\"10000\"><PositionX>1 2 "
-                           "</PositionX></Vertices></Spine></Spines></Lod></Lods>"},
-        {"cutout vertices", "<Billboards><Cutout><Vertices Count=\"10000\"><InterpolateX>0 1 </InterpolateX>"
-                            "</Vertices></Cutout></Billboards>"},
-        {"cutout indices", "<Billboards><Cutout><Indices Count=\"10000\">0 1 2 </Indices></Cutout></Billboards>"},
+        {"a triangle of anchors only",
+         Branches("<Vertices Count=\"3\"><AnchorX>2 1 0 </AnchorX><AnchorY>0 0 1 </AnchorY><AnchorZ>0 0 0 </AnchorZ>"
+                  "</Vertices><Indices Count=\"3\">0 1 2 </Indices>", 1),
+         true, 3, 3, 0, 0, 2.0f},
+        {"vertices without components", Branches("<Vertices Count=\"3\"/><Indices Count=\"3\">0 1 2</Indices>", 1),
+         true, 3, 3, 0, 0, 0.0f},
+        {"indices short of their count",
+         Branches("<Vertices Count=\"3\"><AnchorX>1</AnchorX></Vertices><Indices Count=\"6\">2 1 0</Indices>", 1),
+         true, 3, 6, 0, 0, 1.0f},
+        {"spine vertices short of their count",
+         Lod("<Spines><Spine><Vertices Count=\"3\"><PositionX>1</PositionX></Vertices></Spine></Spines>"),
+         true, 0, 0, 3, 0, 0.0f},
+        {"cutout vertices short of their count",
+         "<Billboards><Cutout><Vertices Count=\"4\"><InterpolateX>0 1</InterpolateX></Vertices>"
+         "<Indices Count=\"3\">0 1 2</Indices></Cutout></Billboards>",
+         true, 0, 0, 0, 4, 0.0f},
+        {"huge counts within the file together", strRoom + Branches("<Vertices Count=\"9000\"/>", 2),
+         true, 18000, 0, 0, 0, 0.0f},
+        {"huge counts past the file together", strRoom + Branches("<Vertices Count=\"9000\"/>", 3),
+         false, 0, 0, 0, 0, 0.0f},
     };
     for (const Case& c : aCases)
     {
         SCOPED_TRACE(c.m_strName);
-        EXPECT_FALSE(LoadBody(strRoom + kMaterials + c.m_strBody));
-        ExpectDefaults(m_tree);
-        EXPECT_EQ(m_strConsole.rfind("<error> Raw tree file [" + m_folder.Path("tree.xml") + "] is damaged: ", 0), 0u)
-            << m_strConsole;
-        EXPECT_NE(m_strConsole.find("declares 10000 entries"), std::string::npos) << m_strConsole;
-    }
-}
-
-TEST_F(RawTreeReaderTest, RecordListsSizedByOneFieldsTextFailTheLoad)
-{
-    // One field holds a number per claimed record, so the text is as long as
-    // the count; the records take 172 (vertex), 60 (spine vertex) or 8
-    // (cutout vertex) bytes each, far more than that text can pay for.
-    std::string strNumbers;
-    for (int i = 0; i < 2000; ++i)
-        strNumbers += "0 ";
-    const std::string strGeometry = "<Lods Count=\"1\"><Lod><Geometries><Geometry Type=\"Branch\" MaterialID=\"5\">";
-    const std::string strLodEnd = "</Geometry></Geometries></Lod></Lods>";
-    struct Case
-    {
-        const char* m_strName;
-        std::string m_strBody;
-    };
-    const Case aCases[] = {
-        {"vertices", strGeometry + "<Vertices Count=\"2000\"><AnchorX>" + strNumbers + "</AnchorX></Vertices>" + strLodEnd},
-        {"spine vertices", "<Lods Count=\"1\"><Lod><Spines><Spine><Vertices Count=\"2000\"><PositionX>" + strNumbers +
-                               "</PositionX></Vertices></Spine></Spines></Lod></Lods>"},
-        {"cutout vertices", "<Billboards><Cutout><Vertices Count=\"4000\"><InterpolateX>" + strNumbers +
-                                "</InterpolateX></Vertices></Cutout></Billboards>"},
-    };
-    for (const Case& c : aCases)
-    {
-        SCOPED_TRACE(c.m_strName);
-        EXPECT_FALSE(LoadBody(kMaterials + c.m_strBody));
-        ExpectDefaults(m_tree);
-        EXPECT_NE(m_strConsole.find(" declares "), std::string::npos) << m_strConsole;
+        EXPECT_EQ(LoadBody(kMaterials + c.m_strBody), c.m_bLoaded) << m_strConsole;
+        if (!c.m_bLoaded)
+        {
+            ExpectDefaults(m_tree);
+            EXPECT_NE(m_strConsole.find("\"Vertices\" declares 9000 entries, more than the file has room for"),
+                      std::string::npos)
+                << m_strConsole;
+            continue;
+        }
+        EXPECT_EQ(m_strConsole, "");
+        const SRawLod lod = m_tree.m_aLods.empty() ? SRawLod() : m_tree.m_aLods[0];
+        size_t nVertices = 0;
+        for (const SGeometry& branch : lod.m_vBranches)
+            nVertices += branch.m_vVertices.size();
+        EXPECT_EQ(nVertices, c.m_nVertices);
+        EXPECT_EQ(lod.m_vBranches.empty() ? 0u : lod.m_vBranches[0].m_vIndices.size(), c.m_nIndices);
+        EXPECT_EQ(lod.m_vSpines.empty() ? 0u : lod.m_vSpines[0].m_vVertices.size(), c.m_nSpineVertices);
+        EXPECT_EQ(m_tree.m_sBillboards.m_vCutoutVertices.size(), c.m_nCutoutVertices);
+        // Whatever the text leaves out keeps its default.
+        if (c.m_nVertices > 0)
+        {
+            EXPECT_EQ(lod.m_vBranches[0].m_vVertices[0].m_afAnchor[0], c.m_fFirstAnchorX);
+            const SRawVertex& last = lod.m_vBranches[0].m_vVertices.back();
+            EXPECT_EQ(last.m_afAnchor[0], 0.0f);
+            EXPECT_EQ(last.m_nBoneID, -1);
+            EXPECT_EQ(last.m_fAmbientOcclusion, 1.0f);
+            EXPECT_EQ(last.m_afBranchBlendTexCoord[2], 1.0f);
+        }
+        if (c.m_nIndices > 3)
+        {
+            EXPECT_EQ(lod.m_vBranches[0].m_vIndices[0], 2u);
+            EXPECT_EQ(lod.m_vBranches[0].m_vIndices.back(), 0u);
+        }
+        if (c.m_nSpineVertices > 0)
+        {
+            EXPECT_EQ(lod.m_vSpines[0].m_vVertices[0].m_afPosition[0], 1.0f);
+            EXPECT_EQ(lod.m_vSpines[0].m_vVertices.back().m_afPosition[0], 0.0f);
+        }
+        if (c.m_nCutoutVertices > 0)
+        {
+            EXPECT_EQ(m_tree.m_sBillboards.m_vCutoutVertices[1].m_fX, 1.0f);
+            EXPECT_EQ(m_tree.m_sBillboards.m_vCutoutVertices.back().m_fX, 0.0f);
+        }
     }
 }
 
@@ -413,11 +439,8 @@ TEST_F(RawTreeReaderTest, BadNumbersFailTheLoadNamingElementAndText)
     const std::string strIndices = "</Vertices><Indices Count=\"3\">";
     const std::string strEnd = "</Indices></Geometry></Geometries></Lod></Lods>";
     const std::string strAnchors = "<AnchorX>0 1 2 </AnchorX>";
-    // Text enough for three vertices' 33 numbers, so the list's count is paid for.
-    const std::string strRoom = "<AmbientOcclusion>" + std::string(40, '0') + " " + std::string(40, '0') + " " +
-                                std::string(40, '0') + " </AmbientOcclusion>";
     auto Mesh = [&](const std::string& strComponents, const char* strIndexText = "0 1 2 ") {
-        return strGeometry + strComponents + strRoom + strIndices + strIndexText + strEnd;
+        return strGeometry + strComponents + strIndices + strIndexText + strEnd;
     };
     struct Case
     {
@@ -450,7 +473,6 @@ TEST_F(RawTreeReaderTest, BadNumbersFailTheLoadNamingElementAndText)
         {"bone radius", kMaterials + "<Lods><Lod><Bones><Bone Radius=\"nan\"/></Bones></Lod></Lods>",
          "attribute \"Radius\" of \"Bones/Bone\" is \"nan\", not a number"},
         {"spine list", kMaterials + "<Lods><Lod><Spines><Spine><Vertices Count=\"2\"><Radius>1 1e40 </Radius>"
-                                    "<UpX>0.00000000000000 0.00000000000000</UpX>"
                                     "</Vertices></Spine></Spines></Lod></Lods>",
          "\"Vertices/Radius\" entry 1 is \"1e40\", out of range"},
         {"wind curve", "<Wind><Oscillation><Global>0 0.5 nan</Global></Oscillation></Wind>",
@@ -460,7 +482,7 @@ TEST_F(RawTreeReaderTest, BadNumbersFailTheLoadNamingElementAndText)
         {"billboard corner", "<Billboards><Vertical><Billboard><TexcoordU>0 1 -1e39 0</TexcoordU></Billboard>"
                              "</Vertical></Billboards>",
          "\"Billboard/TexcoordU\" entry 2 is \"-1e39\", out of range"},
-        {"cutout index", "<Billboards><Cutout><Vertices Count=\"1\"><InterpolateX>0</InterpolateX><InterpolateY>0</InterpolateY></Vertices>"
+        {"cutout index", "<Billboards><Cutout><Vertices Count=\"1\"><InterpolateX>0</InterpolateX></Vertices>"
                          "<Indices Count=\"3\">0 0 -0x1</Indices></Cutout></Billboards>",
          "\"Cutout/Indices\" entry 2 is \"-0x1\", not a number"},
         {"count", "<Materials Count=\"two\"/>",
@@ -482,9 +504,7 @@ TEST_F(RawTreeReaderTest, NumbersAtTheEdgesOfTheirRangeStillRead)
     ASSERT_TRUE(LoadBody("<Bounds><Min X=\"-3.4e38\" Y=\"0e99\" Z=\"1e-50\"/><Max X=\" 2.5E+1 \"/></Bounds>"
                          "<Materials><Material ID=\"-2147483648\" Diffuse=\"4294967295\" Ambient=\"-1\"/></Materials>"
                          "<Lods Count=\"1\"><Lod><Geometries><Geometry Type=\"Mesh\" MaterialID=\"-2147483648\">"
-                         "<Vertices Count=\"2\"><AnchorX>\n+.5\t-0 </AnchorX><BoneID>2147483647 -5</BoneID>"
-                         "<AmbientOcclusion>0.000000000000000000000000000000000 "
-                         "0.000000000000000000000000000000000</AmbientOcclusion></Vertices>"
+                         "<Vertices Count=\"2\"><AnchorX>\n+.5\t-0 </AnchorX><BoneID>2147483647 -5</BoneID></Vertices>"
                          "</Geometry></Geometries></Lod></Lods>"));
     EXPECT_EQ(m_strConsole, "");
     EXPECT_EQ(m_tree.m_afBoundsMin[0], -3.4e38f);
@@ -616,7 +636,6 @@ TEST_F(RawTreeReaderTest, NumbersReadWithAPointUnderADecimalCommaLocale)
     ASSERT_TRUE(LoadBody(kMaterials + "<Lods Near=\"1.5\" Far=\"2.25\" Count=\"1\"><Lod><Geometries>"
                          "<Geometry Type=\"Cap\" MaterialID=\"5\"><Vertices Count=\"2\">"
                          "<OffsetY>0.5 -1.75e-1 </OffsetY>"
-                         "<AnchorX>0.0000000000000000000000000000 0.0000000000000000000000000000 </AnchorX>"
                          "</Vertices></Geometry></Geometries></Lod></Lods>"));
     locale.Restore();
     EXPECT_EQ(m_tree.m_fNear, 1.5f);

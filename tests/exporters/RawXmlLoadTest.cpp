@@ -5,9 +5,11 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -39,77 +41,45 @@ TEST(RawXmlLoadTest, ReservationsStayWithinWhatTheFileHasRoomFor)
     }
 }
 
-TEST(RawXmlLoadTest, ListCountsBeyondTheListTextAreRefused)
+TEST(RawXmlLoadTest, ListCountsTogetherStayWithinTheFile)
 {
     struct Case
     {
-        const char* m_strXml;
-        bool m_bAccepted;
-        int m_nCount;
+        const char* m_strName;
+        int64_t m_nFileBytes;
+        std::vector<const char*> m_vLists;
+        // The count each list reads as; -1 where the load stops.
+        std::vector<int> m_vCounts;
     };
-    // Every number takes at least one character of text, wherever the list's
-    // fields put it; the file itself (a megabyte here) has room for them all.
+    // A list holds its count whatever its text gives; only the file's size
+    // bounds the counts, and it bounds all lists of the load together.
     const Case aCases[] = {
-        {"<Indices Count=\"3\">0 1 2</Indices>", true, 3},
-        {"<Indices Count=\"3\">---</Indices>", true, 3},
-        {"<Indices Count=\"3\"><![CDATA[0 1]]></Indices>", true, 3},
-        {"<Indices Count=\"6\">0 1 2</Indices>", false, 0},
-        {"<Indices Count=\"0\"/>", true, 0},
-        {"<Indices/>", true, 0},
-        {"<Vertices Count=\"4\"><X>1 2</X><Y>3</Y></Vertices>", true, 4},
-        {"<Vertices Count=\"4\"><X>1</X><Y><Z>2 3</Z></Y></Vertices>", true, 4},
-        {"<Vertices Count=\"5\"><X>1</X><Y><Z>2 3</Z></Y></Vertices>", false, 0},
-        {"<Vertices Count=\"100000\"/>", false, 0},
-        {"<Vertices Count=\"2000000000\"><X>1</X></Vertices>", false, 0},
+        {"short text", 1000, {"<Indices Count=\"6\">0 1 2</Indices>"}, {6}},
+        {"no text", 1000, {"<Vertices Count=\"3\"/>"}, {3}},
+        {"one field of many", 1000, {"<Vertices Count=\"3\"><AnchorX>0 0 0</AnchorX></Vertices>"}, {3}},
+        {"no count", 1000, {"<Indices>0 1 2</Indices>", "<Indices Count=\"-4\"/>"}, {0, 0}},
+        {"the whole file", 1000, {"<Vertices Count=\"600\"/>", "<Indices Count=\"400\"/>"}, {600, 400}},
+        {"past the file together", 1000,
+         {"<Vertices Count=\"600\"/>", "<Indices Count=\"401\"/>"}, {600, -1}},
+        {"past the file alone", 1000, {"<Vertices Count=\"2000000000\"><X>1</X></Vertices>"}, {-1}},
     };
     for (const Case& c : aCases)
     {
-        SCOPED_TRACE(c.m_strXml);
-        pugi::xml_document document;
-        ASSERT_TRUE(document.load_string(c.m_strXml));
-        CRawXmlLoad load(1'000'000);
-        int nCount = -1;
-        EXPECT_EQ(load.ReadListCount(document.document_element(), nCount), c.m_bAccepted);
-        EXPECT_EQ(nCount, c.m_nCount);
-        EXPECT_EQ(load.Failed(), !c.m_bAccepted);
-        if (!c.m_bAccepted)
+        SCOPED_TRACE(c.m_strName);
+        CRawXmlLoad load(c.m_nFileBytes);
+        for (size_t nList = 0; nList < c.m_vLists.size(); ++nList)
         {
-            EXPECT_NE(load.Fault().find(" declares "), std::string::npos) << load.Fault();
+            pugi::xml_document document;
+            ASSERT_TRUE(document.load_string(c.m_vLists[nList]));
+            int nCount = -1;
+            const bool bRead = load.ReadListCount(document.document_element(), nCount);
+            EXPECT_EQ(bRead, c.m_vCounts[nList] >= 0) << c.m_vLists[nList];
+            EXPECT_EQ(nCount, std::max(c.m_vCounts[nList], 0)) << c.m_vLists[nList];
         }
-    }
-}
-TEST(RawXmlLoadTest, RecordListsNeedTextForEveryFieldOfEveryRecord)
-{
-    struct Case
-    {
-        const char* m_strXml;
-        int m_nNumbersPerEntry;
-        bool m_bAccepted;
-    };
-    // One character of text per number of each record: a list of records
-    // with many fields cannot be sized by the text of one field.
-    const Case aCases[] = {
-        {"<Vertices Count=\"2\"><X>1 2</X><Y>3 4</Y></Vertices>", 2, true},
-        {"<Vertices Count=\"2\"><X>1 2</X><Y>3</Y></Vertices>", 2, true},
-        {"<Vertices Count=\"3\"><X>1 2 3</X></Vertices>", 2, false},
-        {"<Vertices Count=\"4\"><X>1 2</X><Y>3</Y></Vertices>", 2, false},
-        {"<Vertices Count=\"3\"><X>0 0 0</X></Vertices>", 33, false},
-        {"<Vertices Count=\"0\"/>", 33, true},
-        {"<Vertices Count=\"400000\"><X>1</X></Vertices>", 33, false},
-    };
-    for (const Case& c : aCases)
-    {
-        SCOPED_TRACE(c.m_strXml);
-        pugi::xml_document document;
-        ASSERT_TRUE(document.load_string(c.m_strXml));
-        CRawXmlLoad load(1'000'000);
-        int nCount = -1;
-        EXPECT_EQ(load.ReadListCount(document.document_element(), nCount, c.m_nNumbersPerEntry), c.m_bAccepted);
-        EXPECT_EQ(load.Failed(), !c.m_bAccepted);
-        if (!c.m_bAccepted)
+        EXPECT_EQ(load.Failed(), c.m_vCounts.back() < 0);
+        if (load.Failed())
         {
-            EXPECT_EQ(nCount, 0);
-            EXPECT_NE(load.Fault().find(" declares "), std::string::npos) << load.Fault();
+            EXPECT_NE(load.Fault().find(" entries, more than the file has room for"), std::string::npos) << load.Fault();
         }
     }
 }

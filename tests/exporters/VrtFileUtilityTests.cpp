@@ -188,18 +188,18 @@ TEST(VrtFileUtility, SecondOpenFailsAndTheFollowingCloseWillNotWork)
     ASSERT_TRUE(cFile.Open(strPath.c_str( )));
     cFile.PutInt(1u);
 
-    testing::internal::CaptureStderr( );
+    testing::internal::CaptureStdout( );
     EXPECT_FALSE(cFile.Open(strPath.c_str( )));
     EXPECT_FALSE(cFile.Close( ));
-    const std::string strErrors = testing::internal::GetCapturedStderr( );
-    EXPECT_NE(std::string::npos, strErrors.find("CVrtFileUtility::Open() called twice without CVrtFileUtility::Close() between them\n"));
-    EXPECT_NE(std::string::npos, strErrors.find("CVrtFileUtility::Close() will not work if CVrtFileUtility::Open() failed\n"));
+    const std::string strErrors = testing::internal::GetCapturedStdout( );
+    EXPECT_EQ(strErrors, "<error> Could not start the VRT file [" + strPath + "]: the previous one was not finished\n"
+                         "<error> Could not write a VRT file: none was started\n");
     EXPECT_FALSE(std::filesystem::exists(strPath));
     EXPECT_EQ(0u, cFile.BufferSize( ));
 
-    testing::internal::CaptureStderr( );
+    testing::internal::CaptureStdout( );
     EXPECT_FALSE(cFile.Open(""));
-    testing::internal::GetCapturedStderr( );
+    EXPECT_EQ(testing::internal::GetCapturedStdout( ), "<error> Could not start the VRT file []: it has no name\n");
 }
 
 TEST(VrtFileUtility, CloseReplacesTheTargetThroughATemporaryFile)
@@ -223,9 +223,9 @@ TEST(VrtFileUtility, EmptyBufferWritesAnEmptyFileAndFails)
     const std::string strPath = cDir.File("empty.vrt");
     CVrtFileUtility cFile;
     ASSERT_TRUE(cFile.Open(strPath.c_str( )));
-    testing::internal::CaptureStderr( );
+    testing::internal::CaptureStdout( );
     EXPECT_FALSE(cFile.Close( ));
-    EXPECT_EQ("Warning: VRT file is empty\n", testing::internal::GetCapturedStderr( ));
+    EXPECT_EQ("<error> The VRT file [" + strPath + "] was written empty\n", testing::internal::GetCapturedStdout( ));
     ASSERT_TRUE(std::filesystem::exists(strPath));
     EXPECT_EQ(0u, std::filesystem::file_size(strPath));
 }
@@ -243,9 +243,9 @@ TEST(VrtFileUtility, FailedWritesKeepTheOldFile)
         ASSERT_TRUE(cFile.Open(strPath.c_str( )));
         cFile.PutInt(1u);
         cFile.PutInt(2u);
-        testing::internal::CaptureStderr( );
+        testing::internal::CaptureStdout( );
         EXPECT_FALSE(cFile.Close( ));
-        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr( ).find("refused to write"));
+        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout( ).find("<error> Could not write the VRT file [" + strPath + "]: its 8 bytes reach the limit of 8 bytes"));
         EXPECT_EQ(0u, cFile.BufferSize( ));
     }
     EXPECT_EQ("old", ReadText(strPath));
@@ -258,9 +258,9 @@ TEST(VrtFileUtility, FailedWritesKeepTheOldFile)
         CVrtFileUtility cFile;
         ASSERT_TRUE(cFile.Open(strFolder.c_str( )));
         cFile.PutInt(1u);
-        testing::internal::CaptureStderr( );
+        testing::internal::CaptureStdout( );
         EXPECT_FALSE(cFile.Close( ));
-        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr( ).find("could not replace"));
+        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout( ).find("]: the file there could not be replaced ("));
     }
     EXPECT_TRUE(std::filesystem::is_directory(strFolder));
     EXPECT_FALSE(std::filesystem::exists(strFolder + ".tmp"));
@@ -271,9 +271,9 @@ TEST(VrtFileUtility, FailedWritesKeepTheOldFile)
         CVrtFileUtility cFile;
         ASSERT_TRUE(cFile.Open(strMissing.c_str( )));
         cFile.PutInt(1u);
-        testing::internal::CaptureStderr( );
+        testing::internal::CaptureStdout( );
         EXPECT_FALSE(cFile.Close( ));
-        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr( ).find("CVrtFileUtility::Close() could not write to [" + strMissing + "]: "));
+        EXPECT_EQ(testing::internal::GetCapturedStdout( ), "<error> Could not write the VRT file [" + strMissing + "]: No such file or directory\n");
     }
 }
 
@@ -355,9 +355,9 @@ TEST(VrtFileUtility, StreamedFileThatIsNotFinishedKeepsTheOldFile)
         cFile.SetSizeLimit(3 * CVrtFileUtility::c_uiStreamBlock);
         ASSERT_TRUE(cFile.Open(strPath.c_str()));
         PutTableAndRecords(cFile, true);
-        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
         EXPECT_FALSE(cFile.Close());
-        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("refused to write"));
+        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("bytes reach the limit of"));
     }
     EXPECT_EQ("old", ReadText(strPath));
     EXPECT_FALSE(std::filesystem::exists(strPath + ".tmp"));
@@ -376,10 +376,10 @@ TEST(VrtFileUtility, StreamedFileThatIsNotFinishedKeepsTheOldFile)
         CVrtFileUtility cFile;
         ASSERT_TRUE(cFile.Open(strPath.c_str()));
         PutTableAndRecords(cFile, true);
-        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
         EXPECT_FALSE(cFile.Open(strPath.c_str()));
         EXPECT_FALSE(cFile.Close());
-        testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
     }
     EXPECT_EQ("old", ReadText(strPath));
     EXPECT_FALSE(std::filesystem::exists(strPath + ".tmp"));
@@ -392,9 +392,9 @@ TEST(VrtFileUtility, StreamedFileThatIsNotFinishedKeepsTheOldFile)
         cFile.PutInt(1u);
         EXPECT_FALSE(cFile.StreamFromHere());
         EXPECT_EQ(4u, cFile.BufferSize());
-        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
         EXPECT_FALSE(cFile.Close());
         EXPECT_NE(std::string::npos,
-                  testing::internal::GetCapturedStderr().find("could not write to [" + strMissing + "]: "));
+                  testing::internal::GetCapturedStdout().find("<error> Could not write the VRT file [" + strMissing + "]: "));
     }
 }

@@ -475,9 +475,9 @@ TEST(VrtFileWriter, FailuresReturnMinusOneAndKeepTheOldFile)
     ExporterTest::SmallTree(sTree);
     EXPECT_EQ(-1, Write(sTree, "", false));
 
-    testing::internal::CaptureStderr( );
+    testing::internal::CaptureStdout( );
     EXPECT_EQ(-1, Write(sTree, cDir.File("missing/tree.vrt"), false));
-    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr( ).find("could not write to"));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout( ).find("<error> Could not write the VRT file ["));
 
     // An existing file stays as it was when the new one cannot be written.
     const std::string strPath = cDir.File("tree.vrt");

@@ -27,4 +27,15 @@ TEST(OutputNames, EachBadNameAndEachTreeNameUsedTwiceInOneAtlasIsNamed)
                          "<error>The tree name [x/y] in the atlas [B] cannot name a file of the output\n"
                          "<error>The atlas [B] holds two trees named [elm]\n");
 }
+
+TEST(OutputNames, AnAtlasFolderJoinsTheOutputFolderWithOneSeparator)
+{
+    const struct
+    {
+        const char* pOutput;
+        const char* pFolder;
+    } aCases[] = {{"/out", "/out/Atlas/"}, {"/out/", "/out/Atlas/"}, {"/", "/Atlas/"}, {"out", "out/Atlas/"}};
+    for (const auto& testCase : aCases)
+        EXPECT_EQ(AtlasOutputFolder(testCase.pOutput, "Atlas"), testCase.pFolder) << testCase.pOutput;
+}
 } // namespace

@@ -401,9 +401,21 @@ TEST_F(ModelFileLoad, RefusalsLeaveTheModelAndDocumentAsTheyWere)
     strTwoRoots.insert(nTreeNodeEnd + 7, strSecondRoot);
     std::string strNoRoot = strText;
     strNoRoot.erase(nTreeNode, strTreeNode.size());
+    // The Tree node made by the Spine generator: a node never hangs on a
+    // generator of another kind, so this file has no root.
+    auto GuidIn = [](const std::string& strElement, const char* pTag) {
+        const std::string strOpen = std::string("<") + pTag + ">";
+        const size_t nStart = strElement.find(strOpen) + strOpen.size();
+        return strElement.substr(nStart, strElement.find('<', nStart) - nStart);
+    };
+    const size_t nSpine = strText.find("<Generator Type=\"Spine\"");
+    ASSERT_NE(std::string::npos, nSpine);
+    std::string strForeignRoot = strText;
+    ASSERT_EQ(1, ReplaceAll(strForeignRoot, "<GeneratorGUID>" + GuidIn(strTreeNode, "GeneratorGUID") + "<",
+                            "<GeneratorGUID>" + GuidIn(strText.substr(nSpine), "GUID") + "<"));
 
     const std::string strInvalid = "] is not a valid Verdaxion file";
-    // A refusal of the XML reader says why on the alert's second line.
+    // A refusal of the XML reader says why on the alert's line.
     const std::string strNoElement =
         "The file cannot be read: it holds no XML element.\n";
     std::string strCompressed;
@@ -413,19 +425,21 @@ TEST_F(ModelFileLoad, RefusalsLeaveTheModelAndDocumentAsTheyWere)
     }
     const Case cases[] = {
         {"missing file", PathOf("missing.vpm"), "", "<alert>File [" + PathOf("missing.vpm") + "] cannot be found.\n"},
-        {"upper-case VRT is tried", PathOf("tree.VRT"), "no xml", "] is invalid or corrupt.\n" + strNoElement},
-        {"vrtx is tried", PathOf("tree.vrtx"), "no xml", "] is invalid or corrupt.\n" + strNoElement},
-        {"empty file", PathOf("empty.vpm"), " ", "] is invalid or corrupt.\n" + strNoElement},
+        {"upper-case VRT is tried", PathOf("tree.VRT"), "no xml", "] is invalid or corrupt. " + strNoElement},
+        {"vrtx is tried", PathOf("tree.vrtx"), "no xml", "] is invalid or corrupt. " + strNoElement},
+        {"empty file", PathOf("empty.vpm"), " ", "] is invalid or corrupt. " + strNoElement},
         {"unclosed element", PathOf("unclosed.vpm"), strText.substr(0, strText.size() / 2),
-         "] is invalid or corrupt.\nThe file cannot be read: its XML is not well formed at byte "},
+         "] is invalid or corrupt. The file cannot be read: its XML is not well formed at byte "},
         {"compressed file cut short", PathOf("cut.vpm"), strCompressed.substr(0, strCompressed.size() / 2),
-         "] is invalid or corrupt.\nThe file cannot be read: its compressed data is damaged or cut short ("},
+         "] is invalid or corrupt. The file cannot be read: its compressed data is damaged or cut short ("},
         {"no Window", PathOf("nowindow.vpm"), edited("Window>", "Panel>"), strInvalid},
         {"other root", PathOf("root.vpm"), edited("Verdaxion", "Forest"), strInvalid},
         {"no root node", PathOf("noroot.vpm"), strNoRoot, strInvalid},
         {"two root nodes", PathOf("tworoots.vpm"), strTwoRoots, strInvalid},
         {"root node of an unknown generator", PathOf("nogenerator.vpm"), edited("<GeneratorGUID>", "<GeneratorGUID>x"),
          strInvalid},
+        {"root node of a generator of another kind", PathOf("foreignroot.vpm"), strForeignRoot,
+         strInvalid + ": it needs exactly one root Tree node.\n"},
     };
     for (const Case& c : cases)
     {

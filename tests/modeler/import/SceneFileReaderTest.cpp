@@ -350,6 +350,8 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
     std::string strLargeAccessor;
     std::string strLetterInList;
     std::string strFarOffset;
+    std::string strArrayWithoutCount;
+    std::string strSingleQuotedArrayCount;
     {
         std::string strError;
         const std::vector<uint8_t> bytes = ReadTestDataFile("scenes/yup_scene.dae", strError);
@@ -361,6 +363,8 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
         ASSERT_NE(nAccessor, std::string::npos);
         strEmptyArray = std::string(strDae).replace(nArray, 9, "count=\"0\"");
         strUnreadableArrayCount = std::string(strDae).replace(nArray, 9, "count=\"\xb9\"");
+        strArrayWithoutCount = std::string(strDae).replace(nArray, 9, "");
+        strSingleQuotedArrayCount = std::string(strDae).replace(nArray, 9, "count = '90000'");
         strLargeAccessor = std::string(strDae).replace(nAccessor, 9, "count=\"353000000000\"");
         const size_t nList = strDae.find("<p>0 1 2</p>");
         ASSERT_NE(nList, std::string::npos);
@@ -394,6 +398,10 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
          "the file claims 90000000 faces, beyond the import limit of 2000 faces"},
         {"empty_array.dae", strEmptyArray, "claims no values (count=\"0\")"},
         {"unreadable_array_count.dae", strUnreadableArrayCount, "holds an array whose count is not a number"},
+        {"array_without_count.dae", strArrayWithoutCount,
+         "the file holds an array (\"float_array\") without a count, which the scene library cannot read"},
+        {"single_quoted_array_count.dae", strSingleQuotedArrayCount,
+         "the file claims 90000 values in one array, beyond the import limit of 24000 values"},
         {"index_list.dae", strLetterInList,
          "the file's index list \"<p>\" holds a character that is not part of a whole number ('$')"},
         {"offset.dae", strFarOffset, "the file claims an input offset of 2147483648, beyond the limit of 1024"},

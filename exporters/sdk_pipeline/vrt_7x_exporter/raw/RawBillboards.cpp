@@ -21,8 +21,7 @@ void ReadCutout(const pugi::xml_node& cutout, SRawBillboards& billboards, CRawXm
 {
     const pugi::xml_node vertices = cutout.child(RawTreeElement::kVertices);
     int nCount = 0;
-    // An X and a Y per vertex.
-    if (vertices && load.ReadListCount(vertices, nCount, 2) && nCount > 0)
+    if (vertices && load.ReadListCount(vertices, nCount) && nCount > 0)
     {
         billboards.m_vCutoutVertices.assign(static_cast<size_t>(nCount), SRawCutoutVertex());
         const pugi::xml_node x = vertices.child(RawTreeElement::kInterpolateX);

@@ -36,8 +36,9 @@ struct SRawTree
     // Loads the raw tree file and then its LOD geometry files. False, with
     // the record at its defaults, when the file cannot be read, is not a raw
     // tree file, or holds counts or LOD geometry it cannot hold (reported on
-    // the console). The result is also kept in m_bLoaded.
-    bool LoadRawTreeXml(const std::string& strPath);
+    // the console). The result is also kept in m_bLoaded. pReason, when
+    // given, takes why a load failed, for the caller's message.
+    bool LoadRawTreeXml(const std::string& strPath, std::string* pReason = nullptr);
     // Every field back to its default.
     void Clear();
 

@@ -9,11 +9,13 @@
 #include "raw/RawXmlValues.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -48,32 +50,64 @@ FileText AllocateFileText(size_t nBytes)
     return FileText(pBytes);
 }
 
-// Parses the whole file; false when it cannot be read or is not XML. The
-// document parses the file's bytes where they lie in text, which must outlive
-// it, so a load holds about the file's size. The bytes come through a C++
-// stream: a Qt file object would tie Qt's thread data to the export run's
-// worker threads.
-bool ParseFile(const std::string& strPath, FileText& text, pugi::xml_document& document, int64_t& nFileBytes)
+// Parses the whole file; false, with the reason, when it cannot be read or
+// is not XML. The document parses the file's bytes where they lie in text,
+// which must outlive it, so a load holds about the file's size. The bytes
+// come through a C++ stream: a Qt file object would tie Qt's thread data to
+// the export run's worker threads.
+bool ParseFile(const std::string& strPath, FileText& text, pugi::xml_document& document, int64_t& nFileBytes,
+               std::string& strReason)
 {
+    struct stat info;
+    if (stat(strPath.c_str(), &info) != 0)
+    {
+        strReason = FormatText("it cannot be opened (%s)", std::strerror(errno));
+        return false;
+    }
+    if (S_ISDIR(info.st_mode))
+    {
+        strReason = "it is a folder, not a file";
+        return false;
+    }
     std::ifstream file(strPath, std::ios::binary | std::ios::ate);
     if (!file)
+    {
+        strReason = FormatText("it cannot be opened (%s)", std::strerror(errno));
         return false;
+    }
     const std::streamoff nSize = file.tellg();
     if (nSize < 0 || !file.seekg(0))
+    {
+        strReason = "it cannot be read";
         return false;
+    }
+    if (nSize == 0)
+    {
+        strReason = "it is empty";
+        return false;
+    }
     const size_t nBytes = static_cast<size_t>(nSize);
     text = AllocateFileText(nBytes);
     if (!text || !file.read(text.get(), static_cast<std::streamsize>(nBytes)))
+    {
+        strReason = "it cannot be read";
         return false;
+    }
     nFileBytes = static_cast<int64_t>(nBytes);
-    return document.load_buffer_inplace(text.get(), nBytes).status == pugi::status_ok;
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace(text.get(), nBytes);
+    if (parsed.status != pugi::status_ok)
+    {
+        strReason = FormatText("it is not well-formed XML (%s at byte %lld)", parsed.description(),
+                               static_cast<long long>(parsed.offset));
+        return false;
+    }
+    return true;
 }
 
 void ReadGeometryVertices(const pugi::xml_node& vertices, VerdaxionExporter::SGeometry& geometry, CRawXmlLoad& load)
 {
     int nCount = 0;
-    // Every kind is written with at least the components up to BoneID.
-    if (!load.ReadListCount(vertices, nCount, static_cast<int>(kRawComponentCount)) || nCount == 0)
+    if (!load.ReadListCount(vertices, nCount) || nCount == 0)
         return;
     geometry.m_vVertices.reserve(static_cast<size_t>(nCount));
     AdviseHugePages(geometry.m_vVertices.data(), static_cast<size_t>(nCount) * sizeof(SRawVertex));
@@ -110,16 +144,21 @@ void SRawTree::Clear()
     *this = SRawTree();
 }
 
-bool SRawTree::LoadRawTreeXml(const std::string& strPath)
+bool SRawTree::LoadRawTreeXml(const std::string& strPath, std::string* pReason)
 {
     Clear();
 
     FileText text;
     pugi::xml_document document;
     int64_t nFileBytes = 0;
-    bool bResult = ParseFile(strPath, text, document, nFileBytes);
+    std::string strReason;
+    bool bResult = ParseFile(strPath, text, document, nFileBytes, strReason);
     const pugi::xml_node root = document.document_element();
-    bResult = bResult && std::strcmp(root.name(), RawTreeElement::kRoot) == 0;
+    if (bResult && std::strcmp(root.name(), RawTreeElement::kRoot) != 0)
+    {
+        strReason = FormatText("its root element is \"%.64s\", not \"%s\"", root.name(), RawTreeElement::kRoot);
+        bResult = false;
+    }
 
     if (bResult)
     {
@@ -155,7 +194,12 @@ bool SRawTree::LoadRawTreeXml(const std::string& strPath)
 
     bResult = bResult && LoadRawLodFiles(strPath) && CheckRawGeometry(*this, strPath);
     if (!bResult)
+    {
         Clear();
+        // What is damaged was reported on its own line.
+        if (pReason != nullptr)
+            *pReason = strReason.empty() ? std::string("its content is damaged") : strReason;
+    }
     m_bLoaded = bResult;
     return bResult;
 }
@@ -268,8 +312,7 @@ void ReadRawSpines(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLoad& 
         spine.m_uiMaterialIndex = RawMaterialIndex(load.m_mapMaterialIndices, spine.m_nMaterialID);
         const pugi::xml_node vertices = Child(element, RawTreeElement::kVertices);
         int nVertices = 0;
-        const int nSpineFields = static_cast<int>(sizeof(RAW_SPINE_VERTEX_ELEMENTS) / sizeof(const char*));
-        if (vertices && load.ReadListCount(vertices, nVertices, nSpineFields) && nVertices > 0)
+        if (vertices && load.ReadListCount(vertices, nVertices) && nVertices > 0)
         {
             spine.m_vVertices.resize(static_cast<size_t>(nVertices));
             float* pFirst = &spine.m_vVertices[0].m_afPosition[0];

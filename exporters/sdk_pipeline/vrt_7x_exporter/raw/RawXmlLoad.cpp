@@ -7,31 +7,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
-// Characters of character data below element, counted until nEnough.
-int64_t TextLengthUpTo(const pugi::xml_node& element, int64_t nEnough)
-{
-    int64_t nLength = 0;
-    pugi::xml_node node = element.first_child();
-    while (node && nLength < nEnough)
-    {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-            nLength += static_cast<int64_t>(strnlen(node.value(), static_cast<size_t>(nEnough - nLength)));
-        // Document order without recursion: down, else along, else up and along.
-        if (node.first_child())
-            node = node.first_child();
-        else
-        {
-            while (node != element && !node.next_sibling())
-                node = node.parent();
-            node = node == element ? pugi::xml_node() : node.next_sibling();
-        }
-    }
-    return nLength;
-}
-} // namespace
-
 uint32_t RawMaterialIndex(const RawMaterialIndexMap& mapIndices, int32_t nMaterialID)
 {
     const auto found = mapIndices.find(nMaterialID);
@@ -40,6 +15,7 @@ uint32_t RawMaterialIndex(const RawMaterialIndexMap& mapIndices, int32_t nMateri
 
 CRawXmlLoad::CRawXmlLoad(int64_t nFileBytes)
     : m_nFileBytes(nFileBytes)
+    , m_nListEntriesLeft(nFileBytes)
 {
 }
 
@@ -51,24 +27,24 @@ bool CRawXmlLoad::ReadCount(const pugi::xml_node& element, int& nCount)
         nCount = 0;
     if (nCount > m_nFileBytes)
     {
-        Fail(FormatText("\"%s\" declares %d entries", element.name(), nCount));
+        Fail(FormatText("\"%s\" declares %d entries, more than the file has room for", element.name(), nCount));
         nCount = 0;
         return false;
     }
     return true;
 }
 
-bool CRawXmlLoad::ReadListCount(const pugi::xml_node& element, int& nCount, int nNumbersPerEntry)
+bool CRawXmlLoad::ReadListCount(const pugi::xml_node& element, int& nCount)
 {
     if (!ReadCount(element, nCount))
         return false;
-    const int64_t nNumbers = static_cast<int64_t>(nCount) * std::max(nNumbersPerEntry, 1);
-    if (TextLengthUpTo(element, nNumbers) < nNumbers)
+    if (nCount > m_nListEntriesLeft)
     {
-        Fail(FormatText("\"%s\" declares %d entries", element.name(), nCount));
+        Fail(FormatText("\"%s\" declares %d entries, more than the file has room for", element.name(), nCount));
         nCount = 0;
         return false;
     }
+    m_nListEntriesLeft -= nCount;
     return true;
 }
 

@@ -28,12 +28,12 @@ public:
     // The element's "Count" (0 when absent) into nCount; false, noted, when
     // it exceeds the file's size. A negative count reads as 0.
     bool ReadCount(const pugi::xml_node& element, int& nCount);
-    // The same for a list sized by its count whose entries are records of
-    // nNumbersPerEntry numbers in the text below element (one list, or one
-    // per field): false, noted, when that text is shorter than the count
-    // times nNumbersPerEntry, as every number takes a character. A record's
-    // memory is thus bought with text for each of its fields, not for one.
-    bool ReadListCount(const pugi::xml_node& element, int& nCount, int nNumbersPerEntry = 1);
+    // The same for a list that holds its count of entries, however few
+    // values its text gives (the rest keep their defaults). Every entry of
+    // every such list takes one byte of the file's size, so all the lists of
+    // a load together stay within what the file could fill: false, noted,
+    // when this count would pass that.
+    bool ReadListCount(const pugi::xml_node& element, int& nCount);
     // What to reserve for nCount child elements named strEntry that are
     // appended as read: no more than the file has room for.
     size_t EntriesToReserve(int nCount, const char* strEntry) const;
@@ -44,5 +44,6 @@ public:
 
 private:
     int64_t     m_nFileBytes;
+    int64_t     m_nListEntriesLeft;
     std::string m_strFault;
 };

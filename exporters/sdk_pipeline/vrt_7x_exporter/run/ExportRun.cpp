@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace
@@ -39,9 +40,11 @@ bool LoadRawTree(CVrt70Exporter& exporter, size_t nIndex, const STextureCopyOpti
     SRawTree& sRawTree = exporter.m_vRawTrees[nIndex];
     Verdaxion::STreeData70& sTree = exporter.m_vTrees70[nIndex];
 
-    if (!sRawTree.LoadRawTreeXml(strFilename))
+    std::string strReason;
+    if (!sRawTree.LoadRawTreeXml(strFilename, &strReason))
     {
-        PrintConsoleLine("<error> Failed to load intermediate file [%s]\n", strFilename.c_str());
+        PrintConsoleLine("<error> Failed to load intermediate file [%s]: %s\n", strFilename.c_str(),
+                         strReason.c_str());
         return false;
     }
 

@@ -9,6 +9,7 @@
 
 #include "Core/CoreAssert.h"
 #include "Core/ErrorHandler.h"
+#include "run/ExporterConsole.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "records are appended in the machine's order, taken as little-endian");
 
@@ -59,7 +60,8 @@ bool CVrtFileUtility::Open(const char* pPath)
     m_strPath = "";
     if (!m_aBuffer.empty() || m_pTempFile || !pPath || pPath[0] == '\0')
     {
-        std::fprintf(stderr, "CVrtFileUtility::Open() called twice without CVrtFileUtility::Close() between them\n");
+        PrintConsoleLine("<error> Could not start the VRT file [%s]: %s\n", pPath != nullptr ? pPath : "",
+                         pPath == nullptr || pPath[0] == '\0' ? "it has no name" : "the previous one was not finished");
         return false;
     }
     m_strPath = pPath;
@@ -81,12 +83,11 @@ bool CVrtFileUtility::Close(void)
 {
     bool bSuccess = false;
     if (m_strPath.empty( ))
-        std::fprintf(stderr, "CVrtFileUtility::Close() will not work if CVrtFileUtility::Open() failed\n");
+        PrintConsoleLine("<error> Could not write a VRT file: none was started\n");
     else if (FileSize() >= m_uiSizeLimit)
-        std::fprintf(
-            stderr,
-            "CVrtFileUtility::Close() refused to write [%s]: %zu bytes reach the limit of %zu bytes of a VRT file\n",
-            m_strPath.c_str(), FileSize(), m_uiSizeLimit);
+        PrintConsoleLine("<error> Could not write the VRT file [%s]: its %zu bytes reach the limit of %zu bytes of a "
+                         "VRT file\n",
+                         m_strPath.c_str(), FileSize(), m_uiSizeLimit);
     else
         bSuccess = FinishFile();
     DiscardTempFile();
@@ -110,7 +111,7 @@ bool CVrtFileUtility::OpenTempFile(bool bReportFailure)
         return m_pTempFile != nullptr;
     char szError[c_uiSystemErrorTextSize];
     GetSystemErrorText(errno, szError, sizeof(szError));
-    std::fprintf(stderr, "CVrtFileUtility::Close() could not write to [%s]: %s\n", m_strPath.c_str(), szError);
+    PrintConsoleLine("<error> Could not write the VRT file [%s]: %s\n", m_strPath.c_str(), szError);
     return false;
 }
 
@@ -120,8 +121,10 @@ bool CVrtFileUtility::WriteBuffered(void)
     if (uiBytes > 0 && !m_bWriteFailed && m_uiStreamedBytes + uiBytes < m_uiSizeLimit &&
         std::fwrite(m_aBuffer.data(), uiBytes, 1, m_pTempFile) != 1)
     {
-        std::fprintf(stderr, "Failed to write complete %d-byte block to %s\n", static_cast<int>(uiBytes),
-                     m_strPath.c_str());
+        char szError[c_uiSystemErrorTextSize];
+        GetSystemErrorText(errno, szError, sizeof(szError));
+        PrintConsoleLine("<error> Could not write the VRT file [%s]: a %d-byte block was not written whole (%s)\n",
+                         m_strPath.c_str(), static_cast<int>(uiBytes), szError);
         m_bWriteFailed = true;
     }
     m_uiStreamedBytes += uiBytes;
@@ -136,14 +139,16 @@ bool CVrtFileUtility::FinishFile(void)
         return false;
     const bool bEmpty = FileSize() == 0;
     if (bEmpty)
-        std::fprintf(stderr, "Warning: VRT file is empty\n");
+        PrintConsoleLine("<error> The VRT file [%s] was written empty\n", m_strPath.c_str());
     bool bWritten = WriteBuffered();
     // Buffered bytes reach the disk only here: a failed close is a failed write.
     const int nClosed = std::fclose(m_pTempFile);
     m_pTempFile = nullptr;
     if (nClosed != 0)
     {
-        std::printf("CVrtFileUtility::Close, fclose() failed\n");
+        char szError[c_uiSystemErrorTextSize];
+        GetSystemErrorText(errno, szError, sizeof(szError));
+        PrintConsoleLine("<error> Could not write the VRT file [%s]: %s\n", m_strPath.c_str(), szError);
         bWritten = false;
     }
 
@@ -151,7 +156,8 @@ bool CVrtFileUtility::FinishFile(void)
     {
         char szError[c_uiSystemErrorTextSize];
         GetSystemErrorText(errno, szError, sizeof(szError));
-        std::fprintf(stderr, "CVrtFileUtility::Close() could not replace [%s]: %s\n", m_strPath.c_str( ), szError);
+        PrintConsoleLine("<error> Could not write the VRT file [%s]: the file there could not be replaced (%s)\n",
+                         m_strPath.c_str(), szError);
         bWritten = false;
     }
     if (!bWritten)

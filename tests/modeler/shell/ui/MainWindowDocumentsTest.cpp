@@ -229,6 +229,66 @@ TEST_F(MainWindowDocumentsTest, AFileThatIsNoModelLeavesNoWindowAndTheOthersUnto
     }
 }
 
+TEST_F(MainWindowDocumentsTest, FileOpenRefusesADamagedModelWithItsReasonInTheAlert)
+{
+    ASSERT_TRUE(WriteEmptyModel(Scratch("good.vpm")));
+    ASSERT_TRUE(m_pWindow->OpenFile(Scratch("good.vpm")));
+    CTreeDocument* pGood = m_pWindow->GetActiveTreeWindow();
+    pGood->SetModified(true);
+
+    // A plain model file of a Tree and a Spine generator whose one Tree node
+    // is made by the named one.
+    auto WriteModel = [&](const char* pName, const char* pRootGenerator) {
+        QFile file(Scratch(pName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<?xml version=\"1.0\"?>\n<Verdaxion Version=\"7\"><Window/><Generators>"
+                                  "<Generator Type=\"Tree\"><GUID>AB49WgAAAAALAAAA5X4AAA==</GUID></Generator>"
+                                  "<Generator Type=\"Spine\"><GUID>AB49WgAAAAASAAAA5X4AAA==</GUID></Generator>"
+                                  "</Generators><Nodes><Node Type=\"Tree\"><GeneratorGUID>%1</GeneratorGUID>"
+                                  "<GUID>AB49WgAAAAAaAAAA5X4AAA==</GUID></Node></Nodes></Verdaxion>\n")
+                       .arg(QLatin1String(pRootGenerator))
+                       .toUtf8());
+    };
+    WriteModel("rooted.vpm", "AB49WgAAAAALAAAA5X4AAA==");
+    WriteModel("spineroot.vpm", "AB49WgAAAAASAAAA5X4AAA==");
+    QFile cut(Scratch("cut.vpm"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write("<?xml version=\"1.0\"?>\n<Verdaxion Version=\"7\"><Window/><Gen");
+    cut.close();
+
+    struct Case
+    {
+        const char* m_pName;
+        const char* m_pReason; // after the path
+    };
+    const Case aCases[] = {
+        {"spineroot.vpm", "] is not a valid Verdaxion file: it needs exactly one root Tree node."},
+        {"cut.vpm", "] is invalid or corrupt. The file cannot be read: its XML is not well formed at byte "},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        const size_t nMessages = m_pService->m_vMessages.size();
+        Answer({Scratch(c.m_pName)});
+        m_pWindow->fileOpen();
+        ASSERT_EQ(m_pService->m_vMessages.size(), nMessages + 1);
+        EXPECT_TRUE(m_pService->m_vMessages.back().strText.startsWith("File [" + Scratch(c.m_pName) + c.m_pReason))
+            << m_pService->m_vMessages.back().strText.toStdString();
+        EXPECT_EQ(SubWindowCount(), 1);
+        EXPECT_EQ(m_pWindow->GetActiveTreeWindow(), pGood);
+        EXPECT_TRUE(pGood->IsModified());
+        EXPECT_NE(pGood->GetTreeModel().GetRootNode(), nullptr);
+        EXPECT_EQ(MainWindow::GetDocumentPath(*pGood), Scratch("good.vpm").toStdString());
+    }
+
+    // The same file with its Tree node made by the Tree generator opens.
+    Answer({Scratch("rooted.vpm")});
+    m_pWindow->fileOpen();
+    ASSERT_EQ(SubWindowCount(), 2);
+    ASSERT_NE(m_pWindow->GetActiveTreeWindow(), pGood);
+    EXPECT_NE(m_pWindow->GetActiveTreeWindow()->GetTreeModel().GetRootNode(), nullptr);
+}
+
 TEST_F(MainWindowDocumentsTest, UntitledModelsAndBackupsAskForANameFromAnEmptyStart)
 {
     // Not on the backup file: in the models' remembered folder.
