@@ -4,6 +4,7 @@
 #include "model/TreeAssetTools.h"
 
 #include "model/TreeModel.h"
+#include "model/UsedAssetIds.h"
 
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
@@ -11,18 +12,8 @@
 
 void TreeAssetTools::RemoveUnusedAssets()
 {
-    std::set<int> unused;
-    std::set<int> materials;
-    std::set<int> meshes;
-    std::set<int> displacements;
-    std::set<int> masks;
-    if (m_model.GetRootNode() != nullptr)
-        m_model.GetRootNode()->GetAssetUsage().CollectUsedAssets(unused, materials, meshes, displacements, masks);
-    for (const CForceObject* pForce : m_model.GetForces())
-        pForce->CollectUsedMaterials(materials, meshes);
-    for (const CGenerator* pGenerator : m_model.GetGenerators())
-        pGenerator->CollectUsedAssets(materials, meshes, displacements, masks);
-    m_model.GetAssets().RemoveAssetsNotUsed(materials, meshes, displacements, masks);
+    const UsedAssetIds used = CollectUsedAssetIds(m_model);
+    m_model.GetAssets().RemoveAssetsNotUsed(used.materials, used.meshes, used.displacements, used.masks);
 }
 
 void TreeAssetTools::CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) const

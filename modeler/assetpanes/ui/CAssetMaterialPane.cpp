@@ -633,6 +633,8 @@ void CAssetMaterialPane::TakeMaterial(const SMaterialAsset& material)
 {
     if (SMaterialAsset* pTarget = Current())
     {
+        // The shown material is replaced: Undo must bring it back.
+        PushUndo("export material");
         PasteMaterial(*pTarget, MakeClipboardMaterial(material), *GetAssets());
         TexturesChanged();
     }

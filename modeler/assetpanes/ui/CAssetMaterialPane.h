@@ -46,7 +46,7 @@ public:
     // The exported record becomes the clipboard.
     void SetClipboardMaterial(const SMaterialAsset& material);
     // The record's settings and layers onto the material being edited (a
-    // material export's images); nothing without one.
+    // material export's images), as one undo step; nothing without one.
     void TakeMaterial(const SMaterialAsset& material);
     const SMaterialAsset& GetClipboard() const { return m_clipboard; }
 

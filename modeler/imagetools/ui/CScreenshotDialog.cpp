@@ -266,6 +266,8 @@ void CScreenshotDialog::Prepare(const std::string& strTitle, bool bMaterialMode,
     setWindowTitle(QString::fromStdString(strTitle));
     // A material image is never a sequence.
     m_bMaterialMode = bMaterialMode && nSequenceFrames == 0;
+    if (m_bMaterialMode && m_fnMaterialNote)
+        m_pwClipboardNote2->setText(m_fnMaterialNote());
     m_pwSequenceBox->setVisible(nSequenceFrames > 0);
     // Single images and material images have no frames, so the clipboard
     // button comes back after a sequence.
@@ -493,7 +495,15 @@ void CScreenshotDialog::showEvent(QShowEvent* pEvent)
     UpdateShadow(true);
 }
 
-std::unique_ptr<ExportOptionsDialog> MakeScreenshotDialog(QWidget* pParent)
+QString CScreenshotDialog::GetMaterialNote() const
 {
-    return std::make_unique<CScreenshotDialog>(pParent);
+    return m_pwClipboardNote2->text();
+}
+
+std::unique_ptr<ExportOptionsDialog> MakeScreenshotDialog(QWidget* pParent,
+                                                          CScreenshotDialog::MaterialNoteSource fnMaterialNote)
+{
+    auto pDialog = std::make_unique<CScreenshotDialog>(pParent);
+    pDialog->SetMaterialNoteSource(std::move(fnMaterialNote));
+    return pDialog;
 }

@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QString>
 
+#include <functional>
 #include <memory>
 
 class CColorButton;
@@ -46,6 +48,12 @@ public:
     void UpdateFrameRateFromLength();
     void UpdateWindFields();
     void SetMaterialMode(bool bOn) { m_bMaterialMode = bOn; }
+    // What a material export does with its result, as the note of the
+    // material mode says it (asked each time the dialog is prepared); without
+    // a source the note keeps its built-in text.
+    using MaterialNoteSource = std::function<QString()>;
+    void SetMaterialNoteSource(MaterialNoteSource fnSource) { m_fnMaterialNote = std::move(fnSource); }
+    QString GetMaterialNote() const;
     bool IsMaterialMode() const { return m_bMaterialMode; }
     bool IsToClipboard() const { return m_bToClipboard; }
     // The largest side the off-screen target takes (the GL limit where known);
@@ -116,11 +124,14 @@ private:
     int m_nAspectHeight = -1;
     bool m_bToClipboard = false;
     bool m_bMaterialMode = false;
+    MaterialNoteSource m_fnMaterialNote;
     int m_nLargestSide = 4096;
     // The last accepted size, which a refused one falls back to.
     double m_dGoodWidth = 16.0;
     double m_dGoodHeight = 16.0;
 };
 
-// The dialog the image exports run, one for the program's life.
-std::unique_ptr<ExportOptionsDialog> MakeScreenshotDialog(QWidget* pParent);
+// The dialog the image exports run, one for the program's life; the note
+// source as SetMaterialNoteSource takes it.
+std::unique_ptr<ExportOptionsDialog> MakeScreenshotDialog(QWidget* pParent,
+                                                          CScreenshotDialog::MaterialNoteSource fnMaterialNote = {});

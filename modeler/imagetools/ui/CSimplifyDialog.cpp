@@ -118,7 +118,10 @@ CSimplifyDialog::CSimplifyDialog(CGenerator& source, CTreeDocument& document, Si
         SlotAdd();
 }
 
-CSimplifyDialog::~CSimplifyDialog() = default;
+CSimplifyDialog::~CSimplifyDialog()
+{
+    RemoveEmptyOutputFolder();
+}
 
 // --- form ----------------------------------------------------------------------------------------
 
@@ -385,10 +388,11 @@ void CSimplifyDialog::ChooseOutputFolder()
         localtime_r(&now, &local);
         const std::string strFolder = strModelFolder + "/" + MakeSimplifiedFolderName(local);
         std::error_code error;
-        std::filesystem::create_directories(std::filesystem::u8path(strFolder), error);
+        const bool bCreated = std::filesystem::create_directories(std::filesystem::u8path(strFolder), error);
         if (!error && std::filesystem::is_directory(std::filesystem::u8path(strFolder), error))
         {
             m_strOutputFolder = strFolder;
+            m_bCreatedOutputFolder = bCreated;
             m_bReady = true;
             return;
         }
@@ -734,7 +738,18 @@ void CSimplifyDialog::SlotCancel()
     // The shots drew, and OK's rendering computed, the isolated node: the
     // statistics, bounds and wind height they left would be saved as the model's.
     m_model.GetSceneDrawing().RestoreDrawStatistics(m_drawStatisticsAtOpening, m_boundsAtOpening);
+    RemoveEmptyOutputFolder();
     done(0);
+}
+
+void CSimplifyDialog::RemoveEmptyOutputFolder()
+{
+    if (!m_bCreatedOutputFolder)
+        return;
+    std::error_code error;
+    // Removes the folder only when it is empty: shots written into it stay.
+    if (std::filesystem::remove(std::filesystem::u8path(m_strOutputFolder), error))
+        m_bCreatedOutputFolder = false;
 }
 
 void CSimplifyDialog::RestoreHiddenStates()

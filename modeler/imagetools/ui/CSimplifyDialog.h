@@ -128,6 +128,8 @@ private:
     bool RenderShots(const std::vector<QListWidgetItem*>& entries, class PassProgress& progress,
                      std::vector<RenderedShot>& rendered);
     void DeleteWrittenFolders();
+    // The Simplified folder this dialog made, when nothing was written into it.
+    void RemoveEmptyOutputFolder();
     void ApplyShots(const std::vector<RenderedShot>& rendered, const std::string& strTemplate);
     void EndOK(bool bAccept);
 
@@ -153,6 +155,7 @@ private:
     ZelBox m_boundsAtOpening;
     int m_nCurrentShot = -1;
     std::string m_strOutputFolder;
+    bool m_bCreatedOutputFolder = false;
     bool m_bReady = false;
     // A Resolution index from the settings that names no size; OK refuses it.
     int m_nUnusableResolution = -1;

@@ -3,6 +3,7 @@
 #include "shell/ui/CMainWindowImageExports.h"
 
 #include "assetpanes/ui/CAssetMaterialPane.h"
+#include "assets/CAssets.h"
 #include "assets/SMaterialAsset.h"
 #include "imagetools/ExportOptionsDialog.h"
 #include "imagetools/ui/CScreenshotDialog.h"
@@ -34,7 +35,23 @@ std::unique_ptr<ExportOptionsDialog> CMainWindowImageExports::MakeExportDialog()
 {
     if (m_fnExportDialogMaker)
         return m_fnExportDialogMaker();
-    return MakeScreenshotDialog(m_pParent);
+    return MakeScreenshotDialog(m_pParent, [this]() { return MaterialNote(); });
+}
+
+QString CMainWindowImageExports::MaterialNote() const
+{
+    CAssetMaterialPane* pPane = m_fnMaterialPane();
+    CAssets* pAssets = pPane != nullptr ? pPane->GetAssets() : nullptr;
+    const int nIndex = pPane != nullptr ? pPane->GetCurrentIndex() : -1;
+    const SMaterialAsset* pShown =
+        pAssets != nullptr && nIndex >= 0 ? pAssets->GetMaterialAt(static_cast<size_t>(nIndex)) : nullptr;
+    if (pShown == nullptr)
+        return QStringLiteral("<html><head/><body><p><span style=\" font-weight:600;\">Note:</span> No material "
+                              "is shown on the 'Materials' bar, so only the image files are written.</p></body></html>");
+    return QStringLiteral("<html><head/><body><p><span style=\" font-weight:600;\">Note:</span> The generated "
+                          "material replaces the material shown on the 'Materials' bar, '%1' (its name, settings and "
+                          "texture layers); Edit &gt; Undo brings it back.</p></body></html>")
+        .arg(QString::fromStdString(pShown->Name).toHtmlEscaped());
 }
 
 void CMainWindowImageExports::SlotScreenshot()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,9 @@ public:
     // screenshot dialog. Tests script it.
     void SetExportDialogMaker(ExportDialogMaker fnMaker) { m_fnExportDialogMaker = std::move(fnMaker); }
     std::unique_ptr<ExportOptionsDialog> MakeExportDialog();
+    // The material export's note: what happens to the material the
+    // Materials pane shows.
+    QString MaterialNote() const;
 
 public Q_SLOTS:
     void SlotScreenshot();

@@ -2,12 +2,18 @@
 #include "shell/ui/CMainWindowModelCommands.h"
 
 #include "ZelSysApp.h"
+#include "assets/CAssets.h"
 #include "document/TreeDocument.h"
+#include "model/TreeAssetTools.h"
 #include "model/TreeModel.h"
+#include "model/UsedAssetIds.h"
 #include "shell/ui/DocumentCommandTarget.h"
 #include "shell/ui/Ui_MainWindowMenus.h"
 
 #include <QAction>
+
+#include <string>
+#include <vector>
 
 CMainWindowModelCommands::CMainWindowModelCommands(ZelSysApp& app, DocumentCommandTarget& documents)
     : QObject(nullptr), m_app(app), m_documents(documents)
@@ -65,8 +71,23 @@ void CMainWindowModelCommands::SlotClearAmbientOcclusion()
 
 void CMainWindowModelCommands::SlotRemoveUnusedAssets()
 {
-    if (CTreeDocument* pWindow = m_documents.GetActiveTreeWindow())
-        pWindow->GetTreeModel().GetAssetTools().RemoveUnusedAssets();
+    CTreeDocument* pWindow = m_documents.GetActiveTreeWindow();
+    if (pWindow == nullptr)
+        return;
+    CTreeModel& model = pWindow->GetTreeModel();
+    const std::vector<std::string> removed = ListUnusedAssets(model);
+    // Nothing to remove: no undo step and no change to the document.
+    if (removed.empty())
+    {
+        ZelPrintf(&m_app, "Remove unused assets: every asset is in use; nothing was removed.\n");
+        return;
+    }
+    m_app.PushUndo(&model.GetAssets(), "remove unused assets", false);
+    model.GetAssetTools().RemoveUnusedAssets();
+    ZelPrintf(&m_app, "Remove unused assets: %zu removed (Edit > Undo brings them back):\n", removed.size());
+    for (const std::string& strLine : removed)
+        ZelPrintf(&m_app, "    %s\n", strLine.c_str());
+    m_app.UpdateMainWindowState();
 }
 
 void CMainWindowModelCommands::SlotResetLightmapScalars()

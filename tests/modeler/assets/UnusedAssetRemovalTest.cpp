@@ -1,7 +1,10 @@
 // The library's removal of the records that no id set names: which records
-// go, which colour sets follow them, what stays, and the pane refresh.
+// go, which colour sets follow them, what stays, the pane refresh, and the
+// list that names them beforehand.
 
 #include "AssetLibraryTestSupport.h"
+
+#include "assets/AssetsNotUsed.h"
 
 #include <set>
 #include <string>
@@ -94,8 +97,13 @@ TEST_F(UnusedAssetRemoval, EmptySetsLeaveOnlyTheEmitters)
 
 TEST_F(UnusedAssetRemoval, AdjacentUnusedRecordsGoAndTheRestKeepOrderAndIds)
 {
-    // Leaf and Moss lie side by side.
+    // Leaf and Moss lie side by side. The list names beforehand what goes.
+    const std::vector<std::string> expected = {"Material: Leaf",    "Material: Moss", "Color set: Leaves",
+                                               "Color set: Fronds", "Mesh: Twig",     "Displacement: Bumps",
+                                               "Mask: Terrain"};
+    EXPECT_EQ(expected, ListAssetsNotUsed(m_assets, {m_materials[0]}, {m_meshes[1]}, {}, {m_nMask}));
     m_assets.RemoveAssetsNotUsed({m_materials[0]}, {m_meshes[1]}, {}, {m_nMask});
+    EXPECT_TRUE(ListAssetsNotUsed(m_assets, {m_materials[0]}, {m_meshes[1]}, {}, {m_nMask}).empty());
     EXPECT_EQ((std::vector<std::string>{"Bark"}), Names(m_assets.GetMaterials()));
     // Leaves was named only by the removed materials.
     EXPECT_EQ((std::vector<std::string>{"Bark"}), Names(m_assets.GetColorSets()));

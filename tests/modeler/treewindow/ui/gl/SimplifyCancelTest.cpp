@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QPushButton>
 #include <QTimer>
 
@@ -162,6 +163,8 @@ TEST_F(SimplifyCancelTest, CancelAfterAStoppedRenderLeavesTheSavedModelUnchanged
         ASSERT_TRUE(bSawDialog);
         EXPECT_TRUE(bStopped);
         EXPECT_FALSE(Editor()->HasSimplifyDialog());
+        // The output folder the dialog made beside the model goes with it.
+        EXPECT_TRUE(QDir(m_folder.path()).entryList({QStringLiteral("Simplified_*")}, QDir::Dirs).isEmpty());
 
         const std::string strAtOnce = SaveAndRead();
         EXPECT_TRUE(strBefore == strAtOnce) << FirstDifference(strBefore, strAtOnce);
