@@ -448,6 +448,67 @@ TEST_F(TreeModelComputeTest, IsolationHidesEverythingButTheObjectAndItsLine)
     EXPECT_EQ(m_pLeaf->GetVisibleNodes().size(), 9u);
 }
 
+// What a fill writes into a node: its seed streams' places and its length record.
+std::string FilledState(CNode* pNode)
+{
+    std::ostringstream out;
+    for (int i = 0; i < StandInNode::kSeedCount; ++i)
+        out << pNode->GetSeed(i)->GetIndex() << " ";
+    out << pNode->GetPropertyRecord(StandInNode::kLengthProperty)->GetValue().GetFloat();
+    return out.str();
+}
+
+// A fill skipped while the compute is frozen is made up once it thaws: each
+// spine node then holds what a whole fill of it gives now. Isolation freezes
+// while it shows nodes; F11 freezes while the user edits.
+TEST_F(TreeModelComputeTest, FillsSkippedWhileFrozenAreRedoneOnThawing)
+{
+    struct Case
+    {
+        const char* pName;
+        // Makes a spine node's fill go stale while the compute is frozen.
+        void (*fnEditWhileFrozen)(CTreeModel& model, CGenerator& spine);
+    };
+    const Case cases[] = {
+        {"a node isolated after an edit made while it was hidden",
+         [](CTreeModel& model, CGenerator& spine) {
+             std::vector<CNode*> nodes = spine.GetNodes();
+             model.GetVisibility().ShowOnlyObjects({nodes[0]});
+             auto* pLength = dynamic_cast<CSplineProperty*>(spine.FindProperty("Spine:Length"));
+             ASSERT_NE(pLength, nullptr);
+             pLength->SetCurveValue(5.0f);
+             pLength->Changed();
+             spine.UpdateProperties();
+             model.GetVisibility().ShowOnlyObjects({nodes[1]});
+         }},
+        {"a seed edited while frozen by hand",
+         [](CTreeModel& model, CGenerator& spine) {
+             model.GetCompute().ToggleComputeFreeze();
+             ZelProperty* pSeed = spine.FindProperty("Random Seeds:Shape");
+             ASSERT_NE(pSeed, nullptr);
+             pSeed->SetInt(pSeed->GetInt() + 17);
+             spine.UpdateProperties();
+             model.GetCompute().ToggleComputeFreeze();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        TreeFixture tree(false);
+        ASSERT_TRUE(tree.m_model.GetCompute().Compute());
+        c.fnEditWhileFrozen(tree.m_model, *tree.m_pSpine);
+        ASSERT_FALSE(tree.m_model.GetCompute().IsComputeFrozen());
+        const std::vector<CNode*>& visible = tree.m_pSpine->GetVisibleNodes();
+        ASSERT_FALSE(visible.empty());
+        for (CNode* pNode : visible)
+        {
+            const std::string thawed = FilledState(pNode);
+            tree.m_pSpine->ApplyPropertiesToNode(pNode, false, true);
+            EXPECT_EQ(thawed, FilledState(pNode));
+        }
+    }
+}
+
 // --- level of detail -----------------------------------------------------------------------------------
 
 TEST_F(TreeModelComputeTest, NearEqualToFarIsReportedEveryFrame)
