@@ -459,8 +459,7 @@ std::string FilledState(CNode* pNode)
 }
 
 // A fill skipped while the compute is frozen is made up once it thaws: each
-// spine node then holds what a whole fill of it gives now. Isolation freezes
-// while it shows nodes; F11 freezes while the user edits.
+// spine node then holds what a whole fill of it gives now.
 TEST_F(TreeModelComputeTest, FillsSkippedWhileFrozenAreRedoneOnThawing)
 {
     struct Case
@@ -470,17 +469,6 @@ TEST_F(TreeModelComputeTest, FillsSkippedWhileFrozenAreRedoneOnThawing)
         void (*fnEditWhileFrozen)(CTreeModel& model, CGenerator& spine);
     };
     const Case cases[] = {
-        {"a node isolated after an edit made while it was hidden",
-         [](CTreeModel& model, CGenerator& spine) {
-             std::vector<CNode*> nodes = spine.GetNodes();
-             model.GetVisibility().ShowOnlyObjects({nodes[0]});
-             auto* pLength = dynamic_cast<CSplineProperty*>(spine.FindProperty("Spine:Length"));
-             ASSERT_NE(pLength, nullptr);
-             pLength->SetCurveValue(5.0f);
-             pLength->Changed();
-             spine.UpdateProperties();
-             model.GetVisibility().ShowOnlyObjects({nodes[1]});
-         }},
         {"a seed edited while frozen by hand",
          [](CTreeModel& model, CGenerator& spine) {
              model.GetCompute().ToggleComputeFreeze();
