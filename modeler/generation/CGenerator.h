@@ -101,8 +101,13 @@ public:
     void AddNode(CNode* pNode) override;
     // Seeds (changed ones unless bAll), the root's size, the property records
     // (changed seeds' ones unless bAll) and, with bForces or bAll, the force
-    // stream; then the node is marked dirty.
+    // stream; then the node is marked dirty. Skipped while the model's
+    // compute is frozen, until RedoFillsSkippedWhileFrozen.
     void ApplyPropertiesToNode(CNode* pNode, bool bForces, bool bAll) override;
+    // Once the compute thaws: the visible nodes of each generator that
+    // skipped a fill while it was frozen (a node shown, a seed edited
+    // meanwhile) are filled whole.
+    static void RedoFillsSkippedWhileFrozen(const std::vector<CGenerator*>& generators);
 
     // --- evaluation of curve properties for nodes ------------------------------------------
     // The value of a curve property for a node: along the parent curve at the
@@ -402,6 +407,8 @@ private:
     // The edited properties into one node, each from its own place in its
     // seed's stream, which is left where a full fill leaves it.
     void ApplyEditedProperties(CNode* pNode);
+    // True while the model's compute is frozen; remembers the skipped fill.
+    bool SkipFillWhileFrozen();
     // A node without a record for every property draws differently: its
     // edited seeds are filled whole.
     void ApplyEditedSeedsWhole(CNode* pNode);
@@ -520,6 +527,8 @@ private:
     // Row of the first multi-material group of the node filled last. Each
     // filling works on its own copy, so parallel fillings do not race.
     std::atomic<int> m_nChosenMaterialRow{-1};
+    // A fill was skipped while the compute was frozen; set by the workers.
+    std::atomic<bool> m_bFillSkippedWhileFrozen{false};
     int m_nOrderValue = 0;
     bool m_bViewHighlight = false;
     std::array<std::unique_ptr<CGenerationAlgorithm>, kModeCount> m_apAlgorithms;

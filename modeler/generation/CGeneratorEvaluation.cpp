@@ -371,9 +371,29 @@ inline void CGenerator::FillRecord(CNode* pNode, unsigned nIndex, FillState& sta
     }
 }
 
+bool CGenerator::SkipFillWhileFrozen()
+{
+    if (m_pModel == nullptr || !m_pModel->IsComputeFrozen())
+        return false;
+    m_bFillSkippedWhileFrozen.store(true, std::memory_order_relaxed);
+    return true;
+}
+
+void CGenerator::RedoFillsSkippedWhileFrozen(const std::vector<CGenerator*>& generators)
+{
+    for (CGenerator* pGenerator : generators)
+    {
+        if (!pGenerator->m_bFillSkippedWhileFrozen.exchange(false, std::memory_order_relaxed))
+            continue;
+        // A whole fill leaves a node as any skipped fill would have.
+        for (CNode* pNode : pGenerator->m_vVisibleNodes)
+            pGenerator->ApplyPropertiesToNode(pNode, false, true);
+    }
+}
+
 void CGenerator::ApplyPropertiesToNode(CNode* pNode, bool bForces, bool bAll)
 {
-    if (pNode == nullptr || pNode->IsHidden() || (m_pModel != nullptr && m_pModel->IsComputeFrozen()))
+    if (pNode == nullptr || pNode->IsHidden() || SkipFillWhileFrozen())
         return;
     if (!CountsMatch())
         return;
@@ -487,7 +507,7 @@ uint32_t CGenerator::StreamDraws(size_t nIndex) const
 
 void CGenerator::ApplyEditedProperties(CNode* pNode)
 {
-    if (pNode == nullptr || pNode->IsHidden() || (m_pModel != nullptr && m_pModel->IsComputeFrozen()))
+    if (pNode == nullptr || pNode->IsHidden() || SkipFillWhileFrozen())
         return;
     if (pNode->GetPropertyRecordCount() != m_vDescriptors.size())
     {

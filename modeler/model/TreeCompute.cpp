@@ -67,6 +67,8 @@ void TreeCompute::ToggleComputeFreeze()
 {
     const bool bWasFrozen = m_bComputeFrozen;
     m_bComputeFrozen = !m_bComputeFrozen;
+    if (bWasFrozen)
+        CGenerator::RedoFillsSkippedWhileFrozen(m_model.GetGenerators());
     if (bWasFrozen && m_pRootNode != nullptr)
         m_pRootNode->MarkDirty();
     m_model.GetHostServices().RequestViewUpdate();

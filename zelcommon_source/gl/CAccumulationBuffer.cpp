@@ -57,6 +57,12 @@ CAccumulationBuffer::~CAccumulationBuffer()
         glDeleteProgramsARB(1, &m_uiProgram);
 }
 
+void CAccumulationBuffer::Abandon()
+{
+    m_target.Abandon();
+    m_uiProgram = 0;
+}
+
 bool CAccumulationBuffer::Create(const CFramebuffer& surface)
 {
     if (!surface.IsValid() || glGenProgramsARB == nullptr || glBindProgramARB == nullptr)

@@ -25,6 +25,8 @@ public:
     // target or no fragment programs.
     bool Create(const CFramebuffer& surface);
     bool IsValid() const { return m_target.IsValid() && m_uiProgram != 0; }
+    // Forgets the GL objects without deleting them (CFramebuffer::Abandon).
+    void Abandon();
 
     void Clear();
     void Accumulate(const CFramebuffer& surface, float fWeight);

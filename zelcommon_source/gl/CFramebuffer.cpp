@@ -57,6 +57,15 @@ bool CFramebuffer::Create(int nWidth, int nHeight, EColorFormat eFormat, bool bD
     return true;
 }
 
+void CFramebuffer::Abandon()
+{
+    m_uiFramebuffer = 0;
+    m_uiDepthStencil = 0;
+    m_uiColorTexture = 0;
+    m_nWidth = 0;
+    m_nHeight = 0;
+}
+
 void CFramebuffer::Delete()
 {
     if (m_uiFramebuffer != 0)
@@ -65,11 +74,7 @@ void CFramebuffer::Delete()
         glDeleteRenderbuffers(1, &m_uiDepthStencil);
     if (m_uiColorTexture != 0)
         glDeleteTextures(1, &m_uiColorTexture);
-    m_uiFramebuffer = 0;
-    m_uiDepthStencil = 0;
-    m_uiColorTexture = 0;
-    m_nWidth = 0;
-    m_nHeight = 0;
+    Abandon();
 }
 
 void CFramebuffer::Bind() const

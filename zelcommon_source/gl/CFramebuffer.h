@@ -23,6 +23,9 @@ public:
     // the framebuffer is not complete.
     bool Create(int nWidth, int nHeight, EColorFormat eFormat, bool bDepthStencil);
     void Delete();
+    // Forgets the GL objects without deleting them: they go with a context
+    // that can no longer be made current.
+    void Abandon();
 
     bool IsValid() const { return m_uiFramebuffer != 0; }
     // Binds it for drawing and reading.

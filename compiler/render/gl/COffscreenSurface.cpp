@@ -31,3 +31,10 @@ void COffscreenSurface::ClearAccumulationIfMade()
     if (m_pAccumulation)
         m_pAccumulation->Clear();
 }
+
+void COffscreenSurface::Abandon()
+{
+    m_framebuffer.Abandon();
+    if (m_pAccumulation)
+        m_pAccumulation->Abandon();
+}

@@ -24,6 +24,8 @@ public:
     // Clears the accumulation buffer when it exists (a missing one holds
     // nothing yet).
     void ClearAccumulationIfMade();
+    // Forgets the GL objects without deleting them (CFramebuffer::Abandon).
+    void Abandon();
 
 private:
     CFramebuffer m_framebuffer;

@@ -27,3 +27,14 @@ COffscreenSurface* COffscreenSurfaceCache::GetTileSurface(int nSide)
         m_pTile = MakeSurface(nSide);
     return m_pTile.get();
 }
+
+void COffscreenSurfaceCache::Abandon()
+{
+    for (std::unique_ptr<COffscreenSurface>& pSlot : m_apSlots)
+    {
+        if (pSlot)
+            pSlot->Abandon();
+    }
+    if (m_pTile)
+        m_pTile->Abandon();
+}

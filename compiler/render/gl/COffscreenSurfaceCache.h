@@ -19,6 +19,9 @@ public:
     COffscreenSurface* GetSlotSurface(int nSlot);
     // The tile surface, made with nSide on first use and kept at that side.
     COffscreenSurface* GetTileSurface(int nSide);
+    // Forgets the surfaces' GL objects without deleting them, for a context
+    // that can no longer be made current (they go with it).
+    void Abandon();
 
 private:
     std::array<std::unique_ptr<COffscreenSurface>, kOffscreenSlotCount> m_apSlots;

@@ -58,8 +58,9 @@ CRenderContext::~CRenderContext()
     else
     {
         // Without a current context the GL objects cannot be deleted; they go
-        // with the context.
-        m_pSurfaces.release();
+        // with the context, the surfaces' memory goes now.
+        m_pSurfaces->Abandon();
+        m_pSurfaces.reset();
     }
     m_pContext.reset();
     m_pSurface.reset();

@@ -159,6 +159,8 @@ TEST_F(CompileAndExportProgramTest, TheExporterRunsOnItsArgumentsAndItsOutputIsR
     EXPECT_EQ(run.m_nExitCode, 1);
     EXPECT_NE(run.m_strOut.find("<error>The compile has no OpenGL context"), std::string::npos) << run.m_strOut;
     EXPECT_EQ(run.m_strOut.find("utility"), std::string::npos) << "no exporter after a failed compile";
+    // The renderer that found no context is freed with everything it made.
+    EXPECT_EQ(run.m_strError.find("LeakSanitizer"), std::string::npos) << run.m_strError;
 
     // An exporter that does not start fails the batch.
     run = Run({"-export", "Absent", strSettings});

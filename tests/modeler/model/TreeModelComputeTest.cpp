@@ -448,6 +448,55 @@ TEST_F(TreeModelComputeTest, IsolationHidesEverythingButTheObjectAndItsLine)
     EXPECT_EQ(m_pLeaf->GetVisibleNodes().size(), 9u);
 }
 
+// What a fill writes into a node: its seed streams' places and its length record.
+std::string FilledState(CNode* pNode)
+{
+    std::ostringstream out;
+    for (int i = 0; i < StandInNode::kSeedCount; ++i)
+        out << pNode->GetSeed(i)->GetIndex() << " ";
+    out << pNode->GetPropertyRecord(StandInNode::kLengthProperty)->GetValue().GetFloat();
+    return out.str();
+}
+
+// A fill skipped while the compute is frozen is made up once it thaws: each
+// spine node then holds what a whole fill of it gives now.
+TEST_F(TreeModelComputeTest, FillsSkippedWhileFrozenAreRedoneOnThawing)
+{
+    struct Case
+    {
+        const char* pName;
+        // Makes a spine node's fill go stale while the compute is frozen.
+        void (*fnEditWhileFrozen)(CTreeModel& model, CGenerator& spine);
+    };
+    const Case cases[] = {
+        {"a seed edited while frozen by hand",
+         [](CTreeModel& model, CGenerator& spine) {
+             model.GetCompute().ToggleComputeFreeze();
+             ZelProperty* pSeed = spine.FindProperty("Random Seeds:Shape");
+             ASSERT_NE(pSeed, nullptr);
+             pSeed->SetInt(pSeed->GetInt() + 17);
+             spine.UpdateProperties();
+             model.GetCompute().ToggleComputeFreeze();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        TreeFixture tree(false);
+        ASSERT_TRUE(tree.m_model.GetCompute().Compute());
+        c.fnEditWhileFrozen(tree.m_model, *tree.m_pSpine);
+        ASSERT_FALSE(tree.m_model.GetCompute().IsComputeFrozen());
+        const std::vector<CNode*>& visible = tree.m_pSpine->GetVisibleNodes();
+        ASSERT_FALSE(visible.empty());
+        for (CNode* pNode : visible)
+        {
+            const std::string thawed = FilledState(pNode);
+            tree.m_pSpine->ApplyPropertiesToNode(pNode, false, true);
+            EXPECT_EQ(thawed, FilledState(pNode));
+        }
+    }
+}
+
 // --- level of detail -----------------------------------------------------------------------------------
 
 TEST_F(TreeModelComputeTest, NearEqualToFarIsReportedEveryFrame)
