@@ -20,7 +20,6 @@
 #include "gl/ZelGlTexture.h"
 
 #include <QGuiApplication>
-#include <QOpenGLContext>
 
 namespace
 {
@@ -103,7 +102,6 @@ void MainWindow::ReleaseUnheldTextures()
     if (pWidget == nullptr || pWidget->context() == nullptr)
         return;
     pWidget->makeCurrent();
-    if (QOpenGLContext::currentContext() != nullptr)
-        ZelTextureCachePurge(false);
+    ZelTextureCachePurge(false);
     pWidget->doneCurrent();
 }
