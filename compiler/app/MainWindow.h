@@ -218,29 +218,9 @@ public:
     bool IsAnimateScrolling() const override;
     void StoreGroupStacking(bool bStacking) override;
     void DetachColorDialog(QObject* pReceiver, const char* pSlot) override;
-    // The Compiler has no tree model: no nodes, control points, assets,
-    // generators, forces or wind to answer about or act on.
-    bool IsNode(const ZelPropertyContainer*) const override { return false; }
-    bool IsControlPoint(const ZelPropertyContainer*) const override { return false; }
-    std::vector<int> GetMaterialIds() const override { return {}; }
-    std::vector<int> GetMeshIds() const override { return {}; }
-    void ImportMaterialAsset() override {}
-    void AddMeshAsset() override {}
-    void ShowAsset(int, int, bool) override {}
-    void SelectTreeGenerator() override {}
-    void SelectWindObject() override {}
-    void RunWindWizard() override {}
-    void RandomizeSeeds() override {}
-    void SelectForceByName(ZelPropertyContainer*, const QString&) override {}
-    // The Compiler's form of the bar has no simple page and no preferences
-    // entry: nothing calls these.
-    void slotPreferences(int) override {}
-    void OpenHelpPage(const QString&) override {}
-    void OpenUrl(const QString&) override {}
-    void OpenSampleTree() override {}
-    // The Compiler's settings hold no curve properties.
-    bool ForbidsCurveEditCompute(ZelProperty*) const override { return false; }
-    void OpenCurveEditor(const std::vector<ZelProperty*>&, int, const QPoint&, float, float) override {}
+    // No tree model here: no nodes, assets, forces or wind, and neither a
+    // simple page, help pages nor curve properties in the bar.
+    ModelerEditorRequests* GetModelerRequests() override { return nullptr; }
 
     // --- ISettingsBarHost ------------------------------------------------------------------------
     QStringList ChooseTreeFiles(QWidget* pParent) override;

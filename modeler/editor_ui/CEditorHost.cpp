@@ -25,3 +25,8 @@ bool CEditorHost::IsCompiler()
 {
     return s_pHost != nullptr && s_pHost->GetProgram() == EProgram::Compiler;
 }
+
+ModelerEditorRequests* CEditorHost::ModelerRequests()
+{
+    return s_pHost != nullptr ? s_pHost->GetModelerRequests() : nullptr;
+}

@@ -2,6 +2,7 @@
 
 #include "AppDataPath.h"
 #include "CEditorHost.h"
+#include "ModelerEditorRequests.h"
 #include "CFlowLayout.h"
 #include "CLineEditWithClear.h"
 #include "CScrollableToolbox.h"
@@ -95,14 +96,14 @@ const SButtonSpec kHelpButtons[] = {
 
 void OpenHelpPage(const char* pKey)
 {
-    if (CEditorHost* pHost = CEditorHost::Instance())
-        pHost->OpenHelpPage(pKey);
+    if (ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests())
+        pModeler->OpenHelpPage(pKey);
 }
 
 void OpenUrl(const QString& strUrl)
 {
-    if (CEditorHost* pHost = CEditorHost::Instance())
-        pHost->OpenUrl(strUrl);
+    if (ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests())
+        pModeler->OpenUrl(strUrl);
 }
 
 void SetExpanding(QWidget* pWidget, QSizePolicy::Policy eVertical)
@@ -406,11 +407,11 @@ void CPropertyBar::SetRevealOnClick(bool bReveal)
 
 bool CPropertyBar::HasControlPointSelected() const
 {
-    const CEditorHost* pHost = CEditorHost::Instance();
-    if (pHost == nullptr)
+    const ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests();
+    if (pModeler == nullptr)
         return false;
     for (const ZelPropertyContainer* pObject : m_vSelectedPlugins)
-        if (pObject != nullptr && pHost->IsControlPoint(pObject))
+        if (pObject != nullptr && pModeler->IsControlPoint(pObject))
             return true;
     return false;
 }
@@ -424,8 +425,8 @@ bool CPropertyBar::IsVarianceMode()
 
 void CPropertyBar::Prefs()
 {
-    if (CEditorHost* pHost = CEditorHost::Instance())
-        pHost->slotPreferences(2);
+    if (ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests())
+        pModeler->slotPreferences(2);
 }
 
 void CPropertyBar::VarianceMode(bool bOn)
@@ -491,22 +492,22 @@ void CPropertyBar::SlotEditModelProperties()
 {
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->SelectAll(false);
-    if (CEditorHost* pHost = CEditorHost::Instance(); pHost != nullptr && IsTreeWindowActive())
-        pHost->SelectTreeGenerator();
+    if (ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests(); pModeler != nullptr && IsTreeWindowActive())
+        pModeler->SelectTreeGenerator();
 }
 
 void CPropertyBar::SlotEditWindProperties()
 {
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->SelectAll(false);
-    if (CEditorHost* pHost = CEditorHost::Instance(); pHost != nullptr && IsTreeWindowActive())
-        pHost->SelectWindObject();
+    if (ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests(); pModeler != nullptr && IsTreeWindowActive())
+        pModeler->SelectWindObject();
 }
 
 void CPropertyBar::SlotWindWizard()
 {
-    if (CEditorHost* pHost = CEditorHost::Instance(); pHost != nullptr && IsTreeWindowActive())
-        pHost->RunWindWizard();
+    if (ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests(); pModeler != nullptr && IsTreeWindowActive())
+        pModeler->RunWindWizard();
 }
 
 void CPropertyBar::SlotGrowthWizard() {}
@@ -515,8 +516,8 @@ void CPropertyBar::SlotSimple9()
 {
     if (IsTreeWindowActive())
     {
-        if (CEditorHost* pHost = CEditorHost::Instance())
-            pHost->RandomizeSeeds();
+        if (ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests())
+            pModeler->RandomizeSeeds();
         return;
     }
     // Not run modally, so nothing waits on it.
@@ -530,8 +531,8 @@ void CPropertyBar::SlotSimple9()
 
 void CPropertyBar::SlotSimple2()
 {
-    if (CEditorHost* pHost = CEditorHost::Instance())
-        pHost->OpenSampleTree();
+    if (ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests())
+        pModeler->OpenSampleTree();
 }
 
 void CPropertyBar::SlotSimple1() { OpenHelpPage("gettingstarted"); }

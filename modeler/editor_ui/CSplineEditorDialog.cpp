@@ -3,6 +3,7 @@
 #include "AppDataPath.h"
 #include "CDoubleSpinBox.h"
 #include "CEditorHost.h"
+#include "ModelerEditorRequests.h"
 #include "CNoWheelComboBox.h"
 #include "CSplineProperty.h"
 #include "KeepWindowOnScreen.h"
@@ -418,8 +419,9 @@ void CSplineEditorDialog::CurveEdited(bool bWithLevel)
         return;
     // While the button is down, a model that may not recompute during curve
     // edits gets the copies with the edit after the release.
-    CEditorHost* pHost = CEditorHost::Instance();
-    if (pApp != nullptr && pApp->IsNavigationInput(0) && pHost != nullptr && pHost->ForbidsCurveEditCompute(pFirst))
+    ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests();
+    if (pApp != nullptr && pApp->IsNavigationInput(0) && pModeler != nullptr &&
+        pModeler->ForbidsCurveEditCompute(pFirst))
         return;
     const bool bParentLevel = bWithLevel && !m_bProfile;
     for (CSplineProperty* pOther : m_bound)

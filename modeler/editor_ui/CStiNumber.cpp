@@ -2,6 +2,7 @@
 
 #include "CDoubleSpinBox.h"
 #include "CEditorHost.h"
+#include "ModelerEditorRequests.h"
 #include "CNoWheelComboBox.h"
 #include "CScrollableToolbox.h"
 #include "CThumbWheel.h"
@@ -196,14 +197,14 @@ void CStiNumber::ShowOptions(bool& bNodeEdit)
             pCombo->addItem("----Import new mesh----", kImportMesh);
     }
     pCombo->setCurrentIndex(nCurrent);
-    const CEditorHost* pHost = CEditorHost::Instance();
-    bNodeEdit = pHost != nullptr && pHost->IsNode(pFirst->GetContainer()) && nCurrent != 0;
+    const ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests();
+    bNodeEdit = pModeler != nullptr && pModeler->IsNode(pFirst->GetContainer()) && nCurrent != 0;
 }
 
 void CStiNumber::ShowValues()
 {
     ZelProperty* pFirst = m_vProperties.front();
-    const CEditorHost* pHost = CEditorHost::Instance();
+    const ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests();
     const bool bCompiler = CEditorHost::IsCompiler();
     bool bNodeEdit = false;
     if (pFirst->HasOptions())
@@ -211,7 +212,7 @@ void CStiNumber::ShowValues()
     else if (CDoubleSpinBox* pSpin = SpinBox())
     {
         pSpin->setValue(pFirst->GetFloat());
-        bNodeEdit = pHost != nullptr && pHost->IsNode(pFirst->GetContainer()) && pFirst->GetFloat() != 0.0;
+        bNodeEdit = pModeler != nullptr && pModeler->IsNode(pFirst->GetContainer()) && pFirst->GetFloat() != 0.0;
         UpdateSliderFromValue(pFirst, m_pwSlider);
     }
     bool bMixed = false;
@@ -337,15 +338,15 @@ void CStiNumber::SlotThumbWheelMoved(int nValue)
 
 bool CStiNumber::ImportAsset(bool bMaterial, int& nId)
 {
-    CEditorHost* pHost = CEditorHost::Instance();
-    if (pHost == nullptr)
+    ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests();
+    if (pModeler == nullptr)
         return false;
-    const std::vector<int> before = bMaterial ? pHost->GetMaterialIds() : pHost->GetMeshIds();
+    const std::vector<int> before = bMaterial ? pModeler->GetMaterialIds() : pModeler->GetMeshIds();
     if (bMaterial)
-        pHost->ImportMaterialAsset();
+        pModeler->ImportMaterialAsset();
     else
-        pHost->AddMeshAsset();
-    const std::vector<int> after = bMaterial ? pHost->GetMaterialIds() : pHost->GetMeshIds();
+        pModeler->AddMeshAsset();
+    const std::vector<int> after = bMaterial ? pModeler->GetMaterialIds() : pModeler->GetMeshIds();
     if (after.size() <= before.size())
         return false;
     nId = after[before.size()];
@@ -398,9 +399,9 @@ void CStiNumber::NameClick()
     if (m_bUpdating || m_vProperties.empty())
         return;
     const int nId = m_vProperties.front()->GetInt();
-    CEditorHost* pHost = CEditorHost::Instance();
-    if (nId != 0 && pHost != nullptr)
-        pHost->ShowAsset(5, nId, false);
+    ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests();
+    if (nId != 0 && pModeler != nullptr)
+        pModeler->ShowAsset(5, nId, false);
 }
 
 void CStiNumber::NameDoubleClicked()

@@ -4,6 +4,7 @@
 
 #include "CDoubleSpinBox.h"
 #include "CEditorHost.h"
+#include "ModelerEditorRequests.h"
 #include "CScrollableToolbox.h"
 #include "CSplineButton.h"
 #include "CSplineProperty.h"
@@ -310,8 +311,8 @@ void CStiSpline::ShowValues()
     const QString strNode = Background(QColor(86, 96, 90));
     const QString strMixedVariance = Background(QColor(80, 110, 105));
     const QString strMixedValue = Background(QColor(210, 210, 210));
-    const CEditorHost* pHost = CEditorHost::Instance();
-    const bool bNode = pHost != nullptr && pHost->IsNode(pFirst->GetContainer());
+    const ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests();
+    const bool bNode = pModeler != nullptr && pModeler->IsNode(pFirst->GetContainer());
     const bool bVarianceMode = ToolboxMetrics().m_bVarianceMode;
     auto* pSpin = qobject_cast<CDoubleSpinBox*>(m_pwMain);
     if (pSpin != nullptr && EditsValue())
@@ -529,10 +530,10 @@ void CStiSpline::ValueVariance()
 
 void CStiSpline::OpenCurveEditor(int nMode, QWidget* pButton)
 {
-    CEditorHost* pHost = CEditorHost::Instance();
-    if (m_bUpdating || pHost == nullptr || pButton == nullptr)
+    ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests();
+    if (m_bUpdating || pModeler == nullptr || pButton == nullptr)
         return;
-    pHost->OpenCurveEditor(m_vProperties, nMode, pButton->mapToGlobal(pButton->rect().topRight()), 0.0f, 1.0f);
+    pModeler->OpenCurveEditor(m_vProperties, nMode, pButton->mapToGlobal(pButton->rect().topRight()), 0.0f, 1.0f);
 }
 
 void CStiSpline::ParentCurve()
@@ -575,8 +576,8 @@ void CStiSpline::SlotEnabledComboChanged(int nValue)
 void CStiSpline::NameClick()
 {
     CSplineProperty* pFirst = FirstCurve();
-    CEditorHost* pHost = CEditorHost::Instance();
-    if (m_bUpdating || pFirst == nullptr || pHost == nullptr)
+    ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests();
+    if (m_bUpdating || pFirst == nullptr || pModeler == nullptr)
         return;
-    pHost->SelectForceByName(pFirst->GetContainer(), m_strLabel);
+    pModeler->SelectForceByName(pFirst->GetContainer(), m_strLabel);
 }

@@ -342,15 +342,19 @@ void GenerationEditorLayout::ArrangeGenerators()
 
 void GenerationEditorLayout::UpdateDescendantFlags()
 {
-    if (m_pModel == nullptr)
-        return;
+    if (m_pModel != nullptr)
+        UpdateDescendantFlags(*m_pModel);
+}
+
+void GenerationEditorLayout::UpdateDescendantFlags(CTreeModel& model)
+{
     std::unordered_set<const CGenerator*> sources;
-    for (const CLink* pLink : m_pModel->GetLinks())
+    for (const CLink* pLink : model.GetLinks())
     {
         if (pLink != nullptr && pLink->GetSource() != nullptr)
             sources.insert(pLink->GetSource());
     }
-    for (CGenerator* pGenerator : m_pModel->GetGenerators())
+    for (CGenerator* pGenerator : model.GetGenerators())
     {
         if (pGenerator != nullptr)
             pGenerator->SetHasDescendants(sources.count(pGenerator) != 0);

@@ -50,6 +50,7 @@ public:
     void ArrangeGenerators();
     // A generator has descendants when a link starts at it.
     void UpdateDescendantFlags();
+    static void UpdateDescendantFlags(CTreeModel& model);
     // The link from parent to child (replacing a link into the child), with
     // its undo; null when the user kept the old link.
     CLink* LinkGenerators(CGenerator* pParent, CGenerator* pChild);

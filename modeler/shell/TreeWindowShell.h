@@ -17,6 +17,12 @@ public:
     // The open-file dialog starting in the folder last used with the filter;
     // empty when the user cancels.
     virtual std::string GetOpenFileName(const std::string& strCaption, const std::string& strFilter) = 0;
+    // The timeline moves by that many frames, clamped to its range (the
+    // wheel over a view that follows a camera file).
+    virtual void StepTimeline(int nFrames) = 0;
+    // The timeline reads the active model's frames again at once (a camera
+    // file came or went).
+    virtual void RefreshTimeline() = 0;
     // Runs the application's ambient occlusion computation; nothing by default.
     virtual void ComputeAmbientOcclusion() {}
     // The image exports' options dialog, asked for once per window on the

@@ -3,6 +3,7 @@
 #include "CColorButton.h"
 #include "CDoubleSpinBox.h"
 #include "CEditorHost.h"
+#include "ModelerEditorRequests.h"
 #include "CNoWheelComboBox.h"
 #include "CPropertyContainerWidget.h"
 #include "ZelFileNames.h"
@@ -1115,8 +1116,8 @@ void CAssetMaterialPane::GenerateMesh()
             if (CTreeModel* pModel = GetModel())
                 pModel->GetAssetTools().RefreshMeshLists(true, true);
             emit LibraryChanged();
-            if (CEditorHost* pHost = CEditorHost::Instance())
-                pHost->ShowAsset(AssetDropRecord::kMesh, nMesh, true);
+            if (ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests())
+                pModeler->ShowAsset(AssetDropRecord::kMesh, nMesh, true);
         }
     }
     // The window may still think a button is held after the modal loop.

@@ -149,6 +149,8 @@ void CAssetPane::SetModel(CTreeModel* pModel)
         ++m_nBinding;
     m_pModel = pModel;
     m_pAssets = pAssets;
+    if (m_pwPreview != nullptr)
+        m_pwPreview->SetAssets(pAssets);
     Refresh();
 }
 
@@ -444,6 +446,7 @@ void CAssetPane::RequestPreview()
             m_pwPreview->setObjectName(QStringLiteral("m_pwPreview"));
             m_pwPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             m_pwPreview->setEnabled(m_pwNameCombo->isEnabled());
+            m_pwPreview->SetAssets(m_pAssets);
             m_pPreviewBox->addWidget(m_pwPreview);
             PreviewMade();
         });

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 bool COpenGLPreview::s_bShowAlignmentHelp = true;
 
@@ -89,10 +90,50 @@ void COpenGLPreview::ResetOrbit()
     }
 }
 
+void COpenGLPreview::SetAssets(CAssets* pAssets)
+{
+    if (pAssets == m_pAssets)
+        return;
+    // A place in the old library means nothing in the new one.
+    m_nRecordIndex = -1;
+    m_pAssets = pAssets;
+}
+
+template <class T>
+void COpenGLPreview::HoldRecord(T* pRecord, const std::vector<T>* pList)
+{
+    m_nRecordIndex = -1;
+    m_pOwnRecord = nullptr;
+    if (pRecord == nullptr)
+        return;
+    const std::less<const T*> before;
+    if (pList != nullptr && !pList->empty() && !before(pRecord, pList->data()) &&
+        before(pRecord, pList->data() + pList->size()))
+        m_nRecordIndex = static_cast<int>(pRecord - pList->data());
+    else
+        m_pOwnRecord = pRecord;
+}
+
+void* COpenGLPreview::Record() const
+{
+    if (m_nRecordIndex < 0 || m_pAssets == nullptr)
+        return m_pOwnRecord;
+    const size_t nIndex = static_cast<size_t>(m_nRecordIndex);
+    switch (m_nKind)
+    {
+    case KindColorSet: return m_pAssets->GetColorSetAt(nIndex);
+    case KindTextureLayer: return m_pAssets->GetMaterialAt(nIndex);
+    case KindMesh: return m_pAssets->GetMeshAt(nIndex);
+    case KindDisplacement: return m_pAssets->GetDisplacementAt(nIndex);
+    case KindMask: return m_pAssets->GetMaskAt(nIndex);
+    default: return nullptr;
+    }
+}
+
 void COpenGLPreview::ShowColorSet(SColorSetAsset* pColorSet)
 {
     m_nKind = KindColorSet;
-    m_pRecord = pColorSet;
+    HoldRecord(pColorSet, m_pAssets != nullptr ? &m_pAssets->GetColorSets() : nullptr);
     ResetOrbit();
     updateGeometry();
     update();
@@ -101,7 +142,7 @@ void COpenGLPreview::ShowColorSet(SColorSetAsset* pColorSet)
 void COpenGLPreview::SetMaterialLayer(SMaterialAsset* pMaterial, int nLayer, int nChannels)
 {
     m_nKind = KindTextureLayer;
-    m_pRecord = pMaterial;
+    HoldRecord(pMaterial, m_pAssets != nullptr ? &m_pAssets->GetMaterials() : nullptr);
     m_nSlot = std::clamp(nLayer, 0, 4);
     m_nChannels = nChannels;
     ResetView();
@@ -112,7 +153,7 @@ void COpenGLPreview::SetMaterialLayer(SMaterialAsset* pMaterial, int nLayer, int
 void COpenGLPreview::SetMesh(SMeshAsset* pMesh)
 {
     m_nKind = KindMesh;
-    m_pRecord = pMesh;
+    HoldRecord(pMesh, m_pAssets != nullptr ? &m_pAssets->GetMeshes() : nullptr);
     ResetOrbit();
     m_bRebuild = true;
     updateGeometry();
@@ -122,7 +163,7 @@ void COpenGLPreview::SetMesh(SMeshAsset* pMesh)
 void COpenGLPreview::ShowDisplacement(SRoughnessAsset* pDisplacement)
 {
     m_nKind = KindDisplacement;
-    m_pRecord = pDisplacement;
+    HoldRecord(pDisplacement, m_pAssets != nullptr ? &m_pAssets->GetDisplacements() : nullptr);
     m_bRebuild = true;
     ResetView();
     updateGeometry();
@@ -132,7 +173,7 @@ void COpenGLPreview::ShowDisplacement(SRoughnessAsset* pDisplacement)
 void COpenGLPreview::ShowMask(SMaskAsset* pMask)
 {
     m_nKind = KindMask;
-    m_pRecord = pMask;
+    HoldRecord(pMask, m_pAssets != nullptr ? &m_pAssets->GetMasks() : nullptr);
     m_bRebuild = true;
     ResetView();
     updateGeometry();
@@ -154,11 +195,11 @@ void COpenGLPreview::Invalidate()
 
 bool COpenGLPreview::GetImageSize(int& nWidth, int& nHeight) const
 {
-    if (m_pRecord == nullptr)
+    if (Record() == nullptr)
         return false;
     if (m_nKind == KindTextureLayer)
     {
-        const SMaterialAsset& m = *static_cast<const SMaterialAsset*>(m_pRecord);
+        const SMaterialAsset& m = *static_cast<const SMaterialAsset*>(Record());
         if (!CAssets::IsTextureLayerLoaded(m, m_nSlot))
             return false;
         nWidth = CAssets::GetTextureLayerWidth(m, m_nSlot);
@@ -167,14 +208,14 @@ bool COpenGLPreview::GetImageSize(int& nWidth, int& nHeight) const
     }
     if (m_nKind == KindDisplacement)
     {
-        const SRoughnessAsset& d = *static_cast<const SRoughnessAsset*>(m_pRecord);
+        const SRoughnessAsset& d = *static_cast<const SRoughnessAsset*>(Record());
         nWidth = d.Width;
         nHeight = d.Height;
         return !d.Pixels.empty();
     }
     if (m_nKind == KindMask)
     {
-        const SMaskAsset& m = *static_cast<const SMaskAsset*>(m_pRecord);
+        const SMaskAsset& m = *static_cast<const SMaskAsset*>(Record());
         nWidth = m.Width;
         nHeight = m.Height;
         return !m.Pixels.empty();
@@ -202,15 +243,15 @@ int COpenGLPreview::heightForWidth(int nWidth) const
     float fRatio = 1.0f;
     int tw = 0, th = 0;
     bool bHasSize = false;
-    if (m_nKind == KindDisplacement && m_pRecord != nullptr)
+    if (m_nKind == KindDisplacement && Record() != nullptr)
     {
-        const SRoughnessAsset& d = *static_cast<const SRoughnessAsset*>(m_pRecord);
+        const SRoughnessAsset& d = *static_cast<const SRoughnessAsset*>(Record());
         tw = d.Width;
         th = d.Height;
         bHasSize = true;
     }
-    else if (m_nKind == KindMask && m_pRecord != nullptr)
-        bHasSize = static_cast<const SMaskAsset*>(m_pRecord)->Type == 2 && GetImageSize(tw, th);
+    else if (m_nKind == KindMask && Record() != nullptr)
+        bHasSize = static_cast<const SMaskAsset*>(Record())->Type == 2 && GetImageSize(tw, th);
     else if (m_nKind == KindTextureLayer)
         bHasSize = GetImageSize(tw, th);
     if (bHasSize && tw > 0)
@@ -237,7 +278,7 @@ void COpenGLPreview::paintGL()
     const int h = static_cast<int>(height() * devicePixelRatioF());
     m_nWidth = w;
     m_nHeight = h;
-    const bool bLight = (m_nKind == KindTextureLayer || m_nKind == KindDisplacement) && m_pRecord != nullptr;
+    const bool bLight = (m_nKind == KindTextureLayer || m_nKind == KindDisplacement) && Record() != nullptr;
     AssetPreviewGl::BeginPaint(w, h, bLight);
 
     switch (m_nKind)
@@ -246,16 +287,16 @@ void COpenGLPreview::paintGL()
     case KindTextureLayer: DrawTextureLayer(); break;
     case KindMesh: DrawMesh(); break;
     case KindDisplacement:
-        if (m_pRecord != nullptr)
+        if (Record() != nullptr)
         {
-            const SRoughnessAsset& d = *static_cast<const SRoughnessAsset*>(m_pRecord);
+            const SRoughnessAsset& d = *static_cast<const SRoughnessAsset*>(Record());
             DrawGreyImage(d.Pixels, d.Width, d.Height, d.FileName);
         }
         break;
     case KindMask:
-        if (m_pRecord != nullptr)
+        if (Record() != nullptr)
         {
-            const SMaskAsset& m = *static_cast<const SMaskAsset*>(m_pRecord);
+            const SMaskAsset& m = *static_cast<const SMaskAsset*>(Record());
             DrawGreyImage(m.Pixels, m.Width, m.Height, m.FileName);
         }
         break;
@@ -263,7 +304,7 @@ void COpenGLPreview::paintGL()
     }
     AssetPreviewGl::EndPaint();
 
-    const SMeshAsset* pMesh = m_nKind == KindMesh ? static_cast<const SMeshAsset*>(m_pRecord) : nullptr;
+    const SMeshAsset* pMesh = m_nKind == KindMesh ? static_cast<const SMeshAsset*>(Record()) : nullptr;
     if (pMesh != nullptr && !pMesh->HasUnwrappedUVs && m_nSlot != 0)
     {
         QPainter painter(this);
@@ -277,9 +318,9 @@ void COpenGLPreview::paintGL()
 
 void COpenGLPreview::DrawTextureLayer()
 {
-    if (m_pRecord == nullptr)
+    if (Record() == nullptr)
         return;
-    SMaterialAsset& material = *static_cast<SMaterialAsset*>(m_pRecord);
+    SMaterialAsset& material = *static_cast<SMaterialAsset*>(Record());
     // A layer whose file changed loads here, with this widget's context current.
     if (m_pAssets != nullptr && material.LayerReload[m_nSlot] && CAssets::HasTextureLayerFile(material, m_nSlot))
         m_pAssets->LoadTextureLayer(material, m_nSlot);
@@ -328,7 +369,7 @@ void COpenGLPreview::DrawGreyImage(const std::vector<float>& vPixels, int nWidth
 
 void COpenGLPreview::DrawMesh()
 {
-    const SMeshAsset* pMesh = static_cast<const SMeshAsset*>(m_pRecord);
+    const SMeshAsset* pMesh = static_cast<const SMeshAsset*>(Record());
     if (m_bRebuild)
     {
         AssetPreviewGl::DeleteList(static_cast<unsigned>(m_nSlot));
@@ -383,7 +424,7 @@ void COpenGLPreview::DrawColorSet()
 {
     const ZelVector3 vEye = AssetPreviewGl::BeginColorSetView(m_view, m_nWidth, m_nHeight);
     // The sphere is shaded by the tree model's preview programs.
-    if (m_pRecord == nullptr || m_pModel == nullptr || !AssetPreviewGl::HasVertexAttributes())
+    if (Record() == nullptr || m_pModel == nullptr || !AssetPreviewGl::HasVertexAttributes())
         return;
     SMeshAsset& sphere = ColorSetSphere();
     SMeshLod& lod = sphere.Lods[0];
@@ -398,7 +439,7 @@ void COpenGLPreview::DrawColorSet()
         sphere.Orient = SMeshAsset().Orient;
         m_pModel->GetAssets().LoadMeshLod(sphere, -1);
     }
-    m_pModel->GetBatches().DrawGeometryPreview(*static_cast<SColorSetAsset*>(m_pRecord), vEye);
+    m_pModel->GetBatches().DrawGeometryPreview(*static_cast<SColorSetAsset*>(Record()), vEye);
     AssetPreviewGl::DrawSphereAttributes(lod);
     m_pModel->GetBatches().UnbindShaderIfUsed();
 }

@@ -49,9 +49,14 @@ public:
     // The layer fills the view (cropped on one axis), now and at every paint.
     void FillTexture();
     void SetDimmed(bool bDimmed) { m_bDimmed = bDimmed; }
-    // The library that loads a material layer marked for reloading when it is
-    // drawn; without one such a layer shows what it has.
-    void SetAssets(CAssets* pAssets) { m_pAssets = pAssets; }
+    // The library the shown records belong to, set before them: a record of
+    // it is held by its place in the library's list, which may grow and move
+    // its records. It also loads a material layer marked for reloading when
+    // drawn; without one such a layer shows what it has, and a record (a
+    // dialog's own) is held as given.
+    void SetAssets(CAssets* pAssets);
+    // The shown record; null without one or once it left the library.
+    void* Record() const;
     // The model whose preview shading draws the colour-set sphere (the active
     // tree window's); without one a colour set shows only the background.
     void SetTreeModel(CTreeModel* pModel) { m_pModel = pModel; }
@@ -96,7 +101,11 @@ private:
     void RedrawNow();
 
     int m_nKind = KindTextureLayer;
-    void* m_pRecord = nullptr;
+    template <class T>
+    void HoldRecord(T* pRecord, const std::vector<T>* pList);
+
+    int m_nRecordIndex = -1;
+    void* m_pOwnRecord = nullptr;
     bool m_bRebuild = true;
     int m_nSlot = 0;        // kind 1: layer; kind 2: display list; kinds 3, 4: texture
     int m_nChannels = 0;

@@ -4,6 +4,7 @@
 #include "generation_editor/ui/CGenerationEditor.h"
 
 #include "CEditorHost.h"
+#include "ModelerEditorRequests.h"
 #include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
@@ -152,8 +153,8 @@ void CGenerationEditor::SlotSimplify()
         box.setWindowModality(Qt::ApplicationModal);
         if (RunMessage(box) == QMessageBox::Help)
         {
-            if (CEditorHost* pHost = CEditorHost::Instance())
-                pHost->OpenHelpPage("Modeling.simplify");
+            if (ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests())
+                pModeler->OpenHelpPage("Modeling.simplify");
         }
         return;
     }

@@ -20,6 +20,12 @@ public:
     virtual void UpdateMainWindowState() = 0;
     // True while the active model's backup is being written.
     virtual bool IsAutoSaving() const = 0;
+    // The generation editor lays the active model out again, as a freshly
+    // shown model is laid out; nothing without the editor.
+    virtual void RebuildGenerationEditor() = 0;
+    // The timeline dock reads the active model's record at once; nothing
+    // without the dock.
+    virtual void RefreshTimeline() = 0;
 
 protected:
     ~AppServicesWindow() = default;

@@ -360,6 +360,25 @@ void CMainWindowAppServices::UpdateMainWindowState()
     m_parts.pHost->UpdateMainWindowState();
 }
 
+void CMainWindowAppServices::UpdateGenerationEditor(int nValue)
+{
+    (void)nValue;
+    if (!m_bBatchMode)
+        m_parts.pHost->RebuildGenerationEditor();
+}
+
+void CMainWindowAppServices::RefreshTimeline()
+{
+    if (!m_bBatchMode)
+        m_parts.pHost->RefreshTimeline();
+}
+
+void CMainWindowAppServices::NotifyNodeEdited(float fValue)
+{
+    (void)fValue;
+    RequestTreeWindowRefresh();
+}
+
 bool CMainWindowAppServices::IsKeyDown(int nCharacter)
 {
     const int nKey = (nCharacter >= 'a' && nCharacter <= 'z') ? nCharacter - 'a' + 'A' : nCharacter;

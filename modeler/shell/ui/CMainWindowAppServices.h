@@ -119,6 +119,8 @@ public:
     // Seconds since construction, at single precision.
     double GetTimeSeconds() override;
     ZelProperty* CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool bPersistent) override;
+    // Empty: the Modeler keeps no scene cameras (a camera file drives a view of its own).
+    void GetSceneCameras(std::vector<Zel3dCamera*>& cameras) override { cameras.clear(); }
 
     // --- requests (served by the idle pass) ---------------------------------------------------------
     void RequestRecompute() override;
@@ -134,6 +136,11 @@ public:
     void OpenPropertyGroup(const char* pName) override { SetPropertyFilter(pName); }
     void StartDegradationRecovery() override;
     void UpdateMainWindowState() override;
+    // At once, not in the idle pass: the caller reads the new layout.
+    void UpdateGenerationEditor(int nValue) override;
+    void RefreshTimeline() override;
+    // The tree window's toolbar shows the node edits in the next pass.
+    void NotifyNodeEdited(float fValue) override;
 
     // --- selection and undo (CMainWindowAppServicesInteractive.cpp) -----------------------------------
     void SelectAll(bool bSelect) override;

@@ -112,8 +112,7 @@ bool CMainWindowIdleHost::AdvanceTimeline()
 
 void CMainWindowIdleHost::RefreshTimeline()
 {
-    if (CTimelineDockWidget* pTimeline = m_window.GetTimelineWidget())
-        pTimeline->Refresh();
+    m_window.RefreshTimeline();
 }
 
 bool CMainWindowIdleHost::UpdateViewport(bool bRepaintNow)

@@ -320,7 +320,8 @@ void CMainWindowSaving::AmbientOcclusionOnSave()
     if (!m_sPreferences.m_bAoOnSave)
         return;
     CTreeDocument* pDocument = m_documents.ActiveDocument();
-    if (pDocument == nullptr)
+    // A bake still valid for the geometry is not redone (nor recorded again).
+    if (pDocument == nullptr || pDocument->GetTreeModel().GetBakeTools().IsAmbientOcclusionCurrent())
         return;
     // The bake draws the tree in the view's context.
     m_app.MakeCurrent();

@@ -22,6 +22,16 @@ std::string CMainWindowTreeWindowShell::GetOpenFileName(const std::string& strCa
         .toStdString();
 }
 
+void CMainWindowTreeWindowShell::StepTimeline(int nFrames)
+{
+    m_window.StepTimeline(nFrames);
+}
+
+void CMainWindowTreeWindowShell::RefreshTimeline()
+{
+    m_window.RefreshTimeline();
+}
+
 void CMainWindowTreeWindowShell::ComputeAmbientOcclusion()
 {
     m_window.GetDialogs().SlotComputeAmbientOcclusion();

@@ -14,6 +14,8 @@ public:
 
     void ResetPropertyBar() override;
     std::string GetOpenFileName(const std::string& strCaption, const std::string& strFilter) override;
+    void StepTimeline(int nFrames) override;
+    void RefreshTimeline() override;
     void ComputeAmbientOcclusion() override;
     std::string GetSaveFileName(const std::string& strCaption, const std::string& strFilter,
                                 const std::string& strStart) override;

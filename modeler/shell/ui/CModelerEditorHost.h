@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CEditorHost.h"
+#include "ModelerEditorRequests.h"
 
 class CMainWindowHelp;
 class CMiniColorDialog;
@@ -15,7 +16,7 @@ struct SAppPreferences;
 // window's model (node and control-point rows, asset lists, the group
 // clipboard, the force-name link of curve rows), the help pages and the
 // window's commands.
-class CModelerEditorHost : public CEditorHost
+class CModelerEditorHost : public CEditorHost, public ModelerEditorRequests
 {
 public:
     struct SParts
@@ -42,6 +43,10 @@ public:
     // The group clipboard onto the selection of the active model.
     bool PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly) override;
     bool IsAnimateScrolling() const override;
+    void StoreGroupStacking(bool bStacking) override;
+    ModelerEditorRequests* GetModelerRequests() override { return this; }
+
+    // --- ModelerEditorRequests ---
     // While the active model degrades during a drag, curve edits do not
     // recompute.
     bool ForbidsCurveEditCompute(ZelProperty* pProperty) const override;
@@ -67,7 +72,6 @@ public:
     // New seeds for every generator, after the node-edit loss question.
     void RandomizeSeeds() override;
     bool IsControlPoint(const ZelPropertyContainer* pObject) const override;
-    void StoreGroupStacking(bool bStacking) override;
     void SelectForceByName(ZelPropertyContainer* pObject, const QString& strLabel) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "CDoubleSpinBox.h"
 #include "CEditorHost.h"
+#include "ModelerEditorRequests.h"
 #include "CProgressDialog.h"
 #include "CSplineButton.h"
 #include "CSplineProperty.h"
@@ -405,15 +406,15 @@ void CTimelineDockWidget::EndScroll()
 void CTimelineDockWidget::OpenCurve(bool bGrowth, QWidget* pButton)
 {
     CTreeModel* pModel = ActiveModel();
-    CEditorHost* pHost = CEditorHost::Instance();
-    if (m_bUpdating || pModel == nullptr || pHost == nullptr)
+    ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests();
+    if (m_bUpdating || pModel == nullptr || pModeler == nullptr)
         return;
     const TreeCompute::TimelineData data = pModel->GetCompute().GetTimelineState();
     CSplineProperty* pCurve = bGrowth ? data.m_pGrowthCurve : data.m_pSeasonCurve;
     if (pCurve == nullptr)
         return;
     const float fEnd = static_cast<float>(bGrowth ? data.m_uiEndFrame : m_frames.GetEnd());
-    pHost->OpenCurveEditor({pCurve}, 2, pButton->mapToGlobal(pButton->rect().topRight()), 0.0f, fEnd);
+    pModeler->OpenCurveEditor({pCurve}, 2, pButton->mapToGlobal(pButton->rect().topRight()), 0.0f, fEnd);
 }
 
 void CTimelineDockWidget::SlotGrowthCurve()

@@ -373,10 +373,7 @@ void MainWindow::BuildLayout()
     m_pAssetPanes->BuildPanes();
     // A reloaded file is read again by every open model that uses it.
     connect(m_pAssetPanes->GetAssetMaterialPane(), &CAssetMaterialPane::ReloadTextureRequested, this,
-            [this](const QString& strFile) {
-                for (const auto& pWindow : m_vTreeWindows)
-                    pWindow->GetTreeModel().GetAssets().ReloadTexture(strFile.toStdString());
-            });
+            &MainWindow::ReloadTexture);
     QDockWidget* pColorSetPane = m_pAssetPanes->GetColorSetPane();
     addDockWidget(Qt::RightDockWidgetArea, pColorSetPane);
     splitDockWidget(pColorSetPane, dockGenerationEditor, Qt::Vertical);

@@ -250,6 +250,8 @@ public:
     void PrintToConsole(const char* pText) override;
     void UpdateMainWindowState() override;
     bool IsAutoSaving() const override;
+    void RebuildGenerationEditor() override;
+    void RefreshTimeline() override;
 
 protected:
     // Asks for every modified document; a Cancel keeps the window open.
@@ -331,9 +333,15 @@ public:
     // Set while the simplify tool's dialog runs; the views skip painting then.
     bool IsSimplifyRunning() const { return m_bSimplifyRunning; }
 
+    // Every open model reads the texture file again at its next draw.
+    void ReloadTexture(const QString& strFile);
+
 private:
     // Builds the dock's editor and hands it the active tree window.
     void BuildGenerationEditorDock();
+    // The texture cache lets go of the GL textures nobody holds, in the
+    // generation editor's context, which every view shares.
+    void ReleaseUnheldTextures();
     bool m_bSimplifyRunning = false;
     std::unique_ptr<GenerationEditorTreeWindow> m_pEditorTreeWindow;
 

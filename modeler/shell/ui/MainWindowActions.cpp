@@ -148,6 +148,9 @@ void MainWindow::ApplyUndoStep(bool bRedo)
     m_pApp->RequestViewUpdate();
     m_pApp->RefreshPropertyBar(true, false);
     UpdateMainWindowState();
+    // The step may have deleted the generator under the pointer.
+    if (CGenerationEditor* pEditor = generationEditorDock != nullptr ? generationEditorDock->GetEditor() : nullptr)
+        pEditor->GetLayout().SetHoveredGenerator(nullptr);
 }
 
 void MainWindow::Cascade()

@@ -24,3 +24,9 @@ void MainWindow::StepTimeline(int nStep)
     if (m_pTimelineWidget != nullptr)
         m_pTimelineWidget->StepBy(nStep);
 }
+
+void MainWindow::RefreshTimeline()
+{
+    if (m_pTimelineWidget != nullptr)
+        m_pTimelineWidget->Refresh();
+}

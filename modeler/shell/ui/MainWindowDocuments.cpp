@@ -3,6 +3,8 @@
 // Compiler run after a save.
 #include "shell/ui/MainWindow.h"
 
+#include "generation_editor/GenerationEditorLayout.h"
+
 #include "shell/ui/CMainWindowAppServices.h"
 #include "shell/ui/CMainWindowAssetPanes.h"
 
@@ -245,6 +247,8 @@ bool MainWindow::OpenFile(const QString& strPath)
         CreateViewportWindow(pWindow);
         m_pLastOpenedTreeWindow = pWindow;
         SetCurrentFile(strPath);
+        // The stored flags may be stale: the links decide.
+        GenerationEditorLayout::UpdateDescendantFlags(pWindow->GetTreeModel());
         m_pApp->RequestRedraw();
         QSettings store;
         CFolderMemory(store).Remember(QLatin1String(kModelFilter), strPath);
@@ -338,6 +342,9 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
             CBackupFile::RemoveFor(PathOf(*pWindow));
         CloseCurrentSubWindow();
     }
+    // The closed models' textures leave GL memory; what the docks still hold
+    // goes with their contexts.
+    ReleaseUnheldTextures();
     m_pPropertyBarWidget->SetSelection({}, true);
     pEvent->accept();
 }

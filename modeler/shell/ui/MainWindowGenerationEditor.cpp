@@ -14,6 +14,10 @@
 #include "imagetools/ui/CSimplifyShotView.h"
 #include "imagetools/ui/SimplifyTool.h"
 #include "shell/HostedTreeWindow.h"
+#include "view/ui/CDisplaySystemGroupWidget.h"
+#include "view/ui/CDisplaySystemWidget.h"
+
+#include "gl/ZelGlTexture.h"
 
 #include <QGuiApplication>
 
@@ -70,4 +74,34 @@ void MainWindow::BuildGenerationEditorDock()
     };
     pEditor->SetSimplifier(SimplifyTool::MakeFactory([this]() { return GetActiveTreeWindow(); }, fnShotView),
                            [this](bool bRunning) { m_bSimplifyRunning = bRunning; });
+}
+
+void MainWindow::RebuildGenerationEditor()
+{
+    CGenerationEditor* pEditor = generationEditorDock != nullptr ? generationEditorDock->GetEditor() : nullptr;
+    if (pEditor == nullptr || pEditor->GetModel() == nullptr)
+        return;
+    // The generator under the pointer may be gone (undo); the next move finds it again.
+    pEditor->GetLayout().SetHoveredGenerator(nullptr);
+    pEditor->UpdateLayout();
+}
+
+void MainWindow::ReloadTexture(const QString& strFile)
+{
+    for (const auto& pWindow : m_vTreeWindows)
+        pWindow->GetTreeModel().GetAssets().ReloadTexture(strFile.toStdString());
+    // Else the next load finds the old texture in the cache and never reads the file.
+    ReleaseUnheldTextures();
+}
+
+void MainWindow::ReleaseUnheldTextures()
+{
+    CDisplaySystemGroupWidget* pGroup =
+        generationEditorDock != nullptr ? generationEditorDock->GetGroupWidget() : nullptr;
+    CDisplaySystemWidget* pWidget = pGroup != nullptr ? pGroup->GetGLWidget() : nullptr;
+    if (pWidget == nullptr || pWidget->context() == nullptr)
+        return;
+    pWidget->makeCurrent();
+    ZelTextureCachePurge(false);
+    pWidget->doneCurrent();
 }

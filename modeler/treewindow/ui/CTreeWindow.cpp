@@ -283,9 +283,8 @@ void CTreeWindow::RemoveDisplayObjects(const std::vector<ZelSandboxIcon*>& objec
 void CTreeWindow::StepTimelineFrames(int nFrames)
 {
     // The timeline dock moves the frames; the window only passes the request on.
-    (void)nFrames;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RefreshTimeline();
+    if (m_pShell != nullptr)
+        m_pShell->StepTimeline(nFrames);
 }
 
 void CTreeWindow::ReportError(const char* pText)

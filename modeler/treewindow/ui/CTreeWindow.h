@@ -225,7 +225,7 @@ private:
     CTreeWindowHud m_hud{m_cTreeModel, m_cDisplaySystem, m_pointer};
     CTreeWindowShell* m_pShell = nullptr;
     CTreeWindowShots m_shots{*this, m_cDisplaySystem, m_shadows, *this, m_pShell, *this};
-    CTreeWindowCameras m_cameras{m_cDisplaySystem, *this, *this};
+    CTreeWindowCameras m_cameras{m_cDisplaySystem, *this, *this, m_pShell};
     CTreeWindowPropertyUpdate m_propertyUpdate{*this, m_cDisplaySystem, *this, m_shadows, m_cameras, *this};
     uint32_t m_uiViewWidth = 1;
     uint32_t m_uiViewHeight = 1;

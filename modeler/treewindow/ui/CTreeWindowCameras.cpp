@@ -1,6 +1,7 @@
 #include "treewindow/ui/CTreeWindowCameras.h"
 
 #include "import/CFbxScenePreview.h"
+#include "shell/TreeWindowShell.h"
 #include "treewindow/TreeWindowProperties.h"
 #include "treewindow/TreeWindowSettings.h"
 #include "view/ProjectionChoice.h"
@@ -10,11 +11,10 @@
 #include "Zel3dCamera.h"
 #include "ZelProperty.h"
 #include "ZelSandboxIcon.h"
-#include "ZelSysApp.h"
 
 CTreeWindowCameras::CTreeWindowCameras(C3dDisplaySystem& display, const TreeWindowSettings& settings,
-                                       ZelSandboxIcon& holder)
-    : m_display(display), m_settings(settings), m_holder(holder)
+                                       ZelSandboxIcon& holder, CTreeWindowShell* pShell)
+    : m_display(display), m_settings(settings), m_holder(holder), m_pShell(pShell)
 {
 }
 
@@ -95,6 +95,6 @@ void CTreeWindowCameras::LoadCameraFbxFile(const std::string& strPath)
             }
         }
     }
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RefreshTimeline();
+    if (m_pShell != nullptr)
+        m_pShell->RefreshTimeline();
 }

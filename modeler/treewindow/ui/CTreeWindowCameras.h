@@ -7,6 +7,7 @@
 #include <vector>
 
 class C3dDisplaySystem;
+class CTreeWindowShell;
 class TreeWindowSettings;
 class ZelBase;
 class ZelSandboxIcon;
@@ -19,7 +20,9 @@ class CTreeWindowCameras
 public:
     // holder: holds the viewports' scene cameras (their deletion is reported
     // to it) and reports a camera file that cannot be read.
-    CTreeWindowCameras(C3dDisplaySystem& display, const TreeWindowSettings& settings, ZelSandboxIcon& holder);
+    // pShell (may be null) hears when the camera file comes or goes.
+    CTreeWindowCameras(C3dDisplaySystem& display, const TreeWindowSettings& settings, ZelSandboxIcon& holder,
+                       CTreeWindowShell* pShell);
     ~CTreeWindowCameras();
     CTreeWindowCameras(const CTreeWindowCameras&) = delete;
     CTreeWindowCameras& operator=(const CTreeWindowCameras&) = delete;
@@ -42,6 +45,7 @@ private:
     C3dDisplaySystem& m_display;
     const TreeWindowSettings& m_settings;
     ZelSandboxIcon& m_holder;
+    CTreeWindowShell* m_pShell;
     std::vector<ZelBase*> m_vHeldCameras;
     CDemoCamera m_cDemoCamera;
     FbxPreviewHolder m_pFbxCameraScene;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CEditorHost.h"
+#include "ModelerEditorRequests.h"
 
 #include <QColor>
 #include <QMetaObject>
@@ -16,7 +17,7 @@
 
 // A test host for the shared editor widgets: installed while it lives,
 // records what the widgets ask of the program and answers from fields.
-class RecordingEditorHost : public CEditorHost
+class RecordingEditorHost : public CEditorHost, public ModelerEditorRequests
 {
 public:
     struct ColorDialogOpening
@@ -37,6 +38,11 @@ public:
     ~RecordingEditorHost() override { Install(nullptr); }
 
     EProgram GetProgram() const override { return m_eProgram; }
+    // As the programs do: the Compiler has none of the Modeler's requests.
+    ModelerEditorRequests* GetModelerRequests() override
+    {
+        return m_eProgram == EProgram::Modeler ? this : nullptr;
+    }
     void OpenColorDialog(const QString& strTitle, const QColor& cColor, QObject* pReceiver, const char* pSlot,
                          const QPoint&) override
     {

@@ -135,7 +135,8 @@ TEST_P(MainWindowSeamsTest, AShownWindowIsTheEditorsHost)
     EXPECT_FALSE(CEditorHost::IsCompiler());
     // Its GL widget waits for the first use.
     EXPECT_EQ(m_pWindow->GetEditorHost().GetCurveEditor(), nullptr);
-    EXPECT_FALSE(pHost->ForbidsCurveEditCompute(nullptr)) << "no model open";
+    ASSERT_EQ(CEditorHost::ModelerRequests(), static_cast<ModelerEditorRequests*>(&m_pWindow->GetEditorHost()));
+    EXPECT_FALSE(CEditorHost::ModelerRequests()->ForbidsCurveEditCompute(nullptr)) << "no model open";
     m_pWindow.reset();
     EXPECT_EQ(CEditorHost::Instance(), nullptr);
 }

@@ -72,11 +72,13 @@ TEST(MainWindowCurveEditor, EveryOpenUsesTheOneCurveEditor)
     window.SetMessageService(std::make_unique<SilentMessageService>());
     CEditorHost* pHost = CEditorHost::Instance();
     ASSERT_EQ(pHost, static_cast<CEditorHost*>(&window.GetEditorHost()));
-    pHost->OpenCurveEditor({}, CSplineEditorDialog::ProfileMode, QPoint(100, 100), 0.0f, 1.0f);
+    ModelerEditorRequests* pModeler = CEditorHost::ModelerRequests();
+    ASSERT_NE(pModeler, nullptr);
+    pModeler->OpenCurveEditor({}, CSplineEditorDialog::ProfileMode, QPoint(100, 100), 0.0f, 1.0f);
     CSplineEditorDialog* pEditor = window.GetEditorHost().GetCurveEditor();
     ASSERT_NE(pEditor, nullptr);
     EXPECT_TRUE(pEditor->IsProfileMode());
-    pHost->OpenCurveEditor({}, CSplineEditorDialog::ParentMode, QPoint(120, 100), 0.0f, 1.0f);
+    pModeler->OpenCurveEditor({}, CSplineEditorDialog::ParentMode, QPoint(120, 100), 0.0f, 1.0f);
     EXPECT_EQ(window.GetEditorHost().GetCurveEditor(), pEditor);
     EXPECT_FALSE(pEditor->IsProfileMode());
     EXPECT_EQ(window.findChildren<CSplineEditorDialog*>().size(), 1);

@@ -25,8 +25,12 @@ public:
         m_vFilters.push_back(strFilter);
         return m_strAnswer;
     }
+    void StepTimeline(int nFrames) override { m_vTimelineSteps.push_back(nFrames); }
+    void RefreshTimeline() override { ++m_nTimelineRefreshes; }
 
     int m_nPropertyBarResets = 0;
+    std::vector<int> m_vTimelineSteps;
+    int m_nTimelineRefreshes = 0;
     std::vector<std::string> m_vCaptions;
     std::vector<std::string> m_vFilters;
     std::string m_strAnswer;
@@ -50,11 +54,9 @@ public:
     }
     bool IsGradientBackground() override { return m_bGradientBackground; }
     void ShowWindowProperties() override { ++m_nShowWindowProperties; }
-    void RefreshTimeline() override { ++m_nTimelineRefreshes; }
 
     bool m_bGradientBackground = false;
     int m_nShowWindowProperties = 0;
-    int m_nTimelineRefreshes = 0;
 };
 
 // A window whose ribbon refreshes are counted and whose loading flag the

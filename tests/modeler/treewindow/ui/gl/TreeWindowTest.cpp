@@ -376,18 +376,18 @@ TEST_F(TreeWindowTest, CameraFileDrivesTheCurrentViewAndAFailedOneChangesNothing
 {
     m_window.UpdateProperties();
     const int nSlot = Display().GetCurrentSlot();
-    const int nTimeline = m_app.m_nTimelineRefreshes;
+    const int nTimeline = m_shell.m_nTimelineRefreshes;
     Property(kTwCameraFbxFile).SetString(TestDataPath("scenes/yup_scene.fbx"));
     m_window.UpdateProperties();
     ASSERT_TRUE(m_window.GetCameras().GetFbxCameraScene());
     EXPECT_EQ(TypeOf(nSlot), 5);
-    EXPECT_EQ(m_app.m_nTimelineRefreshes, nTimeline + 1);
+    EXPECT_EQ(m_shell.m_nTimelineRefreshes, nTimeline + 1);
 
     // An empty name drops the scene and still refreshes the timeline.
     Property(kTwCameraFbxFile).SetString("");
     m_window.UpdateProperties();
     EXPECT_FALSE(m_window.GetCameras().GetFbxCameraScene());
-    EXPECT_EQ(m_app.m_nTimelineRefreshes, nTimeline + 2);
+    EXPECT_EQ(m_shell.m_nTimelineRefreshes, nTimeline + 2);
 
     // A file that cannot be read: an error, no scene, the views as they were.
     Display().SetCurrentProjectionType(1, nullptr, nullptr);
