@@ -156,18 +156,26 @@ void CAssets::ApplyTextureFiltering()
     if (!m_bTexturesChanged || pBackend == nullptr)
         return;
     const float fAnisotropy = ComputeAnisotropy(m_nAnisotropyLevel, pBackend->GetMaxAnisotropy());
+    bool bLoaded = false;
     for (SMaterialAsset& material : m_vMaterials)
     {
         for (int i = 0; i < NUM_TEXTURE_LAYERS; ++i)
         {
             ZelTexture& texture = material.LayerTexture[i];
             if (!texture.IsLoaded() && !material.LayerFile[i].empty() && material.LayerReload[i])
+            {
                 LoadTextureLayer(material, i);
+                bLoaded = bLoaded || texture.IsLoaded();
+            }
             if (texture.IsLoaded())
                 pBackend->SetTextureAnisotropy(texture, fAnisotropy);
         }
     }
     if (m_pOwner != nullptr)
         m_pOwner->RefreshMaterialLists(true, true);
+    // The material pane showed a layer before its picture was read: its
+    // size is known only now.
+    if (bLoaded && ZelSysApp::Instance() != nullptr)
+        ZelSysApp::Instance()->RequestAssetPaneRefresh();
     m_bTexturesChanged = false;
 }

@@ -32,10 +32,14 @@ void CIdlePass::Run(CIdleRequests& requests, IdleHost& host)
     bool bOthersAnimating = false;
     if (pWindow != nullptr)
     {
-        // The Undo entry names the step before it closes.
-        if (pWindow->HasOpenUndoStep())
+        // The Undo entry names the step before it closes; closing it marks
+        // the model modified, which the tab shows at once.
+        const bool bStepOpen = pWindow->HasOpenUndoStep();
+        if (bStepOpen)
             host.UpdateMainWindowState();
         pWindow->EndUndoStep();
+        if (bStepOpen)
+            host.UpdateMainWindowState();
         bAnimating = pWindow->AdvanceAnimation();
         if (!host.IsNavigationHeld())
             pWindow->ApplyLeafCollisionAndCulling();

@@ -186,9 +186,6 @@ void CSimplifyDialog::BuildForm()
                                "Output meshes will be folded along their center line.  This option prevents the output "
                                "meshes from being perfectly flat by default.  There must be vertices near the center "
                                "line of each cutout mesh for this technique to be effective.");
-    QFont foldFont = m_pwFoldMeshes->font();
-    foldFont.setPointSize(17);
-    m_pwFoldMeshes->setFont(foldFont);
     auto* pNote = new QLabel("<b>Note: </b>Folded meshes work best when the mesh geometry has vertices on or near the "
                              "center line.  Use the 'Add center' option on your cutouts for best results.");
     pNote->setObjectName("label_6");

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -34,10 +35,14 @@ QString Tip(const char* pText)
            QStringLiteral("</p></body></html>");
 }
 
-QPushButton* MakeButton(QWidget* pParent, const char* pName, const char* pTip, bool bCheckable = false)
+// The player's buttons carry the style's media pictures: a blank square
+// tells nothing of what it does.
+QPushButton* MakeButton(QWidget* pParent, const char* pName, QStyle::StandardPixmap ePicture, const char* pTip,
+                        bool bCheckable = false)
 {
     auto* pButton = new QPushButton(pParent);
     pButton->setObjectName(pName);
+    pButton->setIcon(pParent->style()->standardIcon(ePicture, nullptr, pButton));
     pButton->setFixedWidth(30);
     pButton->setCheckable(bCheckable);
     pButton->setToolTip(Tip(pTip));
@@ -95,10 +100,10 @@ void CTimelineDockWidget::BuildForm()
     m_pwContents = new QWidget(this);
     auto* pLayout = new QVBoxLayout(m_pwContents);
     auto* pRow = new QHBoxLayout();
-    m_pwRewind = MakeButton(m_pwContents, "m_pwRewind", "Jump to the beginning.");
-    m_pwStop = MakeButton(m_pwContents, "m_pwStop", "Stop.");
-    m_pwPlay = MakeButton(m_pwContents, "m_pwPlay", "Play.");
-    m_pwLoop = MakeButton(m_pwContents, "m_pwLoop", "Loop the animation.", true);
+    m_pwRewind = MakeButton(m_pwContents, "m_pwRewind", QStyle::SP_MediaSkipBackward, "Jump to the beginning.");
+    m_pwStop = MakeButton(m_pwContents, "m_pwStop", QStyle::SP_MediaStop, "Stop.");
+    m_pwPlay = MakeButton(m_pwContents, "m_pwPlay", QStyle::SP_MediaPlay, "Play.");
+    m_pwLoop = MakeButton(m_pwContents, "m_pwLoop", QStyle::SP_BrowserReload, "Loop the animation.", true);
     m_pwTimeSlider = new QSlider(Qt::Horizontal, m_pwContents);
     m_pwTimeSlider->setObjectName("m_pwTimeSlider");
     m_pwTimeSlider->setToolTip(Tip("Timeline."));
@@ -106,8 +111,9 @@ void CTimelineDockWidget::BuildForm()
     m_pwFrameBox->setObjectName("m_pwFrameBox");
     m_pwFrameBox->setFixedWidth(45);
     m_pwFrameBox->setToolTip(Tip("Current frame."));
-    m_pwStepBack = MakeButton(m_pwContents, "m_pwStepBack", "Step back one frame.");
-    m_pwStepForward = MakeButton(m_pwContents, "m_pwStepForward", "Step forward one frame.");
+    m_pwStepBack = MakeButton(m_pwContents, "m_pwStepBack", QStyle::SP_MediaSeekBackward, "Step back one frame.");
+    m_pwStepForward =
+        MakeButton(m_pwContents, "m_pwStepForward", QStyle::SP_MediaSeekForward, "Step forward one frame.");
     m_pwEndLabel = new QLabel(QCoreApplication::translate("Timeline", "End"), m_pwContents);
     m_pwEndLabel->setObjectName("m_pwEndLabel");
     m_pwEndLabel->setToolTip(Tip("The last frame of the animation."));

@@ -17,6 +17,8 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <string>
 
 const char* const CWindWizardDialog::kModelKey = "WindWizard/m_pModelCombo";
@@ -74,6 +76,8 @@ QComboBox* MakeCombo(QWidget* pParent, const char* pName, int nMinimumWidth)
     auto* pCombo = new QComboBox(pParent);
     pCombo->setObjectName(pName);
     pCombo->setMinimumWidth(nMinimumWidth);
+    // Wide enough for its longest choice at any font.
+    pCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return pCombo;
 }
 
@@ -115,6 +119,9 @@ CWindWizardDialog::CWindWizardDialog(QWidget* pParent)
             &CWindWizardDialog::SlotModelChanged);
     f.m_pwFavorSlider->setValue(kFavorMaximum);
     RestoreAnswers();
+    // A list's set minimum stands in for its contents': widen it to its longest choice.
+    for (QComboBox* pCombo : findChildren<QComboBox*>())
+        pCombo->setMinimumWidth(std::max(pCombo->minimumWidth(), pCombo->sizeHint().width()));
 }
 
 CWindWizardDialog::~CWindWizardDialog() = default;

@@ -82,6 +82,17 @@ TEST_F(IdlePassTest, TheOpenUndoStepClosesAfterTheMenusNameIt)
     EXPECT_EQ(m_host.Count("leaf collision"), 0);
 }
 
+// Closing the step is what marks the model modified: the tab's mark is
+// updated after it, in the same pass, whether or not a compute follows.
+TEST_F(IdlePassTest, TheMenusAndTheModifiedMarkFollowTheClosedStepInTheSamePass)
+{
+    m_host.m_pWindow = &m_window;
+    m_window.m_bUndoOpen = true;
+    RunPass();
+    const std::vector<std::string> expected = {"menus", "end undo step", "menus", "leaf collision"};
+    EXPECT_EQ(m_host.m_log, expected);
+}
+
 TEST_F(IdlePassTest, AnAnimatingWindowKeepsOneMillisecondPassesExceptUnderAFileDialog)
 {
     m_host.m_pWindow = &m_window;

@@ -28,6 +28,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -460,6 +461,29 @@ TEST_F(MainWindowMenusTest, ALinkThatCannotBeOpenedSaysSoInTheOutput)
         const QString strOutput = w.textOutput->toPlainText();
         EXPECT_EQ(!bOpens, strOutput.contains(QLatin1String("could not be opened"))) << strOutput.toStdString();
         EXPECT_EQ(!bOpens, strOutput.contains(QLatin1String("www.example.com"))) << strOutput.toStdString();
+    }
+}
+
+// The timeline's six player buttons say what they do: each shows a picture
+// (or a text) of its own, not a blank square.
+TEST_F(MainWindowMenusTest, TheTimelinesPlayerButtonsEachShowWhatTheyDo)
+{
+    QDockWidget* pTimeline = m_pWindow->GetTimelineDock();
+    ASSERT_NE(pTimeline, nullptr);
+    pTimeline->show();
+    QCoreApplication::processEvents();
+    std::vector<QImage> pictures;
+    for (const char* pName : {"m_pwRewind", "m_pwStop", "m_pwPlay", "m_pwLoop", "m_pwStepBack", "m_pwStepForward"})
+    {
+        SCOPED_TRACE(pName);
+        const auto* pButton = pTimeline->findChild<QAbstractButton*>(QString::fromLatin1(pName));
+        ASSERT_NE(pButton, nullptr);
+        ASSERT_TRUE(pButton->isVisible());
+        ASSERT_FALSE(pButton->icon().isNull() && pButton->text().isEmpty());
+        const QImage picture = pButton->icon().pixmap(16).toImage();
+        for (const QImage& other : pictures)
+            EXPECT_NE(picture, other);
+        pictures.push_back(picture);
     }
 }
 
