@@ -14,7 +14,6 @@
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMainWindowTreeWindowShell.h"
 #include "shell/ui/CMdiAreaWithImage.h"
-#include "shell/ui/CSubWindowArrangement.h"
 #include "shell/ui/CMainWindowAppServices.h"
 #include "shell/ui/CMainWindowAssetPanes.h"
 #include "shell/ui/CMainWindowAutoSave.h"
@@ -60,7 +59,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QProcess>
-#include <QScreen>
 #include <QSettings>
 #include <QStringList>
 
@@ -73,9 +71,6 @@
 
 namespace
 {
-// The smallest the main window can be made, within the screen.
-const int kMinimumWidth = 800;
-const int kMinimumHeight = 600;
 
 // Every URL a local file ending in ".vpm" (any case); none is no model.
 bool AreAllModelFiles(const QList<QUrl>& urls)
@@ -341,7 +336,6 @@ void MainWindow::BuildLayout()
     }
     connect(m_pMdiArea, &CMdiAreaWithImage::OpenFileRequested, this, &MainWindow::fileOpen);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::WindowActivated);
-    m_pArrangement = new CSubWindowArrangement(*m_pMdiArea);
     delete Ui::MainWindow::centralWidget;
     Ui::MainWindow::centralWidget = nullptr;
     mdiArea = m_pMdiArea;
@@ -418,11 +412,6 @@ void MainWindow::BuildLayout()
     docks.emplace_back(actionTimeline, m_pTimeline);
     m_pLayout->SetDocks(std::move(docks));
 
-    // Never larger than the screen, whatever a pane or the document area
-    // asks for; a minimum of its own keeps the layout from raising it.
-    const QSize available = screen()->availableGeometry().size();
-    setMinimumSize(QSize(kMinimumWidth, kMinimumHeight).boundedTo(available));
-    setMaximumSize(available);
     QSettings store;
     restoreState(store.value(WindowLayoutKeys::kGeometry).toByteArray(), 0);
     resize(store.value(WindowLayoutKeys::kWidth, width()).toInt(),

@@ -16,7 +16,6 @@
 #include "shell/ui/CMainWindowTheme.h"
 #include "shell/ui/CMainWindowViewCommands.h"
 #include "shell/ui/CMdiAreaWithImage.h"
-#include "shell/ui/CSubWindowArrangement.h"
 #include "wind/CFan.h"
 
 #include <QAction>
@@ -159,7 +158,7 @@ void MainWindow::Cascade()
     if (m_pMdiArea == nullptr)
         return;
     m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
-    m_pArrangement->Cascade();
+    m_pMdiArea->cascadeSubWindows();
     m_pApp->RequestRedraw();
 }
 
@@ -167,7 +166,7 @@ void MainWindow::Tile()
 {
     if (m_pMdiArea == nullptr)
         return;
-    m_pArrangement->Tile();
+    m_pMdiArea->tileSubWindows();
     m_pApp->RequestRedraw();
 }
 
