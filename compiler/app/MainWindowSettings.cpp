@@ -82,9 +82,6 @@ std::vector<CSettingsTree*> MainWindow::LodTreesToEdit(const QString& strTitle, 
                 QMessageBox::Ok, QString(), QApplication::activeWindow());
             return {};
         }
-    // Trees without LODs (no model read yet) leave the dialogs nothing to edit.
-    if (nLods == 0)
-        return {};
     nLodCount = static_cast<int>(nLods);
     return trees;
 }

@@ -151,29 +151,12 @@ void CSettingsBar::UpdateControls()
     m_pAddTrees->setEnabled(nAtlases < 2);
     m_pRemoveTree->setEnabled(nTrees > 0 && nAtlases == 0);
     m_pRemoveAtlas->setEnabled(nAtlases > 0 && nTrees == 0);
-    // The editors work on the LODs of the selected trees, or of every tree:
-    // with no LOD among them a dialog would have nothing to show.
-    const bool bAnyLod = AnyLodToEdit(true) || (!AnyTreeSelected() && AnyLodToEdit(false));
-    m_pEffectLod->setEnabled(bAnyLod);
-    m_pWindLod->setEnabled(bAnyLod);
-}
-
-bool CSettingsBar::AnyTreeSelected() const
-{
+    // The editors work on the selected trees, or on every tree.
+    bool bAnyTree = false;
     for (const CSettingsAtlas* pAtlas : m_pDocument->GetAtlases())
-        for (const CSettingsTree* pTree : pAtlas->GetTrees())
-            if (pTree->IsSelected() || pAtlas->IsSelected())
-                return true;
-    return false;
-}
-
-bool CSettingsBar::AnyLodToEdit(bool bSelectedOnly) const
-{
-    for (const CSettingsAtlas* pAtlas : m_pDocument->GetAtlases())
-        for (const CSettingsTree* pTree : pAtlas->GetTrees())
-            if ((!bSelectedOnly || pTree->IsSelected() || pAtlas->IsSelected()) && !pTree->GetRecord().m_vLods.empty())
-                return true;
-    return false;
+        bAnyTree = bAnyTree || !pAtlas->GetTrees().empty();
+    m_pEffectLod->setEnabled(bAnyTree);
+    m_pWindLod->setEnabled(bAnyTree);
 }
 
 void CSettingsBar::SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

@@ -73,10 +73,6 @@ private:
     // The objects of the view's selected rows, in selection order.
     std::vector<ZelPropertyContainer*> SelectedRowObjects() const;
     void SelectAlone(const QModelIndex& index);
-    // Whether the LOD editors find trees with LODs: the selected ones (a
-    // selected atlas selects its trees), or every tree.
-    bool AnyTreeSelected() const;
-    bool AnyLodToEdit(bool bSelectedOnly) const;
     // The first selected row's object of that kind (objectOf answers null
     // for the other kinds), in selection order; null when none.
     template <class TObject>

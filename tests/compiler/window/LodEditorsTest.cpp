@@ -86,41 +86,6 @@ TEST_F(LodEditorsTest, TheSettingsBarActionsFollowWhetherAnyTreeExists)
         EXPECT_TRUE(pAction->isEnabled());
 }
 
-TEST_F(LodEditorsTest, TreesWithoutLodsLeaveTheEditorsOffAndTheirButtonsOpenNothing)
-{
-    CSettingsBar& bar = *Form().dockSettings;
-    // A tree whose model is missing has no LOD; the user adds it and it is selected alone.
-    SelectRow(TreeRow(0));
-    m_pChooser->m_vAnswers = {QStringLiteral("/missing/palm.vpm")};
-    ClickToolBarAction(bar.GetAddTreesAction());
-    RunIdle();
-    ASSERT_EQ(Trees().size(), 3u);
-    const CSettingsTree* pPalm = Trees().back();
-    ASSERT_TRUE(pPalm->GetRecord().m_vLods.empty());
-    ASSERT_EQ(m_pWindow->GetSelectedObjects(), (std::vector<ZelPropertyContainer*>{Trees().back()}));
-    for (QAction* pAction : {bar.GetEffectLodAction(), bar.GetWindLodAction()})
-        EXPECT_FALSE(pAction->isEnabled()) << pAction->toolTip().toStdString();
-
-    // Its own LOD buttons open no empty dialog and record no step.
-    RecordDialogs(nullptr);
-    m_pMessages->m_nDialogResult = QDialog::Accepted;
-    const size_t nUndo = m_pWindow->GetUndo().GetUndoRecords().size();
-    for (const char* pText : {"Effect LOD...", "Wind LOD..."})
-    {
-        QPushButton* pButton = PropertyButton(QString::fromLatin1(pText));
-        ASSERT_NE(pButton, nullptr) << pText;
-        QTest::mouseClick(pButton, Qt::LeftButton);
-        RunIdle();
-    }
-    EXPECT_TRUE(m_vDialogs.empty());
-    EXPECT_EQ(m_pWindow->GetUndo().GetUndoRecords().size(), nUndo);
-
-    // A sample tree selected: its LODs make the editors available again.
-    SelectRow(TreeRow(0));
-    for (QAction* pAction : {bar.GetEffectLodAction(), bar.GetWindLodAction()})
-        EXPECT_TRUE(pAction->isEnabled()) << pAction->toolTip().toStdString();
-}
-
 TEST_F(LodEditorsTest, ATreesLodButtonsOpenTheEditorsOnThatTree)
 {
     SelectRow(TreeRow(0));
