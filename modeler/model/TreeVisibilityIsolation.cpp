@@ -74,9 +74,6 @@ void TreeVisibility::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objec
         m_model.GetRootNode()->MarkDirty();
     m_model.GetBatches().RebuildDrawBatches();
     compute.SetComputeFrozen(bWasFrozen);
-    // The nodes shown while frozen were not filled.
-    if (!bWasFrozen)
-        CGenerator::RedoFillsSkippedWhileFrozen(m_model.GetGenerators());
     m_model.GetHostServices().RequestViewUpdate();
 }
 

@@ -24,6 +24,7 @@
 #include "shell/ui/CConsoleView.h"
 #include "treewindow/TreeWindowRibbonTable.h"
 #include "assets/CAssets.h"
+#include "assets/SMaterialAsset.h"
 #include "document/XmlClipboard.h"
 #include "forces/CForceObject.h"
 #include "view/gl/ViewPicking.h"
@@ -630,7 +631,14 @@ const std::map<QString, StateToActOn>& MainWindowActionWalkTest::StatesToActOn()
           }}},
         {"Remove unused assets",
          {"a material nothing uses", [](T& t) { t.Model().GetAssets().AddMaterial("Unused material", -1); },
-          nullptr}},
+          [](T& t, const std::string& strName) {
+              for (const SMaterialAsset& material : t.Model().GetAssets().GetMaterials())
+                  EXPECT_NE(material.Name, "Unused material") << strName;
+              // The removal is one undo step; it stays, so that the unused
+              // material does not come back for the entries after.
+              EXPECT_EQ(t.Window()->GetUndoCount(), t.m_nUndoBefore + 1) << strName;
+              t.m_nUndoBefore = t.Window()->GetUndoCount();
+          }}},
         {"Reset lightmap scalars",
          {"a lightmap scale of 2 on the branches",
           [](T& t) { SetCurveValue(t.Generator("Branches"), "Lightmap:Scale", 2.0f); },
