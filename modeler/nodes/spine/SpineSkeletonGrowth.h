@@ -2,7 +2,11 @@
 
 #include "nodes/NodeRecordReader.h"
 
+#include <vector>
+
 class CSpineNode;
+class RandomStream;
+struct ZelVector3;
 struct SpineBreakInput;
 
 // The procedural skeleton of one spine node: length, radius and start
@@ -28,8 +32,42 @@ public:
     float ComputeStartAngle() const;
     // The node's welding bit and weld distance.
     void UpdateBuildFlags();
+    // False when mesh forces keep only the nodes they hit and none of them
+    // was hit (collided: per force of the node).
+    bool KeptByMeshForces(const std::vector<char>& collided) const;
 
 private:
+    struct OrientedStart;
+    struct Walk;
+
+    // The skeleton, fork flags and cuts a new growth starts from.
+    void ClearSkeleton();
+    // Whether the spine forks (drawn, or forced by the edit); a fork also
+    // draws its radius and angle jitters.
+    bool ChooseBifurcation(bool bGrowth, RandomStream& stream, float afAngleJitter[2]);
+    // The start frame: tilt, unified orientation, half turn, alignment, roll.
+    OrientedStart OrientStartFrame(bool bGrowth);
+    // Disturbance and jinks, zero unless perturbance is on.
+    void ReadPerturbance(Walk& walk) const;
+    // The fork's point index, percent and angle.
+    void PlaceFork(Walk& walk);
+    // One part's points, a fork's from the fork on; false when a force
+    // removed the node.
+    bool GrowPart(Walk& walk, int p);
+    // The turn of fork p away from the main spine at the fork point.
+    void TurnIntoFork(Walk& walk, int p, float t);
+    // Fork frame j blended back towards the main frame by the angle curve.
+    void EaseForkFrame(Walk& walk, int j) const;
+    // The frame turned by the sum of the active forces at t.
+    void TurnByForces(Walk& walk, float t) const;
+    // The collision tests of point j: stop, deflection, cut; false when a
+    // force removed the node.
+    bool Collide(Walk& walk, int p, int j, float t, const ZelVector3& vOldDirection, bool& bStopped,
+                 ZelVector3& vNext);
+    // No fork when the cuts leave too little of it.
+    void DropForkCutShort(float fUncutLength);
+    // After the breaks: the fork's last check and the parts' alignment.
+    void SettleFork();
     // The "Growth friendly" welding distance.
     void UpdateWeldDistanceByRatio();
     // The node's break records from the collision stop indices of the three
