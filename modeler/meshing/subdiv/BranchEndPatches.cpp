@@ -83,55 +83,62 @@ SkinPatch& AppendPatch(std::vector<SkinPatch>& patches, std::vector<SubDivFace>&
     patch.m_bBody = 0;
     return patch;
 }
-} // namespace
 
-bool BuildEndPatches(const SubDivMeshSettings& settings, const std::vector<SpineVertex>& spine, int32_t nRimPatch,
-                     const ControlSkin& skin, BranchEnd& end)
+// The shape of the end, shared by its steps.
+struct EndShape
 {
-    const size_t n = spine.size();
-    if (n < 2)
-        return false;
-    const SpineVertex& L = spine[n - 1];
-    const SpineVertex& M = spine[n - 2];
-    const float R = L.m_fRadius;
-    const size_t K = static_cast<size_t>(std::max(L.m_nRingVertexCount, 0));
-    const size_t nRim = static_cast<size_t>(std::max(nRimPatch, 0));
-    std::vector<SkinPatch>& patches = skin.patches;
-    std::vector<SubDivFace>& faces = skin.faces;
-    std::vector<SubDivPoint>& controlVertices = skin.controlVertices;
-    if (K == 0 || nRim + K > patches.size())
-        return false;
+    size_t K = 0;       // vertices of the tip ring, patches of the rim
+    float fK = 0.0f;
+    float R = 0.0f;     // the tip's radius
+    ZelVector3 a;       // along the last spine step
+    float sb = 1.0f;    // base V per unit along a
+    float sd = 1.0f;    // detail V per unit along a
+    float e = 0.0f;     // border, 0..1 of the way to the centre
+    float o = 0.0f;     // cap offset along a, in radii
+    float h = 0.0f;     // lip height
+    size_t F = 1;       // lip rows: three with a lip, else one
+    CapMapping mapping{0.0f, 0.0f};
+};
 
+EndShape MeasureEnd(const SubDivMeshSettings& settings, const SpineVertex& L, const SpineVertex& M, size_t K)
+{
+    EndShape shape;
+    shape.K = K;
+    shape.fK = static_cast<float>(K);
+    shape.R = L.m_fRadius;
     const ZelVector3 vStep = L.m_vPosition - M.m_vPosition;
     const float D = Length(vStep);
-    const ZelVector3 a = D > 0.0f ? vStep / D : vStep;
-    const float sb = D > 0.0f ? (L.m_fTexV - M.m_fTexV) / D : 1.0f;
-    const float sd = D > 0.0f ? (L.m_fDetailTexV - M.m_fDetailTexV) / D : 1.0f;
+    shape.a = D > 0.0f ? vStep / D : vStep;
+    shape.sb = D > 0.0f ? (L.m_fTexV - M.m_fTexV) / D : 1.0f;
+    shape.sd = D > 0.0f ? (L.m_fDetailTexV - M.m_fDetailTexV) / D : 1.0f;
+    shape.e = std::min(std::max(settings.m_fCapBorder, 0.0f), 1.0f);
+    shape.o = settings.m_fCapOffset;
+    shape.h = settings.m_fCapLip * shape.R * shape.e;
+    shape.F = shape.h != 0.0f ? 3 : 1;
+    shape.mapping = CapMapping{std::min(std::max(settings.m_fCapTexCoverage, 0.0f), 1.0f),
+                               settings.m_fCapTexAngle * 360.0f * kDegreesToRadians};
+    return shape;
+}
 
-    const float e = std::min(std::max(settings.m_fCapBorder, 0.0f), 1.0f);
-    const float o = settings.m_fCapOffset;
-    const float h = settings.m_fCapLip * R * e;
-    const float s = settings.m_fCapLipSharpness;
+// The rim: the tip ring's upper corners (and its control vertices) pushed
+// along the axis by the cap displacement and the slope.
+void LiftRim(const SubDivMeshSettings& settings, const EndShape& shape, size_t nRim, size_t nLastRing,
+             std::vector<SkinPatch>& patches, std::vector<SubDivPoint>& controlVertices)
+{
     const float fAlpha = settings.m_fCapAngle * 360.0f * kDegreesToRadians;
-    const float fSlope = settings.m_fCapSlope * R;
-    const float A = settings.m_fCapDisplacementAmount * R * settings.m_capDisplacementAmount.At(0.0f);
-    const CapMapping mapping{std::min(std::max(settings.m_fCapTexCoverage, 0.0f), 1.0f),
-                             settings.m_fCapTexAngle * 360.0f * kDegreesToRadians};
+    const float fSlope = settings.m_fCapSlope * shape.R;
+    const float A = settings.m_fCapDisplacementAmount * shape.R * settings.m_capDisplacementAmount.At(0.0f);
     const float fBeta = settings.m_fCapDisplacementAngle * 360.0f * kDegreesToRadians;
     const float fTile = settings.m_fCapDisplacementTile;
     const float du = settings.m_fCapDisplacementUOffset;
     const float dv = settings.m_fCapDisplacementVOffset;
     const int nSource = settings.m_nCapDisplacementSource;
-    const size_t F = h != 0.0f ? 3 : 1;
     const AssetLibrary* pAssets = settings.m_pAssets;
     const float fCosBeta = std::cos(fBeta);
     const float fSinBeta = std::sin(fBeta);
-
-    // The rim: the last ring pushed along the axis by the cap displacement
-    // and the slope.
     auto rimLift = [&](float t) {
-        const float x = std::cos(t) * mapping.fCoverage * fTile + du;
-        const float y = std::sin(t) * mapping.fCoverage * fTile + dv;
+        const float x = std::cos(t) * shape.mapping.fCoverage * fTile + du;
+        const float y = std::sin(t) * shape.mapping.fCoverage * fTile + dv;
         const float q = pAssets != nullptr
                             ? pAssets->SampleDisplacement(nSource, settings.m_nCapMaterial, x * fCosBeta - y * fSinBeta,
                                                           x * fSinBeta + y * fCosBeta)
@@ -139,17 +146,15 @@ bool BuildEndPatches(const SubDivMeshSettings& settings, const std::vector<Spine
         return (q - 0.5f) * A + (std::cos(t - fAlpha) + 1.0f) * 0.5f * fSlope;
     };
     auto lift = [&](SkinPatchCorner& corner, float k) {
-        (CornerPosition(corner) + a * k).Store(corner.m_afPosition);
-        corner.m_afBaseTexCoord[1] += k * sb;
-        corner.m_afDetailTexCoord[1] = settings.m_detailLayer.ClampedV(corner.m_afDetailTexCoord[1] + k * sd);
+        (CornerPosition(corner) + shape.a * k).Store(corner.m_afPosition);
+        corner.m_afBaseTexCoord[1] += k * shape.sb;
+        corner.m_afDetailTexCoord[1] = settings.m_detailLayer.ClampedV(corner.m_afDetailTexCoord[1] + k * shape.sd);
     };
-    const size_t nLastRing = static_cast<size_t>(std::max(L.m_nFirstRingVertex, 0));
-    const float fK = static_cast<float>(K);
-    for (size_t i = 0; i < K; ++i)
+    for (size_t i = 0; i < shape.K; ++i)
     {
         SkinPatch& rim = patches[nRim + i];
-        lift(rim.m_aCorners[1], rimLift(static_cast<float>(i) / fK * kTwoPi));
-        lift(rim.m_aCorners[0], rimLift(static_cast<float>(i + 1) / fK * kTwoPi));
+        lift(rim.m_aCorners[1], rimLift(static_cast<float>(i) / shape.fK * kTwoPi));
+        lift(rim.m_aCorners[0], rimLift(static_cast<float>(i + 1) / shape.fK * kTwoPi));
         if (nLastRing + i < controlVertices.size())
         {
             float* v = controlVertices[nLastRing + i].m_afValues;
@@ -158,41 +163,45 @@ bool BuildEndPatches(const SubDivMeshSettings& settings, const std::vector<Spine
             v[SubDivPoint::kBaseTexCoord + 1] = rim.m_aCorners[1].m_afBaseTexCoord[1];
         }
     }
-    // The rim's frame, from the displaced ring's own neighbours: the tangent
-    // runs around the ring, the normal faces out of the last body row. The
-    // lip rings build their normals from it.
-    {
-        std::vector<ZelVector3> tangents(K);
-        std::vector<ZelVector3> normals(K);
-        for (size_t i = 0; i < K; ++i)
-        {
-            const SkinPatch& rim = patches[nRim + i];
-            const ZelVector3 vBefore = CornerPosition(patches[nRim + (i + K - 1) % K].m_aCorners[1]);
-            const ZelVector3 vAfter = CornerPosition(rim.m_aCorners[0]);
-            tangents[i] = DirectionOr(vAfter - vBefore, AnyPerpendicular(a));
-            const ZelVector3 vUp = CornerPosition(rim.m_aCorners[1]) - CornerPosition(rim.m_aCorners[2]);
-            normals[i] = DirectionOr(Cross(tangents[i], vUp), DirectionOr(a, kAxisZ));
-        }
-        for (size_t i = 0; i < K; ++i)
-        {
-            SkinPatch& rim = patches[nRim + i];
-            const size_t next = (i + 1) % K;
-            tangents[i].Store(rim.m_aCorners[1].m_afTangent);
-            normals[i].Store(rim.m_aCorners[1].m_afNormal);
-            tangents[next].Store(rim.m_aCorners[0].m_afTangent);
-            normals[next].Store(rim.m_aCorners[0].m_afNormal);
-        }
-    }
-    // Copies: the appends below move the patch list.
-    const std::vector<SkinPatch> rims(patches.begin() + static_cast<std::ptrdiff_t>(nRim),
-                                      patches.begin() + static_cast<std::ptrdiff_t>(nRim + K));
-    ZelVector3 C;
-    for (const SkinPatch& rim : rims)
-        C += CornerPosition(rim.m_aCorners[0]) + CornerDisplacement(rim.m_aCorners[0]);
-    C = C / fK;
-    end.vCapCentre = C;
+}
 
-    // Lip rings from the rim (ring 0) to the border ring (ring F).
+// The rim's frame, from the displaced ring's own neighbours: the tangent
+// runs around the ring, the normal faces out of the last body row. The lip
+// rings build their normals from it.
+void FrameRim(const EndShape& shape, size_t nRim, std::vector<SkinPatch>& patches)
+{
+    const size_t K = shape.K;
+    std::vector<ZelVector3> tangents(K);
+    std::vector<ZelVector3> normals(K);
+    for (size_t i = 0; i < K; ++i)
+    {
+        const SkinPatch& rim = patches[nRim + i];
+        const ZelVector3 vBefore = CornerPosition(patches[nRim + (i + K - 1) % K].m_aCorners[1]);
+        const ZelVector3 vAfter = CornerPosition(rim.m_aCorners[0]);
+        tangents[i] = DirectionOr(vAfter - vBefore, AnyPerpendicular(shape.a));
+        const ZelVector3 vUp = CornerPosition(rim.m_aCorners[1]) - CornerPosition(rim.m_aCorners[2]);
+        normals[i] = DirectionOr(Cross(tangents[i], vUp), DirectionOr(shape.a, kAxisZ));
+    }
+    for (size_t i = 0; i < K; ++i)
+    {
+        SkinPatch& rim = patches[nRim + i];
+        const size_t next = (i + 1) % K;
+        tangents[i].Store(rim.m_aCorners[1].m_afTangent);
+        normals[i].Store(rim.m_aCorners[1].m_afNormal);
+        tangents[next].Store(rim.m_aCorners[0].m_afTangent);
+        normals[next].Store(rim.m_aCorners[0].m_afNormal);
+    }
+}
+
+// Lip rings from the rim (ring 0) to the border ring (ring F) around the
+// cap centre C, each closed by a copy of its first entry at a full turn.
+std::vector<std::vector<LipEntry>> BuildLipRings(const SubDivMeshSettings& settings, const EndShape& shape,
+                                                 const std::vector<SkinPatch>& rims, const ZelVector3& C)
+{
+    const size_t K = shape.K;
+    const size_t F = shape.F;
+    const float h = shape.h;
+    const float s = settings.m_fCapLipSharpness;
     std::vector<std::vector<LipEntry>> rings(F + 1, std::vector<LipEntry>(K + 1));
     for (size_t j = 0; j <= F; ++j)
     {
@@ -205,10 +214,10 @@ bool BuildEndPatches(const SubDivMeshSettings& settings, const std::vector<Spine
         {
             const SkinPatchCorner& rimCorner = rims[i].m_aCorners[1];
             LipEntry& entry = rings[j][i];
-            entry.vPosition = Lerp(CornerPosition(rimCorner), C, f * e) + a * (f * R * o);
+            entry.vPosition = Lerp(CornerPosition(rimCorner), C, f * shape.e) + shape.a * (f * shape.R * shape.o);
             if (j == 1 || j == 2)
-                entry.vPosition += a * h;
-            entry.fAngle = static_cast<float>(i) / fK * kTwoPi;
+                entry.vPosition += shape.a * h;
+            entry.fAngle = static_cast<float>(i) / shape.fK * kTwoPi;
             if (j == 0)
             {
                 entry.vNormal = ZelVector3::Load(rimCorner.m_afNormal);
@@ -232,17 +241,17 @@ bool BuildEndPatches(const SubDivMeshSettings& settings, const std::vector<Spine
             for (size_t i = 0; i <= K; ++i)
                 rings[j][i].vSmoothed = DirectionOr(rings[j][i].vNormal + rings[j + 1][i].vNormal, rings[j][i].vNormal);
     }
+    return rings;
+}
 
-    const int32_t nCapRings = std::max(settings.m_nCapRings, 1); // below 1 acts as 1
-    const size_t Nr = static_cast<size_t>(nCapRings - 1);
-    patches.reserve(patches.size() + (F + Nr) * K + K / 2 + 1);
-    faces.reserve(patches.capacity());
-    const size_t nFirstEnd = patches.size();
-
-    // Lip rows.
-    for (size_t j = 0; j < F; ++j)
+// One row of patches between each pair of lip rings.
+void AppendLipRows(const SubDivMeshSettings& settings, const EndShape& shape, const SpineVertex& L,
+                   const std::vector<SkinPatch>& rims, const std::vector<std::vector<LipEntry>>& rings,
+                   std::vector<SkinPatch>& patches, std::vector<SubDivFace>& faces)
+{
+    for (size_t j = 0; j < shape.F; ++j)
     {
-        for (size_t i = 0; i < K; ++i)
+        for (size_t i = 0; i < shape.K; ++i)
         {
             SkinPatch& patch = AppendPatch(patches, faces, 0);
             const LipEntry* aEntries[4] = {&rings[j + 1][i + 1], &rings[j + 1][i], &rings[j][i], &rings[j][i + 1]};
@@ -253,23 +262,25 @@ bool BuildEndPatches(const SubDivMeshSettings& settings, const std::vector<Spine
                 aEntries[k]->vPosition.Store(corner.m_afPosition);
                 aEntries[k]->vSmoothed.Store(corner.m_afNormal);
                 CopyRimAttributes(rim, corner);
-                corner.m_afBaseTexCoord[1] = rim.m_afBaseTexCoord[1] + aEntries[k]->fDistance * sb;
+                corner.m_afBaseTexCoord[1] = rim.m_afBaseTexCoord[1] + aEntries[k]->fDistance * shape.sb;
                 corner.m_afDetailTexCoord[1] =
-                    settings.m_detailLayer.ClampedV(L.m_fDetailTexV + aEntries[k]->fDistance * sd);
+                    settings.m_detailLayer.ClampedV(L.m_fDetailTexV + aEntries[k]->fDistance * shape.sd);
             }
         }
     }
-    end.nInnerLipRowPatch = static_cast<int32_t>(patches.size() - K);
-    const size_t nInner = patches.size() - K;
+}
 
-    // Cap rings, each interpolated from the innermost lip row.
-    const ZelVector3 vCentre = C + a * (o * R);
+// Nr cap rings, each interpolated from the innermost lip row (from patch
+// nInner) towards the centre.
+void AppendCapRings(const EndShape& shape, size_t Nr, size_t nInner, const ZelVector3& vCentre,
+                    const std::vector<SkinPatch>& rims, std::vector<SkinPatch>& patches, std::vector<SubDivFace>& faces)
+{
     const float fRings = static_cast<float>(Nr + 1);
     auto capCorner = [&](SkinPatchCorner& corner, const SkinPatchCorner& from, const SkinPatchCorner& rim, float t,
                          float g) {
         Lerp(CornerPosition(from), vCentre, g).Store(corner.m_afPosition);
         (CornerDisplacement(from) * (1.0f - g)).Store(corner.m_afDisplacement);
-        mapping.At(t, g, corner.m_afBaseTexCoord);
+        shape.mapping.At(t, g, corner.m_afBaseTexCoord);
         corner.m_fBlendWeight = 1.0f;
         CopyWindPair(rim, corner);
     };
@@ -277,11 +288,11 @@ bool BuildEndPatches(const SubDivMeshSettings& settings, const std::vector<Spine
     {
         const float g0 = static_cast<float>(k) / fRings;
         const float g1 = static_cast<float>(k + 1) / fRings;
-        for (size_t i = 0; i < K; ++i)
+        for (size_t i = 0; i < shape.K; ++i)
         {
             const SkinPatch b = patches[nInner + i];
-            const float t0 = static_cast<float>(i + 1) / fK * kTwoPi;
-            const float t1 = static_cast<float>(i) / fK * kTwoPi;
+            const float t0 = static_cast<float>(i + 1) / shape.fK * kTwoPi;
+            const float t1 = static_cast<float>(i) / shape.fK * kTwoPi;
             SkinPatch& patch = AppendPatch(patches, faces, 1);
             capCorner(patch.m_aCorners[0], b.m_aCorners[0], rims[i].m_aCorners[0], t0, g1);
             capCorner(patch.m_aCorners[1], b.m_aCorners[1], rims[i].m_aCorners[1], t1, g1);
@@ -289,43 +300,88 @@ bool BuildEndPatches(const SubDivMeshSettings& settings, const std::vector<Spine
             capCorner(patch.m_aCorners[3], b.m_aCorners[0], rims[i].m_aCorners[0], t0, g0);
         }
     }
+}
 
-    // The centre: one quad over every two ring segments. An odd ring leaves
-    // its last segment open (closing it needs a degenerate quad).
-    if (K != 1)
+// The centre: one quad over every two segments of the last row (Nr cap
+// rings in). An odd ring leaves its last segment open (closing it needs a
+// degenerate quad).
+void AppendCentreQuads(const EndShape& shape, size_t Nr, const ZelVector3& vCentre, const std::vector<SkinPatch>& rims,
+                       std::vector<SkinPatch>& patches, std::vector<SubDivFace>& faces)
+{
+    const size_t K = shape.K;
+    const float fK = shape.fK;
+    const size_t nLastRow = patches.size() - K;
+    const float g = static_cast<float>(Nr) / static_cast<float>(Nr + 1);
+    auto ringCorner = [&](SkinPatchCorner& corner, const SkinPatchCorner& from, const SkinPatchCorner& rim, float t) {
+        std::copy(from.m_afPosition, from.m_afPosition + 3, corner.m_afPosition);
+        std::copy(from.m_afDisplacement, from.m_afDisplacement + 3, corner.m_afDisplacement);
+        shape.mapping.At(t, g, corner.m_afBaseTexCoord);
+        corner.m_fBlendWeight = 1.0f;
+        CopyWindPair(rim, corner);
+    };
+    for (size_t i = 0; i + 1 < K; i += 2)
     {
-        const size_t nLastRow = patches.size() - K;
-        const float g = static_cast<float>(Nr) / fRings;
-        auto ringCorner = [&](SkinPatchCorner& corner, const SkinPatchCorner& from, const SkinPatchCorner& rim,
-                              float t) {
-            std::copy(from.m_afPosition, from.m_afPosition + 3, corner.m_afPosition);
-            std::copy(from.m_afDisplacement, from.m_afDisplacement + 3, corner.m_afDisplacement);
-            mapping.At(t, g, corner.m_afBaseTexCoord);
-            corner.m_fBlendWeight = 1.0f;
-            CopyWindPair(rim, corner);
-        };
-        for (size_t i = 0; i + 1 < K; i += 2)
-        {
-            const SkinPatch w0 = patches[nLastRow + i];
-            const SkinPatch w1 = patches[nLastRow + i + 1];
-            SkinPatch& patch = AppendPatch(patches, faces, 1);
-            ringCorner(patch.m_aCorners[0], w1.m_aCorners[0], rims[i + 1].m_aCorners[0],
-                       static_cast<float>(i + 2) / fK * kTwoPi);
-            SkinPatchCorner& centre = patch.m_aCorners[1];
-            vCentre.Store(centre.m_afPosition);
-            centre.m_afBaseTexCoord[0] = 0.5f;
-            centre.m_afBaseTexCoord[1] = 0.5f;
-            centre.m_fBlendWeight = 1.0f;
-            CopyWindPair(rims[i].m_aCorners[1], centre);
-            ringCorner(patch.m_aCorners[2], w0.m_aCorners[1], rims[i].m_aCorners[1],
-                       static_cast<float>(i) / fK * kTwoPi);
-            ringCorner(patch.m_aCorners[3], w0.m_aCorners[0], rims[i].m_aCorners[0],
-                       static_cast<float>(i + 1) / fK * kTwoPi);
-        }
+        const SkinPatch w0 = patches[nLastRow + i];
+        const SkinPatch w1 = patches[nLastRow + i + 1];
+        SkinPatch& patch = AppendPatch(patches, faces, 1);
+        ringCorner(patch.m_aCorners[0], w1.m_aCorners[0], rims[i + 1].m_aCorners[0],
+                   static_cast<float>(i + 2) / fK * kTwoPi);
+        SkinPatchCorner& centre = patch.m_aCorners[1];
+        vCentre.Store(centre.m_afPosition);
+        centre.m_afBaseTexCoord[0] = 0.5f;
+        centre.m_afBaseTexCoord[1] = 0.5f;
+        centre.m_fBlendWeight = 1.0f;
+        CopyWindPair(rims[i].m_aCorners[1], centre);
+        ringCorner(patch.m_aCorners[2], w0.m_aCorners[1], rims[i].m_aCorners[1], static_cast<float>(i) / fK * kTwoPi);
+        ringCorner(patch.m_aCorners[3], w0.m_aCorners[0], rims[i].m_aCorners[0],
+                   static_cast<float>(i + 1) / fK * kTwoPi);
     }
+}
+} // namespace
+
+bool BuildEndPatches(const SubDivMeshSettings& settings, const std::vector<SpineVertex>& spine, int32_t nRimPatch,
+                     const ControlSkin& skin, BranchEnd& end)
+{
+    const size_t n = spine.size();
+    if (n < 2)
+        return false;
+    const SpineVertex& L = spine[n - 1];
+    const size_t K = static_cast<size_t>(std::max(L.m_nRingVertexCount, 0));
+    const size_t nRim = static_cast<size_t>(std::max(nRimPatch, 0));
+    std::vector<SkinPatch>& patches = skin.patches;
+    std::vector<SubDivFace>& faces = skin.faces;
+    if (K == 0 || nRim + K > patches.size())
+        return false;
+
+    const EndShape shape = MeasureEnd(settings, L, spine[n - 2], K);
+    LiftRim(settings, shape, nRim, static_cast<size_t>(std::max(L.m_nFirstRingVertex, 0)), patches,
+            skin.controlVertices);
+    FrameRim(shape, nRim, patches);
+    // Copies: the appends below move the patch list.
+    const std::vector<SkinPatch> rims(patches.begin() + static_cast<std::ptrdiff_t>(nRim),
+                                      patches.begin() + static_cast<std::ptrdiff_t>(nRim + K));
+    ZelVector3 C;
+    for (const SkinPatch& rim : rims)
+        C += CornerPosition(rim.m_aCorners[0]) + CornerDisplacement(rim.m_aCorners[0]);
+    C = C / shape.fK;
+    end.vCapCentre = C;
+    const std::vector<std::vector<LipEntry>> rings = BuildLipRings(settings, shape, rims, C);
+
+    const int32_t nCapRings = std::max(settings.m_nCapRings, 1); // below 1 acts as 1
+    const size_t Nr = static_cast<size_t>(nCapRings - 1);
+    patches.reserve(patches.size() + (shape.F + Nr) * K + K / 2 + 1);
+    faces.reserve(patches.capacity());
+    const size_t nFirstEnd = patches.size();
+
+    AppendLipRows(settings, shape, L, rims, rings, patches, faces);
+    end.nInnerLipRowPatch = static_cast<int32_t>(patches.size() - K);
+    const ZelVector3 vCentre = C + shape.a * (shape.o * shape.R);
+    AppendCapRings(shape, Nr, patches.size() - K, vCentre, rims, patches, faces);
+    if (K != 1)
+        AppendCentreQuads(shape, Nr, vCentre, rims, patches, faces);
 
     // The end relaxes with the tip's radius.
-    const float fRelax = settings.m_fRelaxScale * R * settings.m_relaxScale.At(1.0f);
+    const float fRelax = settings.m_fRelaxScale * shape.R * settings.m_relaxScale.At(1.0f);
     for (size_t p = nFirstEnd; p < patches.size(); ++p)
         for (SkinPatchCorner& corner : patches[p].m_aCorners)
             corner.m_fRelaxWeight = fRelax;
