@@ -70,38 +70,27 @@ private:
     float m_fEnd = 0.0f;
     float m_fExtent = 0.0f;
 };
-} // namespace
 
-void BuildSkinRings(const SkinRingsInput& input, std::vector<SpineVertex>& spine, SkinRings& rings)
+// Ring size: an even number of distinct vertices, or as many as the base
+// ring has.
+size_t RingVertexCount(const SkinRingsInput& input)
 {
-    if (spine.empty())
-        return;
-    const SubDivMeshSettings& settings = input.settings;
-    const std::vector<SubDivPoint>& baseRing = input.baseRing;
-    const std::vector<SkinFlare>& flares = input.flares;
-    const size_t nRings = spine.size();
-    const bool bBaseRing = !baseRing.empty();
-
-    // Ring size: an even number of distinct vertices, or as many as the base
-    // ring has.
-    int64_t nRingSize = input.bAttachFailed ? 5 : static_cast<int64_t>(settings.m_nRadialSegments) + 1;
+    int64_t nRingSize = input.bAttachFailed ? 5 : static_cast<int64_t>(input.settings.m_nRadialSegments) + 1;
     if (nRingSize % 2 == 0)
         nRingSize += 1;
     nRingSize = std::max<int64_t>(nRingSize, 3); // a radial count edited below 2
-    if (bBaseRing)
-        nRingSize = static_cast<int64_t>(baseRing.size()) + 1;
-    const size_t K = static_cast<size_t>(nRingSize - 1);
-    const int32_t nRingCount = static_cast<int32_t>(K);
-    std::vector<SubDivPoint>& controlVertices = rings.controlVertices;
-    std::vector<SubDivPoint>& seamVertices = rings.seamVertices;
-    controlVertices.resize(K * nRings);
-    const float fRingRoll = bBaseRing && input.bHandDrawn ? 90.0f : 0.0f;
+    if (!input.baseRing.empty())
+        nRingSize = static_cast<int64_t>(input.baseRing.size()) + 1;
+    return static_cast<size_t>(nRingSize - 1);
+}
 
+// The U repeats around a ring; relative counts grow with the square root of
+// the radius.
+void CountUTiles(const SubDivMeshSettings& settings, float fBaseRadius, SkinRings& rings)
+{
     const TexCoordSettings& base = settings.m_baseLayer;
     const TexCoordSettings& detail = settings.m_detailLayer;
     const float fSize = settings.m_fSizeScalar;
-    const float fBaseRadius = input.fBaseRadius;
-    // Relative U counts grow with the square root of the radius.
     const float g = std::sqrt(fSize != 0.0f ? fBaseRadius / fSize : 0.0f);
     rings.fUTileCount = std::floor((base.uAbsolute ? base.uTile : g * base.uTile) + 0.5f);
     if (rings.fUTileCount == 0.0f)
@@ -111,10 +100,14 @@ void BuildSkinRings(const SkinRingsInput& input, std::vector<SpineVertex>& spine
         rings.fDetailUTileCount = std::floor(rings.fDetailUTileCount + 0.5f);
     if (rings.fDetailUTileCount == 0.0f)
         rings.fDetailUTileCount = 1.0f;
-    const float fUTileCount = rings.fUTileCount;
-    const float fDetailUTileCount = rings.fDetailUTileCount;
+}
 
-    // Radius and texture V of every ring.
+// Radius and texture V of every ring.
+void AssignRadiusAndV(const SubDivMeshSettings& settings, int32_t nRingCount, float fBaseRadius,
+                      std::vector<SpineVertex>& spine)
+{
+    const TexCoordSettings& base = settings.m_baseLayer;
+    const TexCoordSettings& detail = settings.m_detailLayer;
     for (SpineVertex& point : spine)
     {
         const float t = point.m_fPercent;
@@ -130,153 +123,226 @@ void BuildSkinRings(const SkinRingsInput& input, std::vector<SpineVertex>& spine
             detail.vAbsolute ? detail.vTile * t : detail.vTile * point.m_fDistance * kSubDivVPerLength;
         point.m_fDetailTexV = fDetailV + detail.vOffset;
     }
-    if (bBaseRing)
-        rings.junction = ComputeJunctionTexCoords(spine, baseRing, settings.m_fTextureDensity, detail);
+}
 
-    const float fAmount = settings.m_fDisplacementAmount;
-    const float fOffset = settings.m_fDisplacementOffset;
-    const float fUOffset = settings.m_fDisplacementUOffset;
-    const float fVOffset = settings.m_fDisplacementVOffset;
-    const float fUTile = settings.m_fDisplacementUTile;
-    const float fVTile = settings.m_fDisplacementVTile;
-    const bool bOverrideMapping = settings.m_bDisplacementOverride;
-    const int nSource = settings.m_nDisplacementSource;
-    const int nMaterial = settings.m_nBranchMaterial;
-    const float fRelaxScale = settings.m_fRelaxScale;
-    const float fSqueeze = settings.m_fSqueeze;
-    const float fDampening = settings.m_fSqueezeDampening;
-    const AssetLibrary* pAssets = settings.m_pAssets;
-    const SubDivFlareSettings& flareSettings = settings.m_flares;
-    const float fPinch = flareSettings.m_fPinch;
-    const float fTwist = flareSettings.m_fTwist;
-    const bool bInternalFlares = flareSettings.m_bInternal;
-    float fFlareMax = -FLT_MAX;
-    float fFlareMin = FLT_MAX;
-    seamVertices.resize(nRings);
+// The map displacement at (s, q) in the branch's texture space.
+float SampleMap(const SubDivMeshSettings& settings, float s, float q)
+{
+    const float fU = settings.m_fDisplacementUTile * s + settings.m_fDisplacementUOffset;
+    const float fV = settings.m_fDisplacementVTile * q - settings.m_fDisplacementVOffset;
+    return Sample(settings.m_pAssets, settings.m_nDisplacementSource, settings.m_nBranchMaterial, fU, fV);
+}
 
-    // The ring angles are the same on every ring.
-    std::vector<float> ringCos(K + 1);
-    std::vector<float> ringSin(K + 1);
-    for (size_t i = 0; i <= K; ++i)
+// What every ring shares while its vertices are written.
+struct RingWriter
+{
+    RingWriter(const SkinRingsInput& skinInput, size_t nK, const SkinRings& rings)
+        : input(skinInput)
+        , settings(skinInput.settings)
+        , K(nK)
+        , fUTileCount(rings.fUTileCount)
+        , fDetailUTileCount(rings.fDetailUTileCount)
+        , window(skinInput.settings.m_detailLayer, rings.fDetailUTileCount)
+        , ringCos(nK + 1)
+        , ringSin(nK + 1)
     {
-        const float fRadians = (static_cast<float>(i) / static_cast<float>(K) * 360.0f + fRingRoll) * kDegreesToRadians;
-        ringCos[i] = std::cos(fRadians);
-        ringSin[i] = std::sin(fRadians);
+        // The ring angles are the same on every ring.
+        const float fRingRoll = !input.baseRing.empty() && input.bHandDrawn ? 90.0f : 0.0f;
+        for (size_t i = 0; i <= K; ++i)
+        {
+            const float fRadians =
+                (static_cast<float>(i) / static_cast<float>(K) * 360.0f + fRingRoll) * kDegreesToRadians;
+            ringCos[i] = std::cos(fRadians);
+            ringSin[i] = std::sin(fRadians);
+        }
     }
-    const DetailUWindow window(detail, fDetailUTileCount);
 
+    const SkinRingsInput& input;
+    const SubDivMeshSettings& settings;
+    size_t K;
+    float fUTileCount;
+    float fDetailUTileCount;
+    DetailUWindow window;
+    std::vector<float> ringCos;
+    std::vector<float> ringSin;
     // The stream restarts from the first vertex's sample, so the same skin
     // gives the same draws.
-    RandomStream displacementStream(0);
+    RandomStream displacementStream{0};
+    float fFlareMax = -FLT_MAX;
+    float fFlareMin = FLT_MAX;
     ZelBox bounds;
+};
+
+// What the vertices of one ring share.
+struct RingPoint
+{
+    float fAmount; // the displacement curve here
+    float fDetailV;
+    float fScatter;
+    float fSqueezeWeight;
+    float fRelax;
+    float fFlareWeight;
+};
+
+RingPoint MeasureRing(const RingWriter& writer, const SpineVertex& point)
+{
+    const SubDivMeshSettings& settings = writer.settings;
+    const float t = point.m_fPercent;
+    const float r = point.m_fRadius;
+    RingPoint ring;
+    ring.fAmount = settings.m_displacementAmount.At(t);
+    ring.fDetailV = settings.m_detailLayer.ClampedV(point.m_fDetailTexV);
+    ring.fScatter = 2.0f * settings.m_fDirectionOffset * settings.m_directionOffset.At(t);
+    // A horizontal branch is squeezed fully, a vertical one by 1 - dampening.
+    ring.fSqueezeWeight = 0.0f;
+    if (settings.m_fSqueeze > 0.0f)
+    {
+        const float fUp = std::fabs(point.m_mFrame.m_af[8]);
+        ring.fSqueezeWeight = settings.m_fSqueeze * settings.m_squeeze.At(t) *
+                              (1.0f - fUp * settings.m_fSqueezeDampening * settings.m_squeezeDampening.At(t));
+    }
+    ring.fRelax =
+        (!writer.input.baseRing.empty() ? r : r * std::sqrt(t)) * settings.m_relaxScale.At(t) * settings.m_fRelaxScale;
+    ring.fFlareWeight = writer.input.flares.empty() ? 0.0f : settings.m_flares.m_contribution.At(t);
+    return ring;
+}
+
+// Vertex i of the ring around point (ring j; i == K the seam vertex).
+void WriteRingVertex(RingWriter& writer, const SpineVertex& point, const RingPoint& ring, size_t j, size_t i,
+                     SubDivPoint& vertex)
+{
+    const SubDivMeshSettings& settings = writer.settings;
+    const TexCoordSettings& base = settings.m_baseLayer;
+    const TexCoordSettings& detail = settings.m_detailLayer;
+    const SubDivFlareSettings& flareSettings = settings.m_flares;
+    const std::vector<SkinFlare>& flares = writer.input.flares;
+    const float t = point.m_fPercent;
+    const float r = point.m_fRadius;
+    const ZelVector3 vCentre = point.m_vPosition;
+    const ZelVector3 vX = ZelVector3::Load(point.m_mFrame.m_af);
+    const ZelVector3 vY = ZelVector3::Load(point.m_mFrame.m_af + 3);
+    vertex.InitDefault();
+    float* v = vertex.m_afValues;
+    const float N = static_cast<float>(i) / static_cast<float>(writer.K);
+
+    ZelVector3 vPoint = vCentre + (vX * writer.ringCos[i] + vY * writer.ringSin[i]) * r;
+    const ZelVector3 vRadial = Normalised(vPoint - vCentre);
+    vRadial.Store(v + SubDivPoint::kRadial);
+    v[SubDivPoint::kReserved] = 0.0f;
+    for (int w = 0; w < 4; ++w)
+        v[SubDivPoint::kWind + w] = point.m_afWind[w];
+    if (settings.m_fSqueeze > 0.0f)
+    {
+        vPoint.x += (vCentre.x - vPoint.x) * ring.fSqueezeWeight;
+        vPoint.y += (vCentre.y - vPoint.y) * ring.fSqueezeWeight;
+    }
+    vPoint.Store(v + SubDivPoint::kPosition);
+
+    const float fBaseU = N * writer.fUTileCount + base.uOffset + base.twist * point.m_fTexV;
+    v[SubDivPoint::kBaseTexCoord] = fBaseU;
+    v[SubDivPoint::kBaseTexCoord + 1] = point.m_fTexV;
+    v[SubDivPoint::kDetailTexCoord] = detail.uClamp ? writer.window.At(N)
+                                                    : N * writer.fDetailUTileCount + detail.uOffset +
+                                                          detail.twist * ring.fDetailV;
+    v[SubDivPoint::kDetailTexCoord + 1] = ring.fDetailV;
+
+    const bool bOverrideMapping = settings.m_bDisplacementOverride;
+    const float X = SampleMap(settings, bOverrideMapping ? N : fBaseU, bOverrideMapping ? t : point.m_fTexV);
+    if (j == 0 && i == 0)
+        writer.displacementStream = RandomStream(RandomStream::SeedFromValue(X * 100000.0f, 0));
+    const float rx = writer.displacementStream.Next();
+    const float ry = writer.displacementStream.Next();
+    const float rz = writer.displacementStream.Next();
+    const float fScatter = ring.fScatter;
+    const ZelVector3 vScatter((2.0f * rx - 1.0f) * fScatter, (2.0f * ry - 1.0f) * fScatter,
+                              (2.0f * rz - 1.0f) * fScatter);
+    const ZelVector3 vDirection = Normalised(vRadial + vScatter);
+    const float fDisplace = (X - 0.5f + settings.m_fDisplacementOffset) * settings.m_fDisplacementAmount * ring.fAmount * r;
+    ZelVector3 vDisplacement = vDirection * fDisplace;
+    if (!flares.empty())
+    {
+        const float fFlares = SumSkinFlares(flareSettings, flares, N * kTwoPi, point.m_fDistance, flareSettings.m_fPinch,
+                                            flareSettings.m_fTwist * t) *
+                              ring.fFlareWeight;
+        if (flareSettings.m_bInternal)
+        {
+            writer.fFlareMax = std::max(writer.fFlareMax, fFlares);
+            writer.fFlareMin = std::min(writer.fFlareMin, fFlares);
+        }
+        else
+        {
+            vDisplacement += vRadial * (fFlares * r);
+        }
+    }
+    vDisplacement.Store(v + SubDivPoint::kDisplacement);
+
+    v[SubDivPoint::kRelaxWeight] = ring.fRelax;
+    writer.bounds.GrowToContain(vPoint);
+}
+
+// The base ring's displacement: map only, along the first ring's radials.
+void DisplaceBaseRing(const SubDivMeshSettings& settings, const std::vector<SpineVertex>& spine, size_t K,
+                      SkinRings& rings)
+{
+    std::vector<ZelVector3>& baseRingDisplacement = rings.baseRingDisplacement;
+    baseRingDisplacement.resize(K);
+    const bool bOverrideMapping = settings.m_bDisplacementOverride;
+    const float fFirstAmount = settings.m_displacementAmount.At(0.0f);
+    const float fFirstRadius = spine[0].m_fRadius;
+    const float fSecondT = spine[spine.size() > 1 ? 1 : 0].m_fPercent;
+    for (size_t i = 0; i < K; ++i)
+    {
+        const float* c = rings.controlVertices[i].m_afValues;
+        const float s =
+            bOverrideMapping ? static_cast<float>(i) / static_cast<float>(K) : c[SubDivPoint::kBaseTexCoord];
+        const float q = bOverrideMapping ? -fSecondT : rings.junction.fBaseV;
+        const float X = SampleMap(settings, s, q);
+        const ZelVector3 vRadial = ZelVector3::Load(c + SubDivPoint::kRadial);
+        baseRingDisplacement[i] = vRadial * ((X - 0.5f + settings.m_fDisplacementOffset) *
+                                             settings.m_fDisplacementAmount * fFirstAmount * fFirstRadius);
+    }
+}
+} // namespace
+
+void BuildSkinRings(const SkinRingsInput& input, std::vector<SpineVertex>& spine, SkinRings& rings)
+{
+    if (spine.empty())
+        return;
+    const SubDivMeshSettings& settings = input.settings;
+    const size_t nRings = spine.size();
+    const bool bBaseRing = !input.baseRing.empty();
+    const size_t K = RingVertexCount(input);
+    const int32_t nRingCount = static_cast<int32_t>(K);
+    std::vector<SubDivPoint>& controlVertices = rings.controlVertices;
+    std::vector<SubDivPoint>& seamVertices = rings.seamVertices;
+    controlVertices.resize(K * nRings);
+
+    CountUTiles(settings, input.fBaseRadius, rings);
+    AssignRadiusAndV(settings, nRingCount, input.fBaseRadius, spine);
+    if (bBaseRing)
+        rings.junction =
+            ComputeJunctionTexCoords(spine, input.baseRing, settings.m_fTextureDensity, settings.m_detailLayer);
+    seamVertices.resize(nRings);
+
+    RingWriter writer(input, K, rings);
     for (size_t j = 0; j < nRings; ++j)
     {
         SpineVertex& point = spine[j];
         point.m_nFirstRingVertex = static_cast<int32_t>(j * K);
         point.m_nRingVertexCount = nRingCount;
-        const float t = point.m_fPercent;
-        const float r = point.m_fRadius;
-        const ZelVector3 vCentre = point.m_vPosition;
-        const ZelVector3 vX = ZelVector3::Load(point.m_mFrame.m_af);
-        const ZelVector3 vY = ZelVector3::Load(point.m_mFrame.m_af + 3);
-        const float fRingAmount = settings.m_displacementAmount.At(t);
-        const float fDetailV = detail.ClampedV(point.m_fDetailTexV);
-        const float fScatter = 2.0f * settings.m_fDirectionOffset * settings.m_directionOffset.At(t);
-        // A horizontal branch is squeezed fully, a vertical one by 1 - dampening.
-        float fSqueezeWeight = 0.0f;
-        if (fSqueeze > 0.0f)
-        {
-            const float fUp = std::fabs(point.m_mFrame.m_af[8]);
-            fSqueezeWeight =
-                fSqueeze * settings.m_squeeze.At(t) * (1.0f - fUp * fDampening * settings.m_squeezeDampening.At(t));
-        }
-        const float fRelax = (bBaseRing ? r : r * std::sqrt(t)) * settings.m_relaxScale.At(t) * fRelaxScale;
-        const float fFlareWeight = flares.empty() ? 0.0f : flareSettings.m_contribution.At(t);
-
+        const RingPoint ring = MeasureRing(writer, point);
         for (size_t i = 0; i <= K; ++i)
-        {
-            SubDivPoint& vertex = i < K ? controlVertices[j * K + i] : seamVertices[j];
-            vertex.InitDefault();
-            float* v = vertex.m_afValues;
-            const float N = static_cast<float>(i) / static_cast<float>(K);
-
-            ZelVector3 vPoint = vCentre + (vX * ringCos[i] + vY * ringSin[i]) * r;
-            const ZelVector3 vRadial = Normalised(vPoint - vCentre);
-            vRadial.Store(v + SubDivPoint::kRadial);
-            v[SubDivPoint::kReserved] = 0.0f;
-            for (int w = 0; w < 4; ++w)
-                v[SubDivPoint::kWind + w] = point.m_afWind[w];
-            if (fSqueeze > 0.0f)
-            {
-                vPoint.x += (vCentre.x - vPoint.x) * fSqueezeWeight;
-                vPoint.y += (vCentre.y - vPoint.y) * fSqueezeWeight;
-            }
-            vPoint.Store(v + SubDivPoint::kPosition);
-
-            const float fBaseU = N * fUTileCount + base.uOffset + base.twist * point.m_fTexV;
-            v[SubDivPoint::kBaseTexCoord] = fBaseU;
-            v[SubDivPoint::kBaseTexCoord + 1] = point.m_fTexV;
-            v[SubDivPoint::kDetailTexCoord] =
-                detail.uClamp ? window.At(N) : N * fDetailUTileCount + detail.uOffset + detail.twist * fDetailV;
-            v[SubDivPoint::kDetailTexCoord + 1] = fDetailV;
-
-            const float s = bOverrideMapping ? N : fBaseU;
-            const float q = bOverrideMapping ? t : point.m_fTexV;
-            const float X = Sample(pAssets, nSource, nMaterial, fUTile * s + fUOffset, fVTile * q - fVOffset);
-            if (j == 0 && i == 0)
-                displacementStream = RandomStream(RandomStream::SeedFromValue(X * 100000.0f, 0));
-            const float rx = displacementStream.Next();
-            const float ry = displacementStream.Next();
-            const float rz = displacementStream.Next();
-            const ZelVector3 vScatter((2.0f * rx - 1.0f) * fScatter, (2.0f * ry - 1.0f) * fScatter,
-                                      (2.0f * rz - 1.0f) * fScatter);
-            const ZelVector3 vDirection = Normalised(vRadial + vScatter);
-            const float fDisplace = (X - 0.5f + fOffset) * fAmount * fRingAmount * r;
-            ZelVector3 vDisplacement = vDirection * fDisplace;
-            if (!flares.empty())
-            {
-                const float fFlares =
-                    SumSkinFlares(flareSettings, flares, N * kTwoPi, point.m_fDistance, fPinch, fTwist * t) *
-                    fFlareWeight;
-                if (bInternalFlares)
-                {
-                    fFlareMax = std::max(fFlareMax, fFlares);
-                    fFlareMin = std::min(fFlareMin, fFlares);
-                }
-                else
-                {
-                    vDisplacement += vRadial * (fFlares * r);
-                }
-            }
-            vDisplacement.Store(v + SubDivPoint::kDisplacement);
-
-            v[SubDivPoint::kRelaxWeight] = fRelax;
-            bounds.GrowToContain(vPoint);
-        }
+            WriteRingVertex(writer, point, ring, j, i, i < K ? controlVertices[j * K + i] : seamVertices[j]);
     }
-    rings.bounds = bounds;
-    if (bInternalFlares)
-        CarveInternalFlares(flareSettings, flares, spine, fFlareMin, fFlareMax, controlVertices, seamVertices);
+    rings.bounds = writer.bounds;
+    if (settings.m_flares.m_bInternal)
+        CarveInternalFlares(settings.m_flares, input.flares, spine, writer.fFlareMin, writer.fFlareMax,
+                            controlVertices, seamVertices);
 
-    // The base ring's displacement: map only, along the first ring's radials.
-    std::vector<ZelVector3>& baseRingDisplacement = rings.baseRingDisplacement;
     if (!bBaseRing)
     {
-        baseRingDisplacement.clear();
+        rings.baseRingDisplacement.clear();
         return;
     }
-    baseRingDisplacement.resize(K);
-    const float fFirstAmount = settings.m_displacementAmount.At(0.0f);
-    const float fFirstRadius = spine[0].m_fRadius;
-    const float fSecondT = spine[nRings > 1 ? 1 : 0].m_fPercent;
-    for (size_t i = 0; i < K; ++i)
-    {
-        const float* c = controlVertices[i].m_afValues;
-        const float s =
-            bOverrideMapping ? static_cast<float>(i) / static_cast<float>(K) : c[SubDivPoint::kBaseTexCoord];
-        const float q = bOverrideMapping ? -fSecondT : rings.junction.fBaseV;
-        const float X = Sample(pAssets, nSource, nMaterial, fUTile * s + fUOffset, fVTile * q - fVOffset);
-        const ZelVector3 vRadial = ZelVector3::Load(c + SubDivPoint::kRadial);
-        baseRingDisplacement[i] = vRadial * ((X - 0.5f + fOffset) * fAmount * fFirstAmount * fFirstRadius);
-    }
+    DisplaceBaseRing(settings, spine, K, rings);
 }
