@@ -50,16 +50,13 @@ ZelVector3 WithSigns(const ZelVector3& sValue, const ZelVector3& sReference)
 
 ZelVector3 Abs(const ZelVector3& a) { return {std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)}; }
 
-} // namespace
-
-void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector<int32_t>& vIndices,
-                     const CutoutSettings& s, int32_t nWidth, int32_t nHeight, SMeshLod& sLod)
+// The card's vertices: the points scaled so the longer image side spans the
+// card, moved by the pivot and bulged in z by their distance from the
+// falloff origin.
+void AddCardVertices(const std::vector<SCutoutPoint>& vPoints, const CutoutSettings& s, int32_t nWidth,
+                     int32_t nHeight, std::vector<SMeshVertex>& vVerts)
 {
-    sLod.Vertices.clear();
-    sLod.Indices.clear();
     const size_t nPoints = vPoints.size();
-
-    // Origin of the bulge.
     float fOriginX = 0.0f, fOriginY = 0.0f;
     if (s.m_eFalloffFrom == 0)
     {
@@ -79,7 +76,6 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
     // A grid bulges across its width only.
     const bool bAdaptive = s.m_eAlgorithm != 1;
 
-    // The longer image side spans the full card.
     float sx = 1.0f, sy = 1.0f;
     if (nWidth > nHeight)
         sy = nWidth > 0 ? static_cast<float>(nHeight) / static_cast<float>(nWidth) : 1.0f;
@@ -94,7 +90,7 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
             fLargest = d;
     }
 
-    sLod.Vertices.reserve(s.m_bDoubleSided ? 2 * nPoints : nPoints);
+    vVerts.reserve(s.m_bDoubleSided ? 2 * nPoints : nPoints);
     for (const SCutoutPoint& p : vPoints)
     {
         SMeshVertex v;
@@ -106,10 +102,13 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
         v.TexCoords[0] = (p.x + 1.0f) * 0.5f;
         v.TexCoords[1] = (p.y + 1.0f) * 0.5f;
         v.Color[0] = v.Color[1] = v.Color[2] = 1.0f;
-        sLod.Vertices.push_back(v);
+        vVerts.push_back(v);
     }
+}
 
-    // Only whole triangles whose corners exist make it into the mesh.
+// Only whole triangles whose corners exist make it into the mesh.
+void AddWholeTriangles(const std::vector<int32_t>& vIndices, size_t nPoints, std::vector<uint32_t>& vTris)
+{
     const size_t nTriangleIndices = vIndices.size() - vIndices.size() % 3;
     for (size_t i = 0; i < nTriangleIndices; i += 3)
     {
@@ -117,15 +116,15 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
         const auto valid = [nPoints](int32_t n) { return n >= 0 && static_cast<size_t>(n) < nPoints; };
         if (!valid(a) || !valid(b) || !valid(c))
             continue;
-        sLod.Indices.push_back(static_cast<uint32_t>(a));
-        sLod.Indices.push_back(static_cast<uint32_t>(b));
-        sLod.Indices.push_back(static_cast<uint32_t>(c));
+        vTris.push_back(static_cast<uint32_t>(a));
+        vTris.push_back(static_cast<uint32_t>(b));
+        vTris.push_back(static_cast<uint32_t>(c));
     }
+}
 
-    std::vector<SMeshVertex>& vVerts = sLod.Vertices;
-    std::vector<uint32_t>& vTris = sLod.Indices;
-
-    // Vertex normals: sum of the face normals around each vertex.
+// Vertex normals: sum of the face normals around each vertex.
+void SumVertexNormals(const std::vector<uint32_t>& vTris, std::vector<SMeshVertex>& vVerts)
+{
     for (size_t i = 0; i + 2 < vTris.size(); i += 3)
     {
         const ZelVector3 p0 = vVerts[vTris[i]].Position;
@@ -137,30 +136,36 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
     }
     for (SMeshVertex& v : vVerts)
         v.Normal = Normalised(v.Normal);
+}
 
-    if (s.m_bDoubleSided)
+// The back side: every vertex again just behind, facing back, with its
+// triangles turned.
+void AddBackSide(float fBackUOffset, std::vector<SMeshVertex>& vVerts, std::vector<uint32_t>& vTris)
+{
+    const size_t nFront = vVerts.size();
+    for (size_t i = 0; i < nFront; ++i)
     {
-        const size_t nFront = vVerts.size();
-        for (size_t i = 0; i < nFront; ++i)
-        {
-            SMeshVertex v = vVerts[i];
-            v.Position.z -= 0.001f;
-            v.Normal = -v.Normal;
-            v.TexCoords[0] += s.m_fBackUOffset;
-            vVerts.push_back(v);
-        }
-        const size_t nFrontIndices = vTris.size();
-        const uint32_t nOffset = static_cast<uint32_t>(nFront);
-        for (size_t i = 0; i + 2 < nFrontIndices; i += 3)
-        {
-            const uint32_t a = vTris[i], b = vTris[i + 1], c = vTris[i + 2];
-            vTris.push_back(a + nOffset);
-            vTris.push_back(c + nOffset);
-            vTris.push_back(b + nOffset);
-        }
+        SMeshVertex v = vVerts[i];
+        v.Position.z -= 0.001f;
+        v.Normal = -v.Normal;
+        v.TexCoords[0] += fBackUOffset;
+        vVerts.push_back(v);
     }
+    const size_t nFrontIndices = vTris.size();
+    const uint32_t nOffset = static_cast<uint32_t>(nFront);
+    for (size_t i = 0; i + 2 < nFrontIndices; i += 3)
+    {
+        const uint32_t a = vTris[i], b = vTris[i + 1], c = vTris[i + 2];
+        vTris.push_back(a + nOffset);
+        vTris.push_back(c + nOffset);
+        vTris.push_back(b + nOffset);
+    }
+}
 
-    // Orientation and flip.
+// Orientation and flip applied to positions and normals; answers whether
+// the result mirrors the card.
+bool OrientAndFlip(const CutoutSettings& s, std::vector<SMeshVertex>& vVerts)
+{
     SOrientation sAxes = c_aOrientations[s.m_eOrientation < 6 ? s.m_eOrientation : 0];
     const unsigned nFlip = c_aFlipAxes[s.m_eFlip < 8 ? s.m_eFlip : 0];
     int nParity = sAxes.bMirrored ? 1 : 0;
@@ -181,13 +186,20 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
         v.Position = transform(v.Position);
         v.Normal = transform(v.Normal);
     }
+    return nParity % 2 == 1;
+}
 
-    // Winding fix for mirroring, removal of small triangles, tangent sums.
-    const float fMinTwice = 2.0f * s.m_fMinArea;
-    size_t i = 0;
-    while (i + 2 < vTris.size())
+// Winding fix for mirroring, removal of small triangles (kept ones keep
+// their order), and the sums of each triangle's u and v directions onto its
+// corners.
+void KeepTrianglesSumTangents(bool bMirrored, float fMinArea, std::vector<SMeshVertex>& vVerts,
+                              std::vector<uint32_t>& vTris)
+{
+    const float fMinTwice = 2.0f * fMinArea;
+    size_t nKept = 0;
+    for (size_t i = 0; i + 2 < vTris.size(); i += 3)
     {
-        if (nParity % 2 == 1)
+        if (bMirrored)
             std::swap(vTris[i + 1], vTris[i + 2]);
         SMeshVertex& v0 = vVerts[vTris[i]];
         SMeshVertex& v1 = vVerts[vTris[i + 1]];
@@ -196,11 +208,7 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
         const ZelVector3 sAreaCross = Cross(p0 - p1, p0 - p2);
         const ZelVector3 n = Normalised(Cross(p1 - p0, p2 - p0));
         if (fMinTwice * fMinTwice > Dot(sAreaCross, sAreaCross) || n == ZelVector3())
-        {
-            vTris.erase(vTris.begin() + static_cast<std::ptrdiff_t>(i),
-                        vTris.begin() + static_cast<std::ptrdiff_t>(i + 3));
             continue;
-        }
         const ZelVector3 e1 = p1 - p0, e2 = p2 - p0;
         const float du1 = v1.TexCoords[0] - v0.TexCoords[0], dv1 = v1.TexCoords[1] - v0.TexCoords[1];
         const float du2 = v2.TexCoords[0] - v0.TexCoords[0], dv2 = v2.TexCoords[1] - v0.TexCoords[1];
@@ -217,10 +225,16 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
             IncreasingU(*pV) = IncreasingU(*pV) + t;
             IncreasingV(*pV) = IncreasingV(*pV) + b;
         }
-        i += 3;
+        for (size_t k = 0; k < 3; ++k)
+            vTris[nKept + k] = vTris[i + k];
+        nKept += 3;
     }
+    vTris.resize(nKept);
+}
 
-    // Tangent frame: perpendicular to the normal, keeping the summed signs.
+// Tangent frame: perpendicular to the normal, keeping the summed signs.
+void SetTangentFrame(std::vector<SMeshVertex>& vVerts)
+{
     for (SMeshVertex& v : vVerts)
     {
         const ZelVector3 t = -IncreasingU(v);
@@ -231,4 +245,23 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
         IncreasingU(v) = WithSigns(sNewT, t);
         IncreasingV(v) = WithSigns(sNewB, b);
     }
+}
+
+} // namespace
+
+void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector<int32_t>& vIndices,
+                     const CutoutSettings& s, int32_t nWidth, int32_t nHeight, SMeshLod& sLod)
+{
+    std::vector<SMeshVertex>& vVerts = sLod.Vertices;
+    std::vector<uint32_t>& vTris = sLod.Indices;
+    vVerts.clear();
+    vTris.clear();
+    AddCardVertices(vPoints, s, nWidth, nHeight, vVerts);
+    AddWholeTriangles(vIndices, vPoints.size(), vTris);
+    SumVertexNormals(vTris, vVerts);
+    if (s.m_bDoubleSided)
+        AddBackSide(s.m_fBackUOffset, vVerts, vTris);
+    const bool bMirrored = OrientAndFlip(s, vVerts);
+    KeepTrianglesSumTangents(bMirrored, s.m_fMinArea, vVerts, vTris);
+    SetTangentFrame(vVerts);
 }

@@ -8,6 +8,166 @@ namespace
 // Keeps spacing arithmetic (key + 2 * spacing, 3 * spacing) far from overflow
 // when a tiny smoothing asks for an enormous spacing.
 const int kMaxSpacing = 1 << 24;
+
+// How the smoothing scales the fit: the neighbourhood of the stray measure,
+// the stray that makes a key, and the spacing below which keys thin out.
+struct FitScales
+{
+    int nWindow = 2;
+    float fThreshold = 0.0f;
+    int nSpacing = 8;
+};
+
+FitScales ScalesForSmoothing(float fSmoothing, float fAverage, int n)
+{
+    FitScales scales;
+    if (!(fSmoothing > 0.0f))
+        fSmoothing = 0.0f; // negative (or NaN) smoothing reads as none
+    // Beyond 2n the window reaches no further points.
+    const double dWindow = static_cast<double>(fSmoothing) * 10.0;
+    if (dWindow > 2.0)
+        scales.nWindow = static_cast<int>(std::min(dWindow, 2.0 * n));
+    scales.nWindow = std::max(scales.nWindow, 2);
+    scales.fThreshold = fAverage * 0.75f;
+    if (fSmoothing != 0.0f)
+    {
+        scales.fThreshold = fAverage * 0.75f / fSmoothing;
+        const double dSpacing = 8.0 / std::sqrt(static_cast<double>(fSmoothing)) + 0.5;
+        scales.nSpacing = static_cast<int>(std::min(dSpacing, static_cast<double>(kMaxSpacing)));
+    }
+    return scales;
+}
+
+// How far each point strays from the chords of its neighbourhoods,
+// relative to the threshold.
+std::vector<float> StrayRatios(const std::vector<ZelVector3>& X, const FitScales& scales)
+{
+    const int n = static_cast<int>(X.size());
+    std::vector<float> vRatio(static_cast<size_t>(n), 0.0f);
+    for (int l = 0; l < n; ++l)
+    {
+        float fWeighted = 0.0f;
+        float fWeights = 0.0f;
+        for (int e = 1; e <= scales.nWindow && l - e >= 0 && l + e < n; ++e)
+        {
+            ZelVector3 closest;
+            fWeighted += static_cast<float>(e) * ClosestPointOnSegment(X[l], X[l - e], X[l + e], closest);
+            fWeights += static_cast<float>(e);
+        }
+        const float fDeviation = fWeights > 0.0f ? fWeighted / fWeights : 0.0f;
+        vRatio[l] = fDeviation / scales.fThreshold;
+    }
+    return vRatio;
+}
+
+// Thin out keys that sit close together on a nearly straight run; the
+// closer they are, the sharper a bend must be to keep both.
+void ThinKeys(const std::vector<ZelVector3>& X, const std::vector<float>& vRatio, int nSpacing, std::vector<int>& vKeys)
+{
+    const int nThird = nSpacing / 3;
+    for (size_t l = 1; l + 2 < vKeys.size();)
+    {
+        const int nGap = vKeys[l + 1] - vKeys[l];
+        if (nGap >= nSpacing)
+        {
+            ++l;
+            continue;
+        }
+        float fWeight = 1.0f;
+        if (nGap > nThird)
+        {
+            const float f = static_cast<float>(nGap - nThird) / static_cast<float>(nSpacing - nThird);
+            fWeight = 1.0f - f * f;
+        }
+        const float fAngle =
+            AngleDegrees(X[vKeys[l]] - X[vKeys[l - 1]], X[vKeys[l + 1]] - X[vKeys[l]]);
+        if (fAngle < fWeight * 120.0f)
+        {
+            if (vRatio[vKeys[l + 1]] > vRatio[vKeys[l]])
+                vKeys.erase(vKeys.begin() + static_cast<std::ptrdiff_t>(l));
+            else
+                vKeys.erase(vKeys.begin() + static_cast<std::ptrdiff_t>(l + 1));
+        }
+        else
+        {
+            ++l;
+        }
+    }
+}
+
+// Cut long gaps every two spacings.
+void CutLongGaps(int nSpacing, int n, std::vector<int>& vKeys)
+{
+    if (nSpacing <= 0)
+        return;
+    const int nLimit = static_cast<int>(2.0 * nSpacing * 1.5);
+    for (size_t l = 0; l + 1 < vKeys.size(); ++l)
+    {
+        if (vKeys[l + 1] - vKeys[l] > nLimit && vKeys[l] + 2 * nSpacing < n)
+            vKeys.insert(vKeys.begin() + static_cast<std::ptrdiff_t>(l + 1), vKeys[l] + 2 * nSpacing);
+    }
+}
+
+// The key points and their handles: aimed along the tangents over the
+// window's half, a third of the span to the neighbouring key long.
+void PlaceKeysAndHandles(const std::vector<ZelVector3>& X, const std::vector<float>& W, const std::vector<int>& vKeys,
+                         int nHalf, int nTangentMode, std::vector<ZelVector3>& output)
+{
+    const int n = static_cast<int>(X.size());
+    const size_t nKeys = vKeys.size();
+    output.resize(3 * nKeys - 2);
+    const float kThird = 0.33333f;
+    for (size_t l = 0; l < nKeys; ++l)
+    {
+        const int i = vKeys[l];
+        const ZelVector3 P = X[i];
+
+        ZelVector3 back;
+        ZelVector3 forward;
+        for (int N = 1; N <= nHalf; ++N)
+        {
+            if (i - N >= 0)
+                back += Normalised(P - X[i - N]) * static_cast<float>(N);
+            if (i + N < n)
+                forward += Normalised(X[i + N] - P) * static_cast<float>(N);
+        }
+        const ZelVector3 T = Normalised(back + forward);
+        const ZelVector3 TB = Normalised(back);
+        const ZelVector3 TF = Normalised(forward);
+
+        const bool bFirst = (l == 0);
+        const bool bLast = (l + 1 == nKeys);
+        float fIn = bFirst ? 0.0f : W[i] - W[vKeys[l - 1]];
+        float fOut = bLast ? 0.0f : W[vKeys[l + 1]] - W[i];
+        if (fIn == 0.0f)
+            fIn = fOut;
+        if (fOut == 0.0f)
+            fOut = fIn;
+
+        ZelVector3 tangentIn = T;
+        ZelVector3 tangentOut = T;
+        float fLengthIn = fIn;
+        float fLengthOut = fOut;
+        if (nTangentMode == 0)
+        {
+            tangentIn = TB;
+            tangentOut = TF;
+        }
+        else if (nTangentMode != 1)
+        {
+            const float h = bLast ? fIn : std::min(fIn, fOut);
+            fLengthIn = h;
+            fLengthOut = h;
+        }
+
+        const size_t k = 3 * l;
+        if (!bFirst)
+            output[k - 1] = P - tangentIn * (fLengthIn * kThird);
+        output[k] = P;
+        if (!bLast)
+            output[k + 1] = P + tangentOut * (fLengthOut * kThird);
+    }
+}
 } // namespace
 
 float ClosestPointOnSegment(const ZelVector3& p, const ZelVector3& a, const ZelVector3& b, ZelVector3& closest)
@@ -143,40 +303,8 @@ std::vector<int32_t> FitBezierToPolyline(std::vector<ZelVector3>& output, const 
     for (int i = 1; i < n; ++i)
         W[i] = W[i - 1] + Distance(X[i], X[i - 1]);
 
-    if (!(fSmoothing > 0.0f))
-        fSmoothing = 0.0f; // negative (or NaN) smoothing reads as none
-    // Beyond 2n the window reaches no further points.
-    const double dWindow = static_cast<double>(fSmoothing) * 10.0;
-    int nWindow = 2;
-    if (dWindow > 2.0)
-        nWindow = static_cast<int>(std::min(dWindow, 2.0 * n));
-    nWindow = std::max(nWindow, 2);
-    float fThreshold = fAverage * 0.75f;
-    int nSpacing = 8;
-    if (fSmoothing != 0.0f)
-    {
-        fThreshold = fAverage * 0.75f / fSmoothing;
-        const double dSpacing = 8.0 / std::sqrt(static_cast<double>(fSmoothing)) + 0.5;
-        nSpacing = static_cast<int>(std::min(dSpacing, static_cast<double>(kMaxSpacing)));
-    }
-
-    // How far each point strays from the chords of its neighbourhoods,
-    // relative to the threshold.
-    std::vector<float> vRatio(static_cast<size_t>(n), 0.0f);
-    for (int l = 0; l < n; ++l)
-    {
-        float fWeighted = 0.0f;
-        float fWeights = 0.0f;
-        for (int e = 1; e <= nWindow && l - e >= 0 && l + e < n; ++e)
-        {
-            ZelVector3 closest;
-            fWeighted += static_cast<float>(e) * ClosestPointOnSegment(X[l], X[l - e], X[l + e], closest);
-            fWeights += static_cast<float>(e);
-        }
-        const float fDeviation = fWeights > 0.0f ? fWeighted / fWeights : 0.0f;
-        vRatio[l] = fDeviation / fThreshold;
-    }
-
+    const FitScales scales = ScalesForSmoothing(fSmoothing, fAverage, n);
+    const std::vector<float> vRatio = StrayRatios(X, scales);
     std::vector<int> vKeys;
     vKeys.push_back(0);
     for (int l = 1; l <= n - 2; ++l)
@@ -185,106 +313,11 @@ std::vector<int32_t> FitBezierToPolyline(std::vector<ZelVector3>& output, const 
             vKeys.push_back(l);
     }
     vKeys.push_back(n - 1);
+    ThinKeys(X, vRatio, scales.nSpacing, vKeys);
+    CutLongGaps(scales.nSpacing, n, vKeys);
 
-    // Thin out keys that sit close together on a nearly straight run; the
-    // closer they are, the sharper a bend must be to keep both.
-    const int nThird = nSpacing / 3;
-    for (size_t l = 1; l + 2 < vKeys.size();)
-    {
-        const int nGap = vKeys[l + 1] - vKeys[l];
-        if (nGap >= nSpacing)
-        {
-            ++l;
-            continue;
-        }
-        float fWeight = 1.0f;
-        if (nGap > nThird)
-        {
-            const float f = static_cast<float>(nGap - nThird) / static_cast<float>(nSpacing - nThird);
-            fWeight = 1.0f - f * f;
-        }
-        const float fAngle =
-            AngleDegrees(X[vKeys[l]] - X[vKeys[l - 1]], X[vKeys[l + 1]] - X[vKeys[l]]);
-        if (fAngle < fWeight * 120.0f)
-        {
-            if (vRatio[vKeys[l + 1]] > vRatio[vKeys[l]])
-                vKeys.erase(vKeys.begin() + static_cast<std::ptrdiff_t>(l));
-            else
-                vKeys.erase(vKeys.begin() + static_cast<std::ptrdiff_t>(l + 1));
-        }
-        else
-        {
-            ++l;
-        }
-    }
-
-    // Cut long gaps every two spacings.
-    if (nSpacing > 0)
-    {
-        const int nLimit = static_cast<int>(2.0 * nSpacing * 1.5);
-        for (size_t l = 0; l + 1 < vKeys.size(); ++l)
-        {
-            if (vKeys[l + 1] - vKeys[l] > nLimit && vKeys[l] + 2 * nSpacing < n)
-                vKeys.insert(vKeys.begin() + static_cast<std::ptrdiff_t>(l + 1), vKeys[l] + 2 * nSpacing);
-        }
-    }
-
-    const size_t nKeys = vKeys.size();
-    output.resize(3 * nKeys - 2);
-    const int nHalf = nWindow / 2;
-    const float kThird = 0.33333f;
-    for (size_t l = 0; l < nKeys; ++l)
-    {
-        const int i = vKeys[l];
-        const ZelVector3 P = X[i];
-        vResult.push_back(i);
-
-        ZelVector3 back;
-        ZelVector3 forward;
-        for (int N = 1; N <= nHalf; ++N)
-        {
-            if (i - N >= 0)
-                back += Normalised(P - X[i - N]) * static_cast<float>(N);
-            if (i + N < n)
-                forward += Normalised(X[i + N] - P) * static_cast<float>(N);
-        }
-        const ZelVector3 T = Normalised(back + forward);
-        const ZelVector3 TB = Normalised(back);
-        const ZelVector3 TF = Normalised(forward);
-
-        const bool bFirst = (l == 0);
-        const bool bLast = (l + 1 == nKeys);
-        float fIn = bFirst ? 0.0f : W[i] - W[vKeys[l - 1]];
-        float fOut = bLast ? 0.0f : W[vKeys[l + 1]] - W[i];
-        if (fIn == 0.0f)
-            fIn = fOut;
-        if (fOut == 0.0f)
-            fOut = fIn;
-
-        ZelVector3 tangentIn = T;
-        ZelVector3 tangentOut = T;
-        float fLengthIn = fIn;
-        float fLengthOut = fOut;
-        if (nTangentMode == 0)
-        {
-            tangentIn = TB;
-            tangentOut = TF;
-        }
-        else if (nTangentMode != 1)
-        {
-            const float h = bLast ? fIn : std::min(fIn, fOut);
-            fLengthIn = h;
-            fLengthOut = h;
-        }
-
-        const size_t k = 3 * l;
-        if (!bFirst)
-            output[k - 1] = P - tangentIn * (fLengthIn * kThird);
-        output[k] = P;
-        if (!bLast)
-            output[k + 1] = P + tangentOut * (fLengthOut * kThird);
-    }
-
+    PlaceKeysAndHandles(X, W, vKeys, scales.nWindow / 2, nTangentMode, output);
+    vResult.assign(vKeys.begin(), vKeys.end());
     if (bStartUpward)
     {
         const float fHandle = Distance(output[1], output[0]);
