@@ -166,7 +166,30 @@ void SpineDrawnSkeleton::ComputeRollAlignment()
     m_node.m_pHandDrawn->m_fTargetValue = fAngle;
 }
 
-void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
+// What the steps of a drawn spine's growth share.
+struct SpineDrawnSkeleton::Walk
+{
+    explicit Walk(uint32_t uiSeed)
+        : streamA(uiSeed)
+        , streamB(7u * uiSeed)
+    {
+    }
+
+    ZelVector3 vPosition;
+    ZelMatrix3 M;  // the frame as it grows
+    ZelMatrix3 M0; // the first frame, what the forces take as the start
+    ZelVector3 vStartForward;
+    float fTipRadius = 0.0f;
+    float fDisturbance = 0.0f;
+    float fJinkAmount = 0.0f;
+    float fJinkFrequency = 0.0f;
+    RandomStream streamA;
+    RandomStream streamB;
+    std::vector<char> hit; // per force: it was hit
+    bool bStopped = false;
+};
+
+void SpineDrawnSkeleton::ClearSkeleton()
 {
     m_node.m_shape.m_nBifurcationIndex = -1;
     m_node.m_shape.SetSpineFlag(SpineShape::kFlagBifurcated, false);
@@ -178,154 +201,141 @@ void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
     }
     for (float& fCut : m_node.m_shape.m_afCutPercent)
         fCut = -1.0f;
+}
 
+void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
+{
+    ClearSkeleton();
     const std::vector<ZelVector3>& curve = m_node.m_pSpineHandDrawn->m_vCurvePoints;
     const size_t n = curve.size();
     SpineSkeletonGrowth growth(m_node);
     m_node.m_shape.m_fStartRadius = growth.ComputeRadius();
-    const float fTipRadius =
+
+    Walk walk(m_node.Records().Seed(CSpineNode::kSpineDisturbanceSeed));
+    walk.fTipRadius =
         std::max(m_node.Records().Profile(CSpineNode::kBranchRadius, 1.0f) * m_node.m_shape.m_fStartRadius, 0.0f);
-
-    ZelVector3 vPosition = m_node.m_vecPosition;
-    ZelMatrix3 M = m_node.m_pSpineHandDrawn->m_matFirstFrame;
-    const ZelMatrix3 M0 = M;
-
-    float fDisturbance = m_node.Records().Float(CSpineNode::kSpineDisturbance) * 45.0f;
-    const uint32_t uiSeed = m_node.Records().Seed(CSpineNode::kSpineDisturbanceSeed);
-    RandomStream streamA(uiSeed);
-    RandomStream streamB(7u * uiSeed);
-    float fJinkAmount = m_node.Records().Float(CSpineNode::kSpineJinkAmount) * 90.0f;
-    float fJinkFrequency = m_node.Records().Float(CSpineNode::kSpineJinkFrequency);
-    if (!m_node.Records().Bool(CSpineNode::kSpinePerturbance))
+    walk.vPosition = m_node.m_vecPosition;
+    walk.M = m_node.m_pSpineHandDrawn->m_matFirstFrame;
+    walk.M0 = walk.M;
+    if (m_node.Records().Bool(CSpineNode::kSpinePerturbance))
     {
-        fDisturbance = 0.0f;
-        fJinkAmount = 0.0f;
-        fJinkFrequency = 0.0f;
+        walk.fDisturbance = m_node.Records().Float(CSpineNode::kSpineDisturbance) * 45.0f;
+        walk.fJinkAmount = m_node.Records().Float(CSpineNode::kSpineJinkAmount) * 90.0f;
+        walk.fJinkFrequency = m_node.Records().Float(CSpineNode::kSpineJinkFrequency);
     }
 
     const std::vector<NodeForceProperty>& forces = m_node.m_vForceProperties;
     growth.UpdateBuildFlags();
     const float fRoll = m_node.Records().Float(CSpineNode::kSpineRoll);
     const float fRoll0 = m_node.Records().Profile(CSpineNode::kSpineRoll, 0.0f);
-    std::vector<char> hit(forces.size(), 0);
+    walk.hit.assign(forces.size(), 0);
     ComputeRollAlignment();
     const float fRollAlignment = m_node.m_pHandDrawn ? m_node.m_pHandDrawn->m_fTargetValue : 0.0f;
 
-    const ZelVector3 vStartForward = M.Column(2);
+    walk.vStartForward = walk.M.Column(2);
     if (!m_node.m_shape.m_apSkeleton[0])
         m_node.m_shape.m_apSkeleton[0] = std::make_unique<std::vector<SpineVertex>>();
     std::vector<SpineVertex>& part = *m_node.m_shape.m_apSkeleton[0];
     part.assign(n, SpineVertex());
-    bool bStopped = false;
 
     for (size_t j = 0; j < n; ++j)
     {
         const float u = PathFraction(j, n);
-        part[j].m_vPosition = vPosition;
+        part[j].m_vPosition = walk.vPosition;
 
         float fJink = 0.0f;
-        if (streamB.Next() < m_node.Records().Profile(CSpineNode::kSpineJinkFrequency, u) * fJinkFrequency)
-            fJink = m_node.Records().Profile(CSpineNode::kSpineJinkAmount, u) * fJinkAmount;
+        if (walk.streamB.Next() < m_node.Records().Profile(CSpineNode::kSpineJinkFrequency, u) * walk.fJinkFrequency)
+            fJink = m_node.Records().Profile(CSpineNode::kSpineJinkAmount, u) * walk.fJinkAmount;
 
-        const ZelVector3 D0 = M.Column(2);
-        if (!forces.empty() && !bStopped)
-        {
-            ZelVector3 vSum = D0;
-            for (const NodeForceProperty& entry : forces)
-            {
-                if (entry.m_pForce == nullptr || !m_node.IsForceActive(entry))
-                    continue;
-                ZelVector3 vChange;
-                entry.m_pForce->ApplyForce(m_node.ForceStrength(entry, u), m_node.m_vecPosition, M0, vPosition, M,
-                                           vStartForward, vStartForward, vChange);
-                vSum += vChange;
-            }
-            TurnFrameBetween(M, D0, Normalised(vSum), 0.0001f);
-        }
+        const ZelVector3 D0 = walk.M.Column(2);
+        if (!forces.empty() && !walk.bStopped)
+            TurnByForces(walk, u, D0);
         // Only the stored frame carries the turn that keeps a converted
         // spine's side axis.
-        part[j].m_mFrame = TurnedAboutZ(M, fRollAlignment);
+        part[j].m_mFrame = TurnedAboutZ(walk.M, fRollAlignment);
 
         // Disturbance and jinks: draws in the order A, B, A, B.
         const float c = m_node.Records().Profile(CSpineNode::kSpineDisturbance, u);
-        BendFrame(M, fDisturbance, c, fJink, streamA, streamB);
+        BendFrame(walk.M, walk.fDisturbance, c, fJink, walk.streamA, walk.streamB);
 
         // The drawn shape.
-        M = CNode::MultiplyFrames(turns[j], M);
-        ZelVector3 vDirection = M.Column(2);
+        walk.M = CNode::MultiplyFrames(turns[j], walk.M);
         const float fStep = j + 1 < n ? Distance(curve[j], curve[j + 1]) : 0.0f;
-        ZelVector3 vNext = vPosition + vDirection * fStep;
-
-        if (!forces.empty() && !bStopped)
+        ZelVector3 vNext = walk.vPosition + walk.M.Column(2) * fStep;
+        if (!forces.empty() && !walk.bStopped && !Collide(walk, j, u, fStep, D0, vNext))
         {
-            const float fRadius =
-                std::max(m_node.Records().Profile(CSpineNode::kBranchRadius, u) * m_node.m_shape.m_fStartRadius, 0.0f);
-            const ZelVector3 vBefore = vDirection;
-            // A drawn spine turns after every deflecting binding, and only a
-            // turn that happened moves the next point.
-            bool bTurned = false;
-            CollisionStep step;
-            for (size_t k = 0; k < forces.size(); ++k)
-            {
-                const NodeForceProperty& entry = forces[k];
-                if (entry.m_pForce == nullptr || !m_node.IsForceActive(entry))
-                    continue;
-                const int nResult = entry.m_pForce->TestCollision(D0, vPosition, vDirection, fStep, fRadius, fTipRadius,
-                                                                  fStep * static_cast<float>(j));
-                if (!step.Take(m_node.GetHostServices(), nResult, m_node.GetName()) ||
-                    nResult == CNodeForce::kCollisionNone)
-                    continue;
-                if (step.m_bRemoved)
-                {
-                    m_node.ResetSkeleton();
-                    return;
-                }
-                hit[k] = 1;
-                if (RemovesNodeOnHit(*entry.m_pForce))
-                {
-                    m_node.ResetSkeleton();
-                    return;
-                }
-                if (nResult == CNodeForce::kCollisionDeflected && TurnFrameBetween(M, vBefore, vDirection, 0.0001f))
-                    bTurned = true;
-            }
-            bStopped = step.m_bStopped;
-            if (bTurned)
-                vNext = vPosition + M.Column(2) * fStep;
-            if (step.m_bCut)
-                m_node.m_shape.m_afCutPercent[0] = u; // a later cut wins
+            m_node.ResetSkeleton();
+            return;
         }
-        vPosition = vNext;
+        walk.vPosition = vNext;
     }
 
-    // Mesh forces that keep only the nodes they hit.
-    bool bKept = false;
-    bool bHitsOnly = false;
-    for (size_t k = 0; k < forces.size(); ++k)
-    {
-        const NodeForceProperty& entry = forces[k];
-        if (entry.m_pForce == nullptr || !m_node.IsForceActive(entry) ||
-            entry.m_pForce->GetForceType() != CNodeForce::kForceTypeMesh)
-            continue;
-        const bool bCollides = entry.m_pForce->AreCollisionsOn();
-        const int nKeep = entry.m_pForce->GetKeepAction();
-        if (!bCollides || nKeep == CNodeForce::kKeepAll || (nKeep == CNodeForce::kKeepHits && hit[k] != 0))
-            bKept = true;
-        if (bCollides && nKeep == CNodeForce::kKeepHits)
-            bHitsOnly = true;
-    }
-    if (bHitsOnly && !bKept)
+    if (!growth.KeptByMeshForces(walk.hit))
     {
         m_node.ResetSkeleton();
         return;
     }
+    RollFrames(fRoll, fRoll0, part);
+}
 
-    // The frames along the grown points, each side axis carried on from the
-    // point before.
+void SpineDrawnSkeleton::TurnByForces(Walk& walk, float u, const ZelVector3& D0) const
+{
+    ZelVector3 vSum = D0;
+    for (const NodeForceProperty& entry : m_node.m_vForceProperties)
+    {
+        if (entry.m_pForce == nullptr || !m_node.IsForceActive(entry))
+            continue;
+        ZelVector3 vChange;
+        entry.m_pForce->ApplyForce(m_node.ForceStrength(entry, u), m_node.m_vecPosition, walk.M0, walk.vPosition, walk.M,
+                                   walk.vStartForward, walk.vStartForward, vChange);
+        vSum += vChange;
+    }
+    TurnFrameBetween(walk.M, D0, Normalised(vSum), 0.0001f);
+}
+
+bool SpineDrawnSkeleton::Collide(Walk& walk, size_t j, float u, float fStep, const ZelVector3& D0, ZelVector3& vNext)
+{
+    const std::vector<NodeForceProperty>& forces = m_node.m_vForceProperties;
+    ZelVector3 vDirection = walk.M.Column(2);
+    const float fRadius =
+        std::max(m_node.Records().Profile(CSpineNode::kBranchRadius, u) * m_node.m_shape.m_fStartRadius, 0.0f);
+    const ZelVector3 vBefore = vDirection;
+    // A drawn spine turns after every deflecting binding, and only a turn
+    // that happened moves the next point.
+    bool bTurned = false;
+    CollisionStep step;
+    for (size_t k = 0; k < forces.size(); ++k)
+    {
+        const NodeForceProperty& entry = forces[k];
+        if (entry.m_pForce == nullptr || !m_node.IsForceActive(entry))
+            continue;
+        const int nResult = entry.m_pForce->TestCollision(D0, walk.vPosition, vDirection, fStep, fRadius,
+                                                          walk.fTipRadius, fStep * static_cast<float>(j));
+        if (!step.Take(m_node.GetHostServices(), nResult, m_node.GetName()) || nResult == CNodeForce::kCollisionNone)
+            continue;
+        if (step.m_bRemoved)
+            return false;
+        walk.hit[k] = 1;
+        if (RemovesNodeOnHit(*entry.m_pForce))
+            return false;
+        if (nResult == CNodeForce::kCollisionDeflected && TurnFrameBetween(walk.M, vBefore, vDirection, 0.0001f))
+            bTurned = true;
+    }
+    walk.bStopped = step.m_bStopped;
+    if (bTurned)
+        vNext = walk.vPosition + walk.M.Column(2) * fStep;
+    if (step.m_bCut)
+        m_node.m_shape.m_afCutPercent[0] = u; // a later cut wins
+    return true;
+}
+
+void SpineDrawnSkeleton::RollFrames(float fRoll, float fRoll0, std::vector<SpineVertex>& part) const
+{
     std::vector<float> rolls;
     if (fRoll != 0.0f && part.size() > 1)
     {
-        rolls.resize(part.size() - 1);
+        const size_t n = part.size();
+        rolls.resize(n - 1);
         for (size_t l = 0; l < rolls.size(); ++l)
             rolls[l] = (m_node.Records().Profile(CSpineNode::kSpineRoll, PathFraction(l, n)) - fRoll0) * fRoll * 180.0f;
     }

@@ -5,6 +5,8 @@
 #include <vector>
 
 class CSpineNode;
+struct SpineVertex;
+struct ZelVector3;
 
 // The skeleton of a hand-drawn spine node, following the Bezier control
 // points of its hand-drawn record instead of growing procedurally. It reads
@@ -29,6 +31,19 @@ public:
 private:
     // The turn about the spine that keeps a converted spine's side axis.
     void ComputeRollAlignment();
+
+    struct Walk;
+    // The skeleton, fork flags and cuts a regrowth starts from.
+    void ClearSkeleton();
+    // The frame turned by the sum of the active forces at u; D0 the
+    // direction before.
+    void TurnByForces(Walk& walk, float u, const ZelVector3& D0) const;
+    // The collision tests of point j (fStep to the next point): stop,
+    // deflection, cut; false when a force removed the node.
+    bool Collide(Walk& walk, size_t j, float u, float fStep, const ZelVector3& D0, ZelVector3& vNext);
+    // The frames along the grown points, each side axis carried on from the
+    // point before, turned by the roll curve (fRoll0 its start).
+    void RollFrames(float fRoll, float fRoll0, std::vector<SpineVertex>& part) const;
 
     CSpineNode& m_node;
 };

@@ -68,9 +68,12 @@ void ReadDetailLayerSettings(const CSpineNode& node, TexCoordSettings& settings)
     ScaleRelativeVTile(node, settings);
 }
 
-SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
+namespace
 {
-    SpineMeshSettings settings;
+// Length segments and their LOD, welding, fork distance, frond range,
+// geometry types and the LOD thresholds.
+void ReadLengthAndLod(const CSpineNode& node, SpineMeshSettings& settings)
+{
     const NodePropertyRecord* pLength = node.GetPropertyRecord(CSpineNode::kSegmentsLength);
     settings.m_nLengthSegments = pLength != nullptr ? pLength->GetInt() : 0;
     settings.m_fLengthSegments = ReadRecordFloat(node, CSpineNode::kSegmentsLength);
@@ -102,7 +105,12 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_lodFrondAreaThreshold = ReadRecordCurve(node, CSpineNode::kLodFrondAreaThreshold);
     settings.m_nFrondCount = ReadRecordInt(node, CSpineNode::kFrondCount);
     settings.m_lodFrondCount = ReadRecordCurve(node, CSpineNode::kLodFrondCount);
+}
 
+// Radial segments, the radius and fork scales, cap, quads, flare records
+// and the light seam.
+void ReadRadialAndShape(const CSpineNode& node, SpineMeshSettings& settings)
+{
     settings.m_nSegmentsStyle = ReadRecordOption(node, CSpineNode::kSegmentsStyle);
     settings.m_nRadialSegments = ReadRecordInt(node, CSpineNode::kSegmentsRadial);
     settings.m_fRadialSegments = ReadRecordFloat(node, CSpineNode::kSegmentsRadial);
@@ -130,7 +138,11 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_pConsole = &node.GetHostServices();
     settings.m_fLightSeamReduction = ReadRecordFloat(node, CSpineNode::kBranchLightSeamReduction);
     settings.m_lightSeamReduction = ReadRecordCurve(node, CSpineNode::kBranchLightSeamReduction);
+}
 
+// Both texture layers, the U locks and correction, and the displacement.
+void ReadTextureAndDisplacement(const CSpineNode& node, SpineMeshSettings& settings)
+{
     for (TexCoordSettings* pLayer : {&settings.m_baseLayer, &settings.m_detailLayer})
     {
         pLayer->uTile = 0.0f;
@@ -159,7 +171,11 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_nDisplacementSource = ReadRecordEditedInt(node, CSpineNode::kDisplacementSource);
     const CNodeTreeModel* pModel = node.GetTreeModel();
     settings.m_pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
-    ReadSpineFrondSettings(node, settings.m_fronds);
+}
+
+// The weld's flare, texture pull and blend.
+void ReadWeld(const CSpineNode& node, SpineMeshSettings& settings)
+{
     settings.m_bGrowthFriendlyWeld = ReadRecordOption(node, CSpineNode::kWeldingStyle) >= 1;
     settings.m_weldDistanceFlare = ReadRecordCurve(node, CSpineNode::kWeldingDistance);
     settings.m_weldRatioFlare = ReadRecordCurve(node, CSpineNode::kWeldingRatio);
@@ -167,7 +183,11 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_fWeldBlendOffset = ReadRecordFloat(node, CSpineNode::kWeldingBlendOffset);
     settings.m_nWeldBlendStyle = ReadRecordOption(node, CSpineNode::kWeldingBlendStyle);
     settings.m_nWeldKeptPoints = ReadRecordInt(node, CSpineNode::kSegmentsWeld);
+}
 
+// The flares, none unless their curves are found.
+void ReadFlares(const CSpineNode& node, SpineMeshSettings& settings)
+{
     const NodePropertyRecord* pFlares = node.GetPropertyRecord(CSpineNode::kBranchFlaresNumber);
     settings.m_flares.m_nCount = std::max(pFlares != nullptr ? pFlares->GetInt() : 0, 0);
     if (settings.m_flares.m_nCount > 0 &&
@@ -186,7 +206,11 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
         const NodePropertyRecord* pSeed = node.GetPropertyRecord(CSpineNode::kBranchFlaresSeed);
         settings.m_uiFlareSeed = pSeed != nullptr ? pSeed->GetSeed() : 0u;
     }
+}
 
+// The cap: its thresholds, segments, shape, displacement and detail layer.
+void ReadCap(const CSpineNode& node, SpineMeshSettings& settings)
+{
     settings.m_fCapBranchRadius = ReadRecordFloat(node, CSpineNode::kBranchRadius);
     settings.m_fLodCapThreshold = ReadRecordFloat(node, CSpineNode::kLodCapThreshold);
     settings.m_lodCapThreshold = ReadRecordCurve(node, CSpineNode::kLodCapThreshold);
@@ -212,7 +236,11 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_fForkCapVariance = ReadRecordFloat(node, CSpineNode::kBifurcationCapVariance);
     settings.m_capDetailLayer = settings.m_baseLayer;
     ReadDetailLayerSettings(node, settings.m_capDetailLayer);
+}
 
+// Optimization, fork web, wind and growth.
+void ReadOptimizationWindGrowth(const CSpineNode& node, SpineMeshSettings& settings)
+{
     settings.m_fOptimization = ReadRecordFloat(node, CSpineNode::kSegmentsOptimization);
     settings.m_optimization = ReadRecordCurve(node, CSpineNode::kSegmentsOptimization);
     settings.m_fLodOptimization = ReadRecordFloat(node, CSpineNode::kLodOptimization);
@@ -231,6 +259,20 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_pGrowthSpeed = node.GetPropertyRecord(CSpineNode::kGrowthSpeedScale);
     settings.m_growthRadius = ReadRecordCurve(node, CSpineNode::kGrowthRadius);
     settings.m_fLodFrondSizeScalar = ReadRecordFloat(node, CSpineNode::kLodFrondSizeScalar);
+}
+} // namespace
+
+SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
+{
+    SpineMeshSettings settings;
+    ReadLengthAndLod(node, settings);
+    ReadRadialAndShape(node, settings);
+    ReadTextureAndDisplacement(node, settings);
+    ReadSpineFrondSettings(node, settings.m_fronds);
+    ReadWeld(node, settings);
+    ReadFlares(node, settings);
+    ReadCap(node, settings);
+    ReadOptimizationWindGrowth(node, settings);
     return settings;
 }
 
