@@ -82,6 +82,218 @@ bool IsAltDown()
     ZelSysApp* pApp = ZelSysApp::Instance();
     return pApp != nullptr && pApp->IsAltDown();
 }
+
+// The fixed-function state the editor draws with, whatever the context held.
+void SetDrawingState(QOpenGLContext* pContext)
+{
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_LINE_SMOOTH);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    using UseProgram = void (*)(GLuint);
+    if (auto pUseProgram = reinterpret_cast<UseProgram>(pContext->getProcAddress("glUseProgram")))
+        pUseProgram(0);
+    glLineWidth(1.0f);
+}
+
+// The colours taken from the widget's palette.
+struct PaletteColours
+{
+    Rgba background;
+    Rgba plot;
+    Rgba grid;
+    Rgba handleLine;
+    Rgba shadow;
+};
+
+PaletteColours ColoursFrom(const QPalette& palette)
+{
+    const QColor cWindow = palette.color(QPalette::Window);
+    const QColor cLight = cWindow.lighter(150);
+    PaletteColours colours;
+    colours.background = FromQColor(cWindow, 1.0f);
+    colours.plot = FromQColor(cLight, 1.0f);
+    const Rgba& background = colours.background;
+    const Rgba& plot = colours.plot;
+    colours.grid = {0.5f * (plot.r + background.r), 0.5f * (plot.g + background.g), 0.5f * (plot.b + background.b),
+                    1.0f};
+    const Rgba& grid = colours.grid;
+    colours.handleLine = {0.5f * grid.r, 0.5f * grid.g, 0.5f * grid.b, 1.0f};
+    const Rgba& handleLine = colours.handleLine;
+    if (std::sqrt(handleLine.r * handleLine.r + handleLine.g * handleLine.g + handleLine.b * handleLine.b) < 0.5f)
+        colours.handleLine = {0.7f, 0.7f, 0.7f, 1.0f};
+    colours.shadow = {0.95f * background.r, 0.95f * background.g, 0.95f * background.b, 0.2f};
+    return colours;
+}
+
+// The shadow along the plot's left and top edges.
+void FrameShadow(const CBezierKnotModel::View& view, float fShift, const Rgba& shadow)
+{
+    glLineWidth(5.0f);
+    Colour(shadow);
+    glBegin(GL_LINE_STRIP);
+    glVertex2f(view.left, view.bottom);
+    glVertex2f(view.left, view.top - fShift);
+    glVertex2f(view.right, view.top - fShift);
+    glEnd();
+}
+
+// The unit square and grid lines no closer than 100 pixels, halving the step.
+void DrawPlotAndGrid(const CBezierKnotModel::View& view, const PaletteColours& colours, int nWidth, int nHeight)
+{
+    Colour(colours.plot);
+    glBegin(GL_QUADS);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(1.0f, 0.0f);
+    glVertex2f(1.0f, 1.0f);
+    glVertex2f(0.0f, 1.0f);
+    glEnd();
+    glDisable(GL_LINE_SMOOTH);
+    Colour(colours.grid);
+    glBegin(GL_LINES);
+    float fStep = 1.0f;
+    while (fStep * static_cast<float>(nWidth) / (view.right - view.left) > 100.0f)
+        fStep *= 0.5f;
+    for (float x = std::ceil(view.left / fStep) * fStep; x < view.right; x += fStep)
+    {
+        glVertex2f(x, view.bottom);
+        glVertex2f(x, view.top);
+    }
+    fStep = 1.0f;
+    while (fStep * static_cast<float>(nHeight) / (view.top - view.bottom) > 100.0f)
+        fStep *= 0.5f;
+    for (float y = std::ceil(view.bottom / fStep) * fStep; y < view.top; y += fStep)
+    {
+        glVertex2f(view.left, y);
+        glVertex2f(view.right, y);
+    }
+    glEnd();
+    glEnable(GL_LINE_SMOOTH);
+}
+
+// The band of the variance around the sampled curve.
+void DrawVariance(const std::vector<float>& samples, float fHalf, bool bClamp)
+{
+    Colour(kVariance);
+    glBegin(GL_TRIANGLE_STRIP);
+    const float fLast = static_cast<float>(samples.size() - 1);
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        float fLow = samples[i] - fHalf;
+        float fHigh = samples[i] + fHalf;
+        if (bClamp)
+        {
+            fLow = std::clamp(fLow, 0.0f, 1.0f);
+            fHigh = std::clamp(fHigh, 0.0f, 1.0f);
+        }
+        glVertex2f(static_cast<float>(i) / fLast, fLow);
+        glVertex2f(static_cast<float>(i) / fLast, fHigh);
+    }
+    glEnd();
+}
+
+void TangentLines(const std::vector<BezierKnot>& knots, float fOffset)
+{
+    glBegin(GL_LINES);
+    for (const BezierKnot& knot : knots)
+        if (knot.hasTangents)
+        {
+            glVertex2f(knot.in.x + fOffset, knot.in.y - fOffset);
+            glVertex2f(knot.out.x + fOffset, knot.out.y - fOffset);
+        }
+    glEnd();
+}
+
+// Highlighted selection, outlines, then fills (hovered ones brighter).
+void FilledPoints(const std::vector<const BezierHandle*>& all, const std::vector<const BezierHandle*>& selected,
+                  float fSize, const Rgba& fill, const Rgba& hover)
+{
+    Colour(kHighlight);
+    Points(fSize + 5.0f, selected);
+    Colour(kOutline);
+    Points(fSize + 2.0f, all);
+    glPointSize(fSize);
+    glBegin(GL_POINTS);
+    for (const BezierHandle* pHandle : all)
+    {
+        Colour(pHandle->hovered ? hover : fill);
+        glVertex2f(pHandle->x, pHandle->y);
+    }
+    glEnd();
+}
+
+// The knots' points and visible handles, all and selected; kept between
+// paints so that drawing allocates only when the curve grows.
+struct HandleLists
+{
+    std::vector<const BezierHandle*>& points;
+    std::vector<const BezierHandle*>& handles;
+    std::vector<const BezierHandle*>& selectedPoints;
+    std::vector<const BezierHandle*>& selectedHandles;
+};
+
+void CollectHandles(const std::vector<BezierKnot>& knots, const HandleLists& lists)
+{
+    for (auto* pList : {&lists.points, &lists.handles, &lists.selectedPoints, &lists.selectedHandles})
+        pList->clear();
+    for (const BezierKnot& knot : knots)
+    {
+        lists.points.push_back(&knot.point);
+        if (knot.point.selected)
+            lists.selectedPoints.push_back(&knot.point);
+        for (const BezierHandle* pHandle : {&knot.in, &knot.out})
+            if (pHandle->visible)
+            {
+                lists.handles.push_back(pHandle);
+                if (pHandle->selected)
+                    lists.selectedHandles.push_back(pHandle);
+            }
+    }
+}
+
+// The sampled curve (in afCurve's colour), tangents, handles and points,
+// each over its shadow.
+void DrawCurveAndKnots(const std::vector<BezierKnot>& knots, const std::vector<float>& samples, const float afCurve[3],
+                       const PaletteColours& colours, float fShift, const HandleLists& lists)
+{
+    Colour(colours.shadow);
+    glLineWidth(3.0f);
+    Strip(samples, fShift);
+    TangentLines(knots, fShift);
+    Points(10.0f, lists.handles, fShift);
+    Points(13.0f, lists.points, fShift);
+
+    glLineWidth(1.0f);
+    glColor4f(afCurve[0], afCurve[1], afCurve[2], 1.0f);
+    Strip(samples, 0.0f);
+    Colour(colours.handleLine);
+    TangentLines(knots, 0.0f);
+
+    FilledPoints(lists.handles, lists.selectedHandles, 6.0f, kHandleFill, kHandleHover);
+    FilledPoints(lists.points, lists.selectedPoints, 9.0f, kPointFill, kPointHover);
+}
+
+// The rubber band: zooming with Alt, selecting without.
+void DrawBand(const CBezierKnotModel::Band& band)
+{
+    Colour(IsAltDown() ? kBandZoom : kBandSelect);
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0xFF00);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(band.x0, band.y0);
+    glVertex2f(band.x1, band.y0);
+    glVertex2f(band.x1, band.y1);
+    glVertex2f(band.x0, band.y1);
+    glEnd();
+    glDisable(GL_LINE_STIPPLE);
+}
 } // namespace
 
 CBezierSplineEditor::CBezierSplineEditor(QWidget* pParent) : QOpenGLWidget(pParent)
@@ -130,34 +342,10 @@ void CBezierSplineEditor::paintGL()
     if (nWidth < 1 || nHeight < 1)
         return;
     m_model.SetViewportSize(nWidth, nHeight);
+    SetDrawingState(context());
+    const PaletteColours colours = ColoursFrom(palette());
 
-    glEnable(GL_POINT_SMOOTH);
-    glEnable(GL_LINE_SMOOTH);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    using UseProgram = void (*)(GLuint);
-    if (auto pUseProgram = reinterpret_cast<UseProgram>(context()->getProcAddress("glUseProgram")))
-        pUseProgram(0);
-    glLineWidth(1.0f);
-
-    const QColor cWindow = palette().color(QPalette::Window);
-    const QColor cLight = cWindow.lighter(150);
-    const Rgba background = FromQColor(cWindow, 1.0f);
-    const Rgba plot = FromQColor(cLight, 1.0f);
-    const Rgba grid{0.5f * (plot.r + background.r), 0.5f * (plot.g + background.g), 0.5f * (plot.b + background.b),
-                    1.0f};
-    Rgba handleLine{0.5f * grid.r, 0.5f * grid.g, 0.5f * grid.b, 1.0f};
-    if (std::sqrt(handleLine.r * handleLine.r + handleLine.g * handleLine.g + handleLine.b * handleLine.b) < 0.5f)
-        handleLine = {0.7f, 0.7f, 0.7f, 1.0f};
-    const Rgba shadow{0.95f * background.r, 0.95f * background.g, 0.95f * background.b, 0.2f};
-
+    const Rgba& background = colours.background;
     glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     const qreal dRatio = devicePixelRatioF();
@@ -172,53 +360,32 @@ void CBezierSplineEditor::paintGL()
 
     const float fShift = 2.0f * std::min(view.right - view.left, view.top - view.bottom) /
                          static_cast<float>(std::max(nWidth, nHeight));
-    auto frameShadow = [&]() {
-        glLineWidth(5.0f);
-        Colour(shadow);
-        glBegin(GL_LINE_STRIP);
-        glVertex2f(view.left, view.bottom);
-        glVertex2f(view.left, view.top - fShift);
-        glVertex2f(view.right, view.top - fShift);
-        glEnd();
-    };
-    ZelBezierSpline* pCurve = m_model.Curve();
-    if (pCurve == nullptr || m_model.IsDisabled())
+    if (m_model.Curve() == nullptr || m_model.IsDisabled())
     {
-        frameShadow();
+        FrameShadow(view, fShift, colours.shadow);
         return;
     }
 
-    // Plot area and grid.
-    Colour(plot);
-    glBegin(GL_QUADS);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(1.0f, 0.0f);
-    glVertex2f(1.0f, 1.0f);
-    glVertex2f(0.0f, 1.0f);
-    glEnd();
-    glDisable(GL_LINE_SMOOTH);
-    Colour(grid);
-    glBegin(GL_LINES);
-    float fStep = 1.0f;
-    while (fStep * static_cast<float>(nWidth) / (view.right - view.left) > 100.0f)
-        fStep *= 0.5f;
-    for (float x = std::ceil(view.left / fStep) * fStep; x < view.right; x += fStep)
-    {
-        glVertex2f(x, view.bottom);
-        glVertex2f(x, view.top);
-    }
-    fStep = 1.0f;
-    while (fStep * static_cast<float>(nHeight) / (view.top - view.bottom) > 100.0f)
-        fStep *= 0.5f;
-    for (float y = std::ceil(view.bottom / fStep) * fStep; y < view.top; y += fStep)
-    {
-        glVertex2f(view.left, y);
-        glVertex2f(view.right, y);
-    }
-    glEnd();
-    glEnable(GL_LINE_SMOOTH);
-
+    DrawPlotAndGrid(view, colours, nWidth, nHeight);
     const bool bClamp = m_model.IsClamped();
+    DrawReference(nWidth, bClamp);
+    m_model.SampleEditedCurve(nWidth, m_vSamples);
+    const float fHalf = m_model.VarianceHalfWidth();
+    if (fHalf > 0.0f)
+        DrawVariance(m_vSamples, fHalf, bClamp);
+    FrameShadow(view, fShift, colours.shadow);
+    const HandleLists lists{m_vPoints, m_vHandles, m_vSelectedPoints, m_vSelectedHandles};
+    CollectHandles(m_model.Knots(), lists);
+    float afCurve[3];
+    m_model.CurveColour(afCurve);
+    DrawCurveAndKnots(m_model.Knots(), m_vSamples, afCurve, colours, fShift, lists);
+    if (m_model.IsBandActive())
+        DrawBand(m_model.GetBand());
+}
+
+void CBezierSplineEditor::DrawReference(int nWidth, bool bClamp)
+{
+    const CBezierKnotModel::View& view = m_model.GetView();
     if (m_model.IsScaleMode())
     {
         Colour(kPivot);
@@ -238,116 +405,6 @@ void CBezierSplineEditor::paintGL()
         for (const ZelBezierControlPoint& p : snapshot.GetControlPoints())
             glVertex2f(p.x, p.y);
         glEnd();
-    }
-
-    m_model.SampleEditedCurve(nWidth, m_vSamples);
-    const float fHalf = m_model.VarianceHalfWidth();
-    if (fHalf > 0.0f)
-    {
-        Colour(kVariance);
-        glBegin(GL_TRIANGLE_STRIP);
-        const float fLast = static_cast<float>(m_vSamples.size() - 1);
-        for (size_t i = 0; i < m_vSamples.size(); ++i)
-        {
-            float fLow = m_vSamples[i] - fHalf;
-            float fHigh = m_vSamples[i] + fHalf;
-            if (bClamp)
-            {
-                fLow = std::clamp(fLow, 0.0f, 1.0f);
-                fHigh = std::clamp(fHigh, 0.0f, 1.0f);
-            }
-            glVertex2f(static_cast<float>(i) / fLast, fLow);
-            glVertex2f(static_cast<float>(i) / fLast, fHigh);
-        }
-        glEnd();
-    }
-    frameShadow();
-
-    std::vector<const BezierHandle*>& points = m_vPoints;
-    std::vector<const BezierHandle*>& handles = m_vHandles;
-    std::vector<const BezierHandle*>& selectedPoints = m_vSelectedPoints;
-    std::vector<const BezierHandle*>& selectedHandles = m_vSelectedHandles;
-    for (auto* pList : {&points, &handles, &selectedPoints, &selectedHandles})
-        pList->clear();
-    for (const BezierKnot& knot : m_model.Knots())
-    {
-        points.push_back(&knot.point);
-        if (knot.point.selected)
-            selectedPoints.push_back(&knot.point);
-        for (const BezierHandle* pHandle : {&knot.in, &knot.out})
-            if (pHandle->visible)
-            {
-                handles.push_back(pHandle);
-                if (pHandle->selected)
-                    selectedHandles.push_back(pHandle);
-            }
-    }
-    auto tangentLines = [&](float fOffset) {
-        glBegin(GL_LINES);
-        for (const BezierKnot& knot : m_model.Knots())
-            if (knot.hasTangents)
-            {
-                glVertex2f(knot.in.x + fOffset, knot.in.y - fOffset);
-                glVertex2f(knot.out.x + fOffset, knot.out.y - fOffset);
-            }
-        glEnd();
-    };
-
-    // Shadows of curve, tangents and points.
-    Colour(shadow);
-    glLineWidth(3.0f);
-    Strip(m_vSamples, fShift);
-    tangentLines(fShift);
-    Points(10.0f, handles, fShift);
-    Points(13.0f, points, fShift);
-
-    float afRgb[3];
-    m_model.CurveColour(afRgb);
-    glLineWidth(1.0f);
-    glColor4f(afRgb[0], afRgb[1], afRgb[2], 1.0f);
-    Strip(m_vSamples, 0.0f);
-    Colour(handleLine);
-    tangentLines(0.0f);
-
-    Colour(kHighlight);
-    Points(11.0f, selectedHandles);
-    Colour(kOutline);
-    Points(8.0f, handles);
-    glPointSize(6.0f);
-    glBegin(GL_POINTS);
-    for (const BezierHandle* pHandle : handles)
-    {
-        Colour(pHandle->hovered ? kHandleHover : kHandleFill);
-        glVertex2f(pHandle->x, pHandle->y);
-    }
-    glEnd();
-
-    Colour(kHighlight);
-    Points(14.0f, selectedPoints);
-    Colour(kOutline);
-    Points(11.0f, points);
-    glPointSize(9.0f);
-    glBegin(GL_POINTS);
-    for (const BezierHandle* pPoint : points)
-    {
-        Colour(pPoint->hovered ? kPointHover : kPointFill);
-        glVertex2f(pPoint->x, pPoint->y);
-    }
-    glEnd();
-
-    if (m_model.IsBandActive())
-    {
-        const CBezierKnotModel::Band& band = m_model.GetBand();
-        Colour(IsAltDown() ? kBandZoom : kBandSelect);
-        glEnable(GL_LINE_STIPPLE);
-        glLineStipple(1, 0xFF00);
-        glBegin(GL_LINE_LOOP);
-        glVertex2f(band.x0, band.y0);
-        glVertex2f(band.x1, band.y0);
-        glVertex2f(band.x1, band.y1);
-        glVertex2f(band.x0, band.y1);
-        glEnd();
-        glDisable(GL_LINE_STIPPLE);
     }
 }
 

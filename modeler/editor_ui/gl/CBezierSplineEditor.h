@@ -51,6 +51,8 @@ private:
     // Pixel position with y counted from the bottom.
     QPoint BottomUp(const QMouseEvent* pEvent) const;
     void ShowContextMenu(const QPoint& ptPixel, const QPoint& ptGlobal);
+    // The scale pivot and the snapshot curve the edit started from.
+    void DrawReference(int nWidth, bool bClamp);
 
     CBezierKnotModel m_model;
     std::vector<float> m_vSamples;
