@@ -27,6 +27,125 @@
 #include <climits>
 #include <cmath>
 
+namespace
+{
+// The collections changed since the last compute (pending), with those the
+// tree feeds when any mesh collection is in use.
+std::set<int> TakeChangedCollections(bool bCollections, CStartNode* pRoot, std::set<int>& pending,
+                                     std::set<int>& deferredMeshIds)
+{
+    if (bCollections && pRoot != nullptr)
+        pRoot->MarkDirty();
+    std::set<int> changed = pending;
+    pending.clear();
+    if (bCollections)
+    {
+        deferredMeshIds.clear();
+        if (pRoot != nullptr)
+            pRoot->GetMeshCollections().AddFedCollections(changed);
+    }
+    return changed;
+}
+
+// Every force's cached frame, one force per iteration. Pending property
+// updates run first, here on this thread: their change handling talks to the
+// host and the model, which the workers must not.
+void UpdateForces(const std::vector<CForceObject*>& forces)
+{
+    for (CForceObject* pForce : forces)
+    {
+        if (pForce->NeedsUpdate())
+            pForce->UpdateProperties();
+    }
+    const long nForces = static_cast<long>(forces.size());
+#pragma omp parallel for schedule(static) if (nForces > 1)
+    for (long i = 0; i < nForces; ++i)
+        forces[static_cast<size_t>(i)]->UpdateCachedFrame();
+}
+
+// The collection meshes in use start empty; the forces give theirs first,
+// the nodes theirs as they compute. changed gets the collections the forces
+// use; lastReplaceable (the last replaceable skin per mesh) starts empty.
+void GatherForceCollections(const std::vector<CForceObject*>& forces, CStartNode* pRoot, CAssets& assets,
+                            std::map<int, const NodeSkin*>& lastReplaceable, std::set<int>& changed)
+{
+    for (CForceObject* pForce : forces)
+        pForce->CollectUsedCollections(changed);
+    if (pRoot != nullptr)
+        pRoot->GetMeshCollections().MarkDirtyForChangedMeshes(changed);
+    assets.ResetCollectionMeshes(changed);
+    lastReplaceable.clear();
+    for (int nMeshId : changed)
+    {
+        for (CForceObject* pForce : forces)
+            pForce->OnMeshAssetChanged(nMeshId);
+    }
+    for (CForceObject* pForce : forces)
+        pForce->ContributeToCollections();
+}
+
+// The interactive degradation's flags.
+struct DegradationFlags
+{
+    bool& bDegraded;
+    bool& bEnded;
+    bool& bResultShown;
+};
+
+// Degraded while a drag or a node edit is on; ended on the first compute
+// after it. Nothing degrades while a document is saved.
+void UpdateInteractionState(HostServices& host, bool bEnabled, bool bEditingNode, const DegradationFlags& flags)
+{
+    if (!bEnabled)
+    {
+        flags.bEnded = false;
+        return;
+    }
+    if (host.IsSavingDocument())
+        flags.bEnded = false;
+    else if (host.IsInteractiveDrag() || bEditingNode)
+    {
+        flags.bDegraded = true;
+        flags.bEnded = false;
+        flags.bResultShown = true;
+        host.StartDegradationRecovery();
+    }
+    else
+    {
+        flags.bDegraded = false;
+        if (flags.bResultShown)
+        {
+            flags.bEnded = true;
+            flags.bResultShown = false;
+        }
+    }
+}
+
+// Pending property updates of the generators run here, as the forces' do:
+// otherwise the first worker to read a generator's property runs its update
+// while the others read. The curves' caches are built here too, not by the
+// first of many workers.
+void PrepareGenerators(const std::vector<CGenerator*>& generators)
+{
+    for (CGenerator* pGenerator : generators)
+    {
+        if (pGenerator->NeedsUpdate())
+            pGenerator->UpdateProperties();
+    }
+    for (CGenerator* pGenerator : generators)
+        pGenerator->PrepareTemplateData();
+    for (CGenerator* pGenerator : generators)
+        pGenerator->PrepareCurves();
+}
+
+float LongestSide(const ZelBox& box)
+{
+    if (!LevelWalk::IsBoxUsable(box))
+        return 0.0f;
+    return std::max({box.m_vMax.x - box.m_vMin.x, box.m_vMax.y - box.m_vMin.y, box.m_vMax.z - box.m_vMin.z});
+}
+} // namespace
+
 
 TreeCompute::TreeCompute(CTreeModel& model)
     : m_model(model)
@@ -116,47 +235,11 @@ bool TreeCompute::Compute()
     m_sTimelineData.m_bSeason = false;
 
     const bool bCollections = m_assets.HasMeshCollection() && !m_model.GetBakeTools().IsRenderingOcclusionBake();
-    if (bCollections && m_pRootNode != nullptr)
-        m_pRootNode->MarkDirty();
-    std::set<int> changed = m_setChangedCollections;
-    m_setChangedCollections.clear();
+    std::set<int> changed =
+        TakeChangedCollections(bCollections, m_pRootNode, m_setChangedCollections, m_setDeferredMeshIds);
+    UpdateForces(m_vForces);
     if (bCollections)
-    {
-        m_setDeferredMeshIds.clear();
-        if (m_pRootNode != nullptr)
-            m_pRootNode->GetMeshCollections().AddFedCollections(changed);
-    }
-
-    // Every force's cached frame, one force per iteration. Pending property
-    // updates run first, here on this thread: their change handling talks
-    // to the host and the model, which the workers must not.
-    for (CForceObject* pForce : m_vForces)
-    {
-        if (pForce->NeedsUpdate())
-            pForce->UpdateProperties();
-    }
-    const long nForces = static_cast<long>(m_vForces.size());
-#pragma omp parallel for schedule(static) if (nForces > 1)
-    for (long i = 0; i < nForces; ++i)
-        m_vForces[static_cast<size_t>(i)]->UpdateCachedFrame();
-    if (bCollections)
-    {
-        // The collection meshes in use start empty; the forces give theirs
-        // first, the nodes theirs as they compute.
-        for (CForceObject* pForce : m_vForces)
-            pForce->CollectUsedCollections(changed);
-        if (m_pRootNode != nullptr)
-            m_pRootNode->GetMeshCollections().MarkDirtyForChangedMeshes(changed);
-        m_assets.ResetCollectionMeshes(changed);
-        m_mapLastReplaceableSkin.clear();
-        for (int nMeshId : changed)
-        {
-            for (CForceObject* pForce : m_vForces)
-                pForce->OnMeshAssetChanged(nMeshId);
-        }
-        for (CForceObject* pForce : m_vForces)
-            pForce->ContributeToCollections();
-    }
+        GatherForceCollections(m_vForces, m_pRootNode, m_assets, m_mapLastReplaceableSkin, changed);
 
     if (!m_mapPendingControlPointInserts.empty())
     {
@@ -170,29 +253,8 @@ bool TreeCompute::Compute()
         m_bLeafPassPending = true;
     m_bBatchesDirtyAll = true;
 
-    if (m_sComputeState.m_bDegradationEnabled)
-    {
-        if (host.IsSavingDocument())
-            m_bDegradationEnded = false;
-        else if (host.IsInteractiveDrag() || m_pEditedNode != nullptr)
-        {
-            m_bDegraded = true;
-            m_bDegradationEnded = false;
-            m_bDegradedResultShown = true;
-            host.StartDegradationRecovery();
-        }
-        else
-        {
-            m_bDegraded = false;
-            if (m_bDegradedResultShown)
-            {
-                m_bDegradationEnded = true;
-                m_bDegradedResultShown = false;
-            }
-        }
-    }
-    else
-        m_bDegradationEnded = false;
+    UpdateInteractionState(host, m_sComputeState.m_bDegradationEnabled, m_pEditedNode != nullptr,
+                           DegradationFlags{m_bDegraded, m_bDegradationEnded, m_bDegradedResultShown});
     m_pPreviousEditedNode = m_pEditedNode;
     // Again after the interaction state changed, so that the first compute of
     // a drag already runs degraded and the first one after it runs in full
@@ -200,25 +262,13 @@ bool TreeCompute::Compute()
     PrepareDegradation();
 
     const auto start = std::chrono::steady_clock::now();
-
-    // Pending property updates of the generators run here, as the forces'
-    // do above: otherwise the first worker to read a generator's property
-    // runs its update while the others read.
-    for (CGenerator* pGenerator : m_vGenerators)
-    {
-        if (pGenerator->NeedsUpdate())
-            pGenerator->UpdateProperties();
-    }
-    for (CGenerator* pGenerator : m_vGenerators)
-        pGenerator->PrepareTemplateData();
-    // The curves' caches are built here, not by the first of many workers.
-    for (CGenerator* pGenerator : m_vGenerators)
-        pGenerator->PrepareCurves();
+    PrepareGenerators(m_vGenerators);
 
     const bool bOwnProgress = !m_bTimelinePlaying && m_pHoldingPass == nullptr;
     if (bOwnProgress && !host.BeginProgress("Compute", 0, true))
         return false;
 
+    // Two walks with collections: the second sees what the first fed.
     ZelBox box;
     bool bCollectionsChanged = false;
     int nPasses = 0;
@@ -239,12 +289,7 @@ bool TreeCompute::Compute()
     m_assets.FinishCollectionMeshes();
 
     m_model.SetBounds(box);
-    m_fTreeSize = 0.0f;
-    if (LevelWalk::IsBoxUsable(box))
-    {
-        m_fTreeSize = std::max({box.m_vMax.x - box.m_vMin.x, box.m_vMax.y - box.m_vMin.y,
-                                box.m_vMax.z - box.m_vMin.z});
-    }
+    m_fTreeSize = LongestSide(box);
     ComputeBones();
 
     if (bOwnProgress)

@@ -83,6 +83,190 @@ bool IsRootTemplate(const CNode* pTemplate)
 {
     return dynamic_cast<const CStartNode*>(pTemplate) != nullptr;
 }
+
+// One listed object by its kind, sorted out once before anything goes: later
+// passes compare addresses only, so an object destroyed by an earlier pass (a
+// listed node below another listed node) is never touched again.
+struct DeletionEntry
+{
+    CNode* m_pNode = nullptr;
+    CLink* m_pLink = nullptr;
+    CGenerator* m_pGenerator = nullptr;
+    CForceObject* m_pForce = nullptr;
+    CCollisionObject* m_pCollision = nullptr;
+    bool m_bDone = false;
+};
+
+// What the deletion passes leave for the model to follow up.
+struct DeletionEffects
+{
+    bool bLinkRemoved = false;
+    bool bLeafPass = false;
+    bool bCageDependent = false;
+    bool bForceRemoved = false;
+};
+
+// The listed objects by kind; touched gets the generators whose node edits
+// the deletion would lose (those listed and the targets of listed links).
+std::vector<DeletionEntry> SortByKind(const std::vector<ZelBase*>& objects, const std::vector<CLink*>& links,
+                                      const std::vector<CGenerator*>& generators, std::vector<CGenerator*>& touched)
+{
+    std::vector<DeletionEntry> entries(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        ZelBase* pObject = objects[i];
+        DeletionEntry& entry = entries[i];
+        if ((entry.m_pNode = dynamic_cast<CNode*>(pObject)) != nullptr)
+            continue;
+        if ((entry.m_pLink = dynamic_cast<CLink*>(pObject)) != nullptr)
+        {
+            if (Contains(links, entry.m_pLink) && entry.m_pLink->GetTarget() != nullptr)
+                touched.push_back(entry.m_pLink->GetTarget());
+        }
+        else if ((entry.m_pGenerator = dynamic_cast<CGenerator*>(pObject)) != nullptr)
+        {
+            if (Contains(generators, entry.m_pGenerator))
+                touched.push_back(entry.m_pGenerator);
+        }
+        else if ((entry.m_pForce = dynamic_cast<CForceObject*>(pObject)) == nullptr)
+        {
+            entry.m_pCollision = dynamic_cast<CCollisionObject*>(pObject);
+        }
+    }
+    return entries;
+}
+
+// With undo, the links attached to a listed generator (and not listed
+// themselves) go first, each its own undo record.
+void DetachLinksOfListedGenerators(const std::vector<DeletionEntry>& entries, const std::vector<CGenerator*>& generators,
+                                   std::vector<CLink*>& links, HostServices& host, DeletionEffects& effects)
+{
+    std::unordered_set<const CLink*> listedLinks;
+    for (const DeletionEntry& entry : entries)
+        if (entry.m_pLink != nullptr)
+            listedLinks.insert(entry.m_pLink);
+    for (const DeletionEntry& entry : entries)
+    {
+        CGenerator* pGenerator = entry.m_pGenerator;
+        if (pGenerator == nullptr || !Contains(generators, pGenerator))
+            continue;
+        std::vector<CLink*> attached;
+        for (CLink* pLink : links)
+        {
+            if ((pLink->GetSource() == pGenerator || pLink->GetTarget() == pGenerator) && listedLinks.count(pLink) == 0)
+                attached.push_back(pLink);
+        }
+        for (CLink* pLink : attached)
+        {
+            PushUndo(host, pLink);
+            DestroyListed(links, pLink);
+            effects.bLinkRemoved = true;
+        }
+    }
+}
+
+// Pass 1: nodes, each with its subtree. The root node stays while its Tree
+// generator does: a model without one could be saved but never opened again.
+void DeleteListedNodes(std::vector<DeletionEntry>& entries, const std::vector<CGenerator*>& generators,
+                       const CNode* pRoot, bool bRecordUndo, HostServices& host, DeletionEffects& effects)
+{
+    std::vector<CNode*> listedNodes(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        listedNodes[i] = entries[i].m_bDone ? nullptr : entries[i].m_pNode;
+    const std::vector<bool> doomed = NodesToDelete(generators, listedNodes, pRoot);
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        DeletionEntry& entry = entries[i];
+        CNode* pNode = entry.m_pNode;
+        if (!doomed[i])
+            continue;
+        effects.bLeafPass = effects.bLeafPass || pNode->GetKindTraits().m_bNeedsLeafPass;
+        effects.bCageDependent = effects.bCageDependent || pNode->GetKindTraits().m_bCageDependent;
+        if (bRecordUndo)
+            PushUndo(host, pNode);
+        pNode->Delete();
+        DeleteSubtree(pNode, true, true, false);
+        entry.m_bDone = true;
+    }
+}
+
+// Pass 2: links.
+void DeleteListedLinks(std::vector<DeletionEntry>& entries, std::vector<CLink*>& links, bool bRecordUndo,
+                       HostServices& host, DeletionEffects& effects)
+{
+    for (DeletionEntry& entry : entries)
+    {
+        CLink* pLink = entry.m_pLink;
+        if (pLink == nullptr || entry.m_bDone || !Contains(links, pLink))
+            continue;
+        if (bRecordUndo)
+            PushUndo(host, pLink);
+        const CGenerator* pSource = pLink->GetSource();
+        const CGenerator* pTarget = pLink->GetTarget();
+        if (pSource != nullptr && pSource->GetTemplate() != nullptr)
+            effects.bCageDependent = effects.bCageDependent || pSource->GetTemplate()->GetKindTraits().m_bCageDependent;
+        else if (pTarget != nullptr && pTarget->GetTemplate() != nullptr)
+            effects.bCageDependent = effects.bCageDependent || pTarget->GetTemplate()->GetKindTraits().m_bCageDependent;
+        DestroyListed(links, pLink);
+        effects.bLinkRemoved = true;
+        entry.m_bDone = true;
+    }
+}
+
+// Pass 3: generators.
+void DeleteListedGenerators(std::vector<DeletionEntry>& entries, std::vector<CGenerator*>& generators,
+                            bool bRecordUndo, HostServices& host, DeletionEffects& effects)
+{
+    for (DeletionEntry& entry : entries)
+    {
+        CGenerator* pGenerator = entry.m_pGenerator;
+        if (pGenerator == nullptr || entry.m_bDone || !Contains(generators, pGenerator))
+            continue;
+        if (const CNode* pTemplate = pGenerator->GetTemplate())
+        {
+            effects.bLeafPass = effects.bLeafPass || pTemplate->GetKindTraits().m_bNeedsLeafPass;
+            effects.bCageDependent = effects.bCageDependent || pTemplate->GetKindTraits().m_bCageDependent;
+        }
+        if (bRecordUndo)
+            PushUndo(host, pGenerator);
+        DestroyListed(generators, pGenerator);
+        entry.m_bDone = true;
+    }
+}
+
+// Pass 4: forces and collision objects, withdrawn from the view first.
+void DeleteListedForcesAndCollisions(std::vector<DeletionEntry>& entries, std::vector<CForceObject*>& forces,
+                                     std::vector<CCollisionObject*>& collisions, bool bRecordUndo, HostServices& host,
+                                     DeletionEffects& effects)
+{
+    ZelDisplaySystem* pDisplay = host.GetActiveDisplaySystem();
+    for (DeletionEntry& entry : entries)
+    {
+        ZelDisplayObject* pObject = nullptr;
+        if (entry.m_pForce != nullptr && Contains(forces, entry.m_pForce))
+            pObject = entry.m_pForce;
+        else if (entry.m_pCollision != nullptr && Contains(collisions, entry.m_pCollision))
+            pObject = entry.m_pCollision;
+        if (pObject == nullptr || entry.m_bDone)
+            continue;
+        if (bRecordUndo)
+            PushUndo(host, pObject);
+        if (pDisplay != nullptr)
+            pDisplay->RemoveDisplayObject(pObject);
+        pObject->Delete();
+        if (entry.m_pForce != nullptr)
+        {
+            Erase(forces, entry.m_pForce);
+            effects.bForceRemoved = true;
+        }
+        else
+        {
+            Erase(collisions, entry.m_pCollision);
+        }
+        delete pObject;
+        entry.m_bDone = true;
+    }
+}
 } // namespace
 
 // --- lifetime and deletion ---------------------------------------------------------------------------
@@ -128,42 +312,8 @@ void CTreeModel::Clear(bool bObjects, bool bTemplates)
 bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecordUndo)
 {
     HostServices& host = GetHostServices();
-
-    // Sorted out once, before anything goes: later passes compare addresses
-    // only, so an object destroyed by an earlier pass (a listed node below
-    // another listed node) is never touched again.
-    struct Entry
-    {
-        CNode* m_pNode = nullptr;
-        CLink* m_pLink = nullptr;
-        CGenerator* m_pGenerator = nullptr;
-        CForceObject* m_pForce = nullptr;
-        CCollisionObject* m_pCollision = nullptr;
-        bool m_bDone = false;
-    };
-    std::vector<Entry> entries(objects.size());
     std::vector<CGenerator*> touched;
-    for (size_t i = 0; i < objects.size(); ++i)
-    {
-        ZelBase* pObject = objects[i];
-        Entry& entry = entries[i];
-        if ((entry.m_pNode = dynamic_cast<CNode*>(pObject)) != nullptr)
-            continue;
-        if ((entry.m_pLink = dynamic_cast<CLink*>(pObject)) != nullptr)
-        {
-            if (Contains(m_vLinks, entry.m_pLink) && entry.m_pLink->GetTarget() != nullptr)
-                touched.push_back(entry.m_pLink->GetTarget());
-        }
-        else if ((entry.m_pGenerator = dynamic_cast<CGenerator*>(pObject)) != nullptr)
-        {
-            if (Contains(m_vGenerators, entry.m_pGenerator))
-                touched.push_back(entry.m_pGenerator);
-        }
-        else if ((entry.m_pForce = dynamic_cast<CForceObject*>(pObject)) == nullptr)
-        {
-            entry.m_pCollision = dynamic_cast<CCollisionObject*>(pObject);
-        }
-    }
+    std::vector<DeletionEntry> entries = SortByKind(objects, m_vLinks, m_vGenerators, touched);
 
     const unsigned nLosses = m_editTools.CountNodeEditLosses(touched, true);
     if (nLosses > 0 && !host.ConfirmNodeEditLoss(nLosses))
@@ -171,133 +321,22 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
 
     // (The shell empties the property bar here once it exists.)
 
-    bool bLinkRemoved = false;
-    bool bLeafPass = false;
-    bool bCageDependent = false;
-    bool bForceRemoved = false;
-
+    DeletionEffects effects;
     if (bRecordUndo)
-    {
-        std::unordered_set<const CLink*> listedLinks;
-        for (const Entry& entry : entries)
-            if (entry.m_pLink != nullptr)
-                listedLinks.insert(entry.m_pLink);
-        for (const Entry& entry : entries)
-        {
-            CGenerator* pGenerator = entry.m_pGenerator;
-            if (pGenerator == nullptr || !Contains(m_vGenerators, pGenerator))
-                continue;
-            std::vector<CLink*> attached;
-            for (CLink* pLink : m_vLinks)
-            {
-                if ((pLink->GetSource() == pGenerator || pLink->GetTarget() == pGenerator) &&
-                    listedLinks.count(pLink) == 0)
-                    attached.push_back(pLink);
-            }
-            for (CLink* pLink : attached)
-            {
-                PushUndo(GetHostServices(), pLink);
-                DestroyListed(m_vLinks, pLink);
-                bLinkRemoved = true;
-            }
-        }
-    }
+        DetachLinksOfListedGenerators(entries, m_vGenerators, m_vLinks, host, effects);
+    DeleteListedNodes(entries, m_vGenerators, m_pRootNode, bRecordUndo, host, effects);
+    DeleteListedLinks(entries, m_vLinks, bRecordUndo, host, effects);
+    DeleteListedGenerators(entries, m_vGenerators, bRecordUndo, host, effects);
+    DeleteListedForcesAndCollisions(entries, m_vForces, m_vCollisionObjects, bRecordUndo, host, effects);
 
-    // Pass 1: nodes, each with its subtree. The root node stays while its
-    // Tree generator does: a model without one could be saved but never
-    // opened again.
-    std::vector<CNode*> listedNodes(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        listedNodes[i] = entries[i].m_bDone ? nullptr : entries[i].m_pNode;
-    const std::vector<bool> doomed = NodesToDelete(m_vGenerators, listedNodes, m_pRootNode);
-    for (size_t i = 0; i < entries.size(); ++i)
-    {
-        Entry& entry = entries[i];
-        CNode* pNode = entry.m_pNode;
-        if (!doomed[i])
-            continue;
-        bLeafPass = bLeafPass || pNode->GetKindTraits().m_bNeedsLeafPass;
-        bCageDependent = bCageDependent || pNode->GetKindTraits().m_bCageDependent;
-        if (bRecordUndo)
-            PushUndo(GetHostServices(), pNode);
-        pNode->Delete();
-        DeleteSubtree(pNode, true, true, false);
-        entry.m_bDone = true;
-    }
-
-    // Pass 2: links.
-    for (Entry& entry : entries)
-    {
-        CLink* pLink = entry.m_pLink;
-        if (pLink == nullptr || entry.m_bDone || !Contains(m_vLinks, pLink))
-            continue;
-        if (bRecordUndo)
-            PushUndo(GetHostServices(), pLink);
-        const CGenerator* pSource = pLink->GetSource();
-        const CGenerator* pTarget = pLink->GetTarget();
-        if (pSource != nullptr && pSource->GetTemplate() != nullptr)
-            bCageDependent = bCageDependent || pSource->GetTemplate()->GetKindTraits().m_bCageDependent;
-        else if (pTarget != nullptr && pTarget->GetTemplate() != nullptr)
-            bCageDependent = bCageDependent || pTarget->GetTemplate()->GetKindTraits().m_bCageDependent;
-        DestroyListed(m_vLinks, pLink);
-        bLinkRemoved = true;
-        entry.m_bDone = true;
-    }
-
-    // Pass 3: generators.
-    for (Entry& entry : entries)
-    {
-        CGenerator* pGenerator = entry.m_pGenerator;
-        if (pGenerator == nullptr || entry.m_bDone || !Contains(m_vGenerators, pGenerator))
-            continue;
-        if (const CNode* pTemplate = pGenerator->GetTemplate())
-        {
-            bLeafPass = bLeafPass || pTemplate->GetKindTraits().m_bNeedsLeafPass;
-            bCageDependent = bCageDependent || pTemplate->GetKindTraits().m_bCageDependent;
-        }
-        if (bRecordUndo)
-            PushUndo(GetHostServices(), pGenerator);
-        DestroyListed(m_vGenerators, pGenerator);
-        entry.m_bDone = true;
-    }
-
-    // Pass 4: forces and collision objects, withdrawn from the view first.
-    ZelDisplaySystem* pDisplay = host.GetActiveDisplaySystem();
-    for (Entry& entry : entries)
-    {
-        ZelDisplayObject* pObject = nullptr;
-        if (entry.m_pForce != nullptr && Contains(m_vForces, entry.m_pForce))
-            pObject = entry.m_pForce;
-        else if (entry.m_pCollision != nullptr && Contains(m_vCollisionObjects, entry.m_pCollision))
-            pObject = entry.m_pCollision;
-        if (pObject == nullptr || entry.m_bDone)
-            continue;
-        if (bRecordUndo)
-            PushUndo(GetHostServices(), pObject);
-        if (pDisplay != nullptr)
-            pDisplay->RemoveDisplayObject(pObject);
-        pObject->Delete();
-        if (entry.m_pForce != nullptr)
-        {
-            Erase(m_vForces, entry.m_pForce);
-            bForceRemoved = true;
-        }
-        else
-        {
-            Erase(m_vCollisionObjects, entry.m_pCollision);
-        }
-        delete pObject;
-        entry.m_bDone = true;
-    }
-
-    if (bLinkRemoved)
+    if (effects.bLinkRemoved)
     {
         RequestCompute();
         m_rootSettings.SetLeafPassPending(true);
     }
-    if (bLeafPass)
+    if (effects.bLeafPass)
         m_rootSettings.SetLeafPassPending(true);
-    if (bCageDependent)
+    if (effects.bCageDependent)
     {
         for (CGenerator* pGenerator : m_vGenerators)
         {
@@ -307,7 +346,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
     }
     // The generators' force groups still name a removed force until they are
     // synchronised with the list again.
-    if (bForceRemoved)
+    if (effects.bForceRemoved)
         m_forceRegistry.RequestObjectRefresh();
 
     host.RequestViewUpdate();
