@@ -132,9 +132,11 @@ std::string CAssets::MakeStoredPath(std::string& strPath, bool bWithAssets)
     return strName;
 }
 
-void CAssets::WriteXml(ZelMasterXMLInterface& xml, bool bWithAssets)
+namespace
 {
-    const SColorSetAsset& none = GetNoneColorSet();
+// The element of the library's "none" colour set.
+void WriteColorSetElement(ZelMasterXMLInterface& xml, const SColorSetAsset& none)
+{
     xml.AddChild("ColorSet");
     xml.WriteAttributeInt("ID", none.ID);
     xml.WriteAttributeString("Name", none.Name);
@@ -155,134 +157,154 @@ void CAssets::WriteXml(ZelMasterXMLInterface& xml, bool bWithAssets)
     xml.WriteFloat("Contrast", 0.0f);
     xml.WriteFloat("DiffuseAlphaScalar", 1.0f);
     xml.ToParent();
+}
 
+// A material's element; copies and atlas: the materials the model's
+// compiler settings copy and put in the atlas. With bWithAssets the layer
+// files are copied next to the model.
+void WriteMaterialElement(ZelMasterXMLInterface& xml, SMaterialAsset& material, const std::set<int>& copies,
+                          const std::set<int>& atlas, bool bWithAssets)
+{
+    xml.AddChild("Material");
+    xml.WriteAttributeInt("ID", material.ID);
+    xml.WriteAttributeString("Name", material.Name);
+    xml.WriteInt("ColorID", 0);
+    xml.WriteString("UserData", material.UserData);
+    xml.WriteFloat("NormalMapScale", material.NormalMapScale);
+    xml.WriteFloat("RoughnessSmooth", material.EmbeddedRoughness.Smooth);
+    xml.WriteInt("ApexEmitterID", material.ApexEmitterID);
+    xml.WriteBool("InvertGreenChannel", material.InvertGreenChannel);
+    xml.WriteBool("BlendBranchIntersections", material.BlendBranchIntersections);
+    xml.WriteFloat("BlendWeight", material.BlendWeight);
+    xml.WriteFloat("UnwrapScale", material.UnwrapScale);
+    xml.WriteBool("UseColorAdjustment", material.UseColorAdjustment);
+    xml.WriteInt("ColorAdjustment", ColorInt(material.ColorAdjustment));
+    xml.WriteFloat("ColorAdjustmentAmount", material.ColorAdjustmentAmount);
+    xml.WriteInt("ColorAdjustmentDetail", ColorInt(material.ColorAdjustmentDetail));
+    xml.WriteFloat("ColorAdjustmentAmountDetail", material.ColorAdjustmentAmountDetail);
+    xml.AddChild("Textures");
+    xml.WriteAttributeBool("Copy", copies.count(material.ID) != 0);
+    xml.WriteAttributeBool("Atlas", atlas.count(material.ID) != 0);
+    xml.WriteAttributeBool("ForceCopy", material.ForceCopy);
+    xml.WriteAttributeBool("ForceAtlas", material.ForceAtlas);
+    for (int i = 0; i < CAssets::NUM_TEXTURE_LAYERS; ++i)
+    {
+        xml.WriteString(CAssets::GetLayerName(i), CAssets::MakeStoredPath(material.LayerFile[i], bWithAssets));
+        xml.ToChild(CAssets::GetLayerName(i));
+        xml.WriteAttributeBool("Enabled", material.LayerEnabled[i]);
+        xml.WriteAttributeInt("SubstanceOutput", material.SubstanceOutput[i]);
+        xml.ToParent();
+    }
+    xml.ToParent();
+    xml.ToParent();
+}
+
+// A mesh's element with its levels; an embedded mesh is never copied.
+void WriteMeshElement(ZelMasterXMLInterface& xml, SMeshAsset& mesh, bool bWithAssets)
+{
+    const bool bCopy = bWithAssets && !mesh.Embedded;
+    xml.AddChild("Mesh");
+    xml.WriteAttributeInt("ID", mesh.ID);
+    xml.WriteAttributeString("Name", mesh.Name);
+    xml.WriteString("Filename", CAssets::MakeStoredPath(mesh.Lods[0].FileName, bCopy));
+    xml.WriteBool("FixWinding", mesh.FixWinding);
+    xml.WriteBool("FlipNormals", mesh.FlipNormals);
+    xml.WriteBool("Embedded", mesh.Embedded);
+    xml.WriteFloat("CollisionScale", mesh.CollisionScale);
+    xml.WriteFloat("Weight", mesh.Weight);
+    xml.WriteFloat("WindX", mesh.WindX);
+    xml.WriteFloat("WindY", mesh.WindY);
+    xml.WriteFloat("WindZ", mesh.WindZ);
+    xml.WriteInt("Flip", mesh.Flip);
+    xml.WriteInt("Orient", mesh.Orient);
+    xml.WriteInt("SpineStyle", mesh.SpineStyle);
+    xml.WriteInt("PivotStyle", mesh.PivotStyle);
+    xml.WriteBool("RippleDirectionIsNormal", mesh.RippleDirectionIsNormal);
+    xml.WriteFloat("RippleDirX", mesh.RippleDirX);
+    xml.WriteFloat("RippleDirY", mesh.RippleDirY);
+    xml.WriteFloat("RippleDirZ", mesh.RippleDirZ);
+    xml.WriteBool("Unitized", mesh.Unitized);
+    xml.WriteBool("Collection", mesh.Collection);
+    WriteEmbeddedMeshLod(xml, mesh, 0);
+    for (int n = 1; n < SMeshAsset::kLodCount; ++n)
+    {
+        xml.AddChild(("Lod_" + std::to_string(n)).c_str());
+        xml.WriteString("Filename", CAssets::MakeStoredPath(mesh.Lods[n].FileName, bCopy));
+        WriteEmbeddedMeshLod(xml, mesh, n);
+        xml.ToParent();
+    }
+    xml.ToParent();
+}
+
+void WriteDisplacementElement(ZelMasterXMLInterface& xml, SRoughnessAsset& displacement, bool bWithAssets)
+{
+    xml.AddChild("Roughness");
+    xml.WriteAttributeInt("ID", displacement.ID);
+    xml.WriteAttributeString("Name", displacement.Name);
+    xml.WriteString("Filename", CAssets::MakeStoredPath(displacement.FileName, bWithAssets));
+    xml.WriteInt("Channel", displacement.Channel);
+    xml.WriteFloat("Smooth", displacement.Smooth);
+    xml.ToParent();
+}
+
+void WriteEmitterElement(ZelMasterXMLInterface& xml, SApexEmitterAsset& emitter, bool bWithAssets)
+{
+    xml.AddChild("ApexEmitter");
+    xml.WriteAttributeInt("ID", emitter.ID);
+    xml.WriteAttributeString("Name", emitter.Name);
+    xml.WriteString("Filename", CAssets::MakeStoredPath(emitter.FileName, bWithAssets));
+    xml.WriteFloat("SpawnRate", emitter.SpawnRate);
+    xml.WriteFloat("SpawnProbability", emitter.SpawnProbability);
+    xml.WriteFloat("MaxSpeed", emitter.MaxSpeed);
+    xml.WriteInt("MaterialID", emitter.MaterialID);
+    xml.WriteInt("MeshID", emitter.MeshID);
+    xml.WriteBool("ReplaceMesh", emitter.ReplaceMesh);
+    xml.ToParent();
+}
+
+void WriteMaskElement(ZelMasterXMLInterface& xml, SMaskAsset& mask, bool bWithAssets)
+{
+    xml.AddChild("Mask");
+    xml.WriteAttributeInt("ID", mask.ID);
+    xml.WriteAttributeString("Name", mask.Name);
+    xml.WriteBool("Exclusive", mask.Exclusive);
+    xml.WriteFloat("Fuzziness", mask.Fuzziness);
+    xml.WriteInt("Type", mask.Type);
+    xml.WriteFloat("MinElevation", mask.MinElevation);
+    xml.WriteFloat("MaxElevation", mask.MaxElevation);
+    xml.WriteFloat("MinSlope", mask.MinSlope);
+    xml.WriteFloat("MaxSlope", mask.MaxSlope);
+    xml.WriteFloat("MinU", mask.MinU);
+    xml.WriteFloat("MaxU", mask.MaxU);
+    xml.WriteFloat("MinV", mask.MinV);
+    xml.WriteFloat("MaxV", mask.MaxV);
+    xml.WriteString("Filename", CAssets::MakeStoredPath(mask.FileName, bWithAssets));
+    xml.WriteInt("Channel", mask.Channel);
+    xml.WriteFloat("AbsMinElevation", mask.AbsMinElevation);
+    xml.WriteFloat("AbsMaxElevation", mask.AbsMaxElevation);
+    xml.WriteBool("UseRelative", mask.UseRelative);
+    xml.WriteInt("Layer", mask.Layer);
+    xml.ToParent();
+}
+} // namespace
+
+void CAssets::WriteXml(ZelMasterXMLInterface& xml, bool bWithAssets)
+{
+    WriteColorSetElement(xml, GetNoneColorSet());
     std::set<int> copies;
     std::set<int> atlas;
     if (m_pOwner != nullptr)
         m_pOwner->CollectMaterialUsage(copies, atlas);
-
     for (SMaterialAsset& material : m_vMaterials)
-    {
-        xml.AddChild("Material");
-        xml.WriteAttributeInt("ID", material.ID);
-        xml.WriteAttributeString("Name", material.Name);
-        xml.WriteInt("ColorID", 0);
-        xml.WriteString("UserData", material.UserData);
-        xml.WriteFloat("NormalMapScale", material.NormalMapScale);
-        xml.WriteFloat("RoughnessSmooth", material.EmbeddedRoughness.Smooth);
-        xml.WriteInt("ApexEmitterID", material.ApexEmitterID);
-        xml.WriteBool("InvertGreenChannel", material.InvertGreenChannel);
-        xml.WriteBool("BlendBranchIntersections", material.BlendBranchIntersections);
-        xml.WriteFloat("BlendWeight", material.BlendWeight);
-        xml.WriteFloat("UnwrapScale", material.UnwrapScale);
-        xml.WriteBool("UseColorAdjustment", material.UseColorAdjustment);
-        xml.WriteInt("ColorAdjustment", ColorInt(material.ColorAdjustment));
-        xml.WriteFloat("ColorAdjustmentAmount", material.ColorAdjustmentAmount);
-        xml.WriteInt("ColorAdjustmentDetail", ColorInt(material.ColorAdjustmentDetail));
-        xml.WriteFloat("ColorAdjustmentAmountDetail", material.ColorAdjustmentAmountDetail);
-        xml.AddChild("Textures");
-        xml.WriteAttributeBool("Copy", copies.count(material.ID) != 0);
-        xml.WriteAttributeBool("Atlas", atlas.count(material.ID) != 0);
-        xml.WriteAttributeBool("ForceCopy", material.ForceCopy);
-        xml.WriteAttributeBool("ForceAtlas", material.ForceAtlas);
-        for (int i = 0; i < NUM_TEXTURE_LAYERS; ++i)
-        {
-            xml.WriteString(GetLayerName(i), MakeStoredPath(material.LayerFile[i], bWithAssets));
-            xml.ToChild(GetLayerName(i));
-            xml.WriteAttributeBool("Enabled", material.LayerEnabled[i]);
-            xml.WriteAttributeInt("SubstanceOutput", material.SubstanceOutput[i]);
-            xml.ToParent();
-        }
-        xml.ToParent();
-        xml.ToParent();
-    }
-
+        WriteMaterialElement(xml, material, copies, atlas, bWithAssets);
     for (SMeshAsset& mesh : m_vMeshes)
-    {
-        const bool bCopy = bWithAssets && !mesh.Embedded;
-        xml.AddChild("Mesh");
-        xml.WriteAttributeInt("ID", mesh.ID);
-        xml.WriteAttributeString("Name", mesh.Name);
-        xml.WriteString("Filename", MakeStoredPath(mesh.Lods[0].FileName, bCopy));
-        xml.WriteBool("FixWinding", mesh.FixWinding);
-        xml.WriteBool("FlipNormals", mesh.FlipNormals);
-        xml.WriteBool("Embedded", mesh.Embedded);
-        xml.WriteFloat("CollisionScale", mesh.CollisionScale);
-        xml.WriteFloat("Weight", mesh.Weight);
-        xml.WriteFloat("WindX", mesh.WindX);
-        xml.WriteFloat("WindY", mesh.WindY);
-        xml.WriteFloat("WindZ", mesh.WindZ);
-        xml.WriteInt("Flip", mesh.Flip);
-        xml.WriteInt("Orient", mesh.Orient);
-        xml.WriteInt("SpineStyle", mesh.SpineStyle);
-        xml.WriteInt("PivotStyle", mesh.PivotStyle);
-        xml.WriteBool("RippleDirectionIsNormal", mesh.RippleDirectionIsNormal);
-        xml.WriteFloat("RippleDirX", mesh.RippleDirX);
-        xml.WriteFloat("RippleDirY", mesh.RippleDirY);
-        xml.WriteFloat("RippleDirZ", mesh.RippleDirZ);
-        xml.WriteBool("Unitized", mesh.Unitized);
-        xml.WriteBool("Collection", mesh.Collection);
-        WriteEmbeddedMeshLod(xml, mesh, 0);
-        for (int n = 1; n < SMeshAsset::kLodCount; ++n)
-        {
-            xml.AddChild(("Lod_" + std::to_string(n)).c_str());
-            xml.WriteString("Filename", MakeStoredPath(mesh.Lods[n].FileName, bCopy));
-            WriteEmbeddedMeshLod(xml, mesh, n);
-            xml.ToParent();
-        }
-        xml.ToParent();
-    }
-
+        WriteMeshElement(xml, mesh, bWithAssets);
     for (SRoughnessAsset& displacement : m_vDisplacements)
-    {
-        xml.AddChild("Roughness");
-        xml.WriteAttributeInt("ID", displacement.ID);
-        xml.WriteAttributeString("Name", displacement.Name);
-        xml.WriteString("Filename", MakeStoredPath(displacement.FileName, bWithAssets));
-        xml.WriteInt("Channel", displacement.Channel);
-        xml.WriteFloat("Smooth", displacement.Smooth);
-        xml.ToParent();
-    }
-
+        WriteDisplacementElement(xml, displacement, bWithAssets);
     for (SApexEmitterAsset& emitter : m_vEmitters)
-    {
-        xml.AddChild("ApexEmitter");
-        xml.WriteAttributeInt("ID", emitter.ID);
-        xml.WriteAttributeString("Name", emitter.Name);
-        xml.WriteString("Filename", MakeStoredPath(emitter.FileName, bWithAssets));
-        xml.WriteFloat("SpawnRate", emitter.SpawnRate);
-        xml.WriteFloat("SpawnProbability", emitter.SpawnProbability);
-        xml.WriteFloat("MaxSpeed", emitter.MaxSpeed);
-        xml.WriteInt("MaterialID", emitter.MaterialID);
-        xml.WriteInt("MeshID", emitter.MeshID);
-        xml.WriteBool("ReplaceMesh", emitter.ReplaceMesh);
-        xml.ToParent();
-    }
-
+        WriteEmitterElement(xml, emitter, bWithAssets);
     for (SMaskAsset& mask : m_vMasks)
-    {
-        xml.AddChild("Mask");
-        xml.WriteAttributeInt("ID", mask.ID);
-        xml.WriteAttributeString("Name", mask.Name);
-        xml.WriteBool("Exclusive", mask.Exclusive);
-        xml.WriteFloat("Fuzziness", mask.Fuzziness);
-        xml.WriteInt("Type", mask.Type);
-        xml.WriteFloat("MinElevation", mask.MinElevation);
-        xml.WriteFloat("MaxElevation", mask.MaxElevation);
-        xml.WriteFloat("MinSlope", mask.MinSlope);
-        xml.WriteFloat("MaxSlope", mask.MaxSlope);
-        xml.WriteFloat("MinU", mask.MinU);
-        xml.WriteFloat("MaxU", mask.MaxU);
-        xml.WriteFloat("MinV", mask.MinV);
-        xml.WriteFloat("MaxV", mask.MaxV);
-        xml.WriteString("Filename", MakeStoredPath(mask.FileName, bWithAssets));
-        xml.WriteInt("Channel", mask.Channel);
-        xml.WriteFloat("AbsMinElevation", mask.AbsMinElevation);
-        xml.WriteFloat("AbsMaxElevation", mask.AbsMaxElevation);
-        xml.WriteBool("UseRelative", mask.UseRelative);
-        xml.WriteInt("Layer", mask.Layer);
-        xml.ToParent();
-    }
+        WriteMaskElement(xml, mask, bWithAssets);
 }
 
 void CAssets::ReadXml(ZelMasterXMLInterface& xml)
