@@ -322,18 +322,22 @@ void TrimInsideParent(const SpineMeshSettings& settings, const BranchWeldInput& 
                       std::vector<SpineVertex>& spine, NodeSkin& skin, BranchWeld::FrondRange& fronds)
 {
     const int32_t s = settings.m_nWeldKeptPoints;
-    for (int32_t i = 0; i < w && i + 1 < static_cast<int32_t>(spine.size());)
+    // Kept points are compacted in one pass: k counts the kept ones, which is
+    // the index a point has once the dropped ones before it are gone.
+    const size_t nCount = spine.size();
+    size_t r = 0;
+    int32_t k = 0;
+    for (; k < w && r + 1 < nCount; ++r)
     {
-        SpineVertex& point = spine[static_cast<size_t>(i)];
-        if (i > 0 && input.m_fParentRadius >= 0.0f && input.m_fParentRadius > point.m_fDistance && i >= s)
+        SpineVertex& point = spine[r];
+        if (k > 0 && input.m_fParentRadius >= 0.0f && input.m_fParentRadius > point.m_fDistance && k >= s)
         {
-            if (fronds.m_nStart != -1 && fronds.m_nStart >= i)
+            if (fronds.m_nStart != -1 && fronds.m_nStart >= k)
                 --fronds.m_nStart;
-            if (fronds.m_nEnd != -1 && fronds.m_nEnd >= i)
+            if (fronds.m_nEnd != -1 && fronds.m_nEnd >= k)
                 --fronds.m_nEnd;
             for (int32_t j = 0; j < point.m_nRingVertexCount; ++j)
                 skin.GetVertices()[point.m_nFirstRingVertex + j] = NodeSkinVertex();
-            spine.erase(spine.begin() + i);
             continue;
         }
         const int32_t nRing = point.m_nRingVertexCount - 1;
@@ -346,7 +350,14 @@ void TrimInsideParent(const SpineMeshSettings& settings, const BranchWeldInput& 
         }
         point.m_fDistance = Distance(input.m_vStart, point.m_vPosition);
         point.m_fPercent = input.m_fSpineLength != 0.0f ? point.m_fDistance / input.m_fSpineLength : 0.0f;
-        ++i;
+        if (static_cast<size_t>(k) != r)
+            spine[static_cast<size_t>(k)] = point;
+        ++k;
+    }
+    if (static_cast<size_t>(k) != r)
+    {
+        std::copy(spine.begin() + static_cast<std::ptrdiff_t>(r), spine.end(), spine.begin() + k);
+        spine.resize(static_cast<size_t>(k) + (nCount - r));
     }
 }
 } // namespace
