@@ -22,10 +22,20 @@
 namespace
 {
 const int kLightmapRenderMode = 12;
+const int kBoxSelectionStyle = 4;
 // The calling thread fills the columns alone for this long before it wakes
 // the team: a small tree's pass costs less than waking it.
 constexpr std::chrono::microseconds kLoneColumnTime(2000);
-const int kBoxSelectionStyle = 4;
+
+// Inside a loop other threads share, the columns are filled in turn.
+bool InsideATeam()
+{
+#ifdef _OPENMP
+    if (omp_in_parallel())
+        return true;
+#endif
+    return LevelTeam::IsSharingLoop();
+}
 
 int WorkerCount()
 {
@@ -78,8 +88,10 @@ void TreeRenderBatches::RebuildRenderBatches(int nLod, bool bSelected)
         // has not scheduled yet: an OpenMP team waits for every member at
         // its end and then spins, and on a busy machine a small tree's pass
         // took several times as long on 8 threads as on one.
-        auto fillColumn = [&](int k, int) { pRoot->GetDrawing().AddInstanceGeometry(&m_model, nLod, k, nColumns, bSelected); };
-        if (LevelTeam::IsSharingLoop())
+        auto fillColumn = [&](int k, int) {
+            pRoot->GetDrawing().AddInstanceGeometry(&m_model, nLod, k, nColumns, bSelected);
+        };
+        if (InsideATeam())
         {
             for (int k = 0; k < nColumns; ++k)
                 fillColumn(k, 0);
