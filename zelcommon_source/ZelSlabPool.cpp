@@ -136,19 +136,42 @@ void* ZelSlabPool::Take(size_t nBytes, bool& bZeroed)
     const size_t nBlock = Rounded(std::max<size_t>(nBytes, 1), kAlignment);
     std::unique_lock<std::mutex> lock(m_mutex);
     const size_t nClass = ClassOf(nBlock);
-    if (m_vClasses[nClass].m_vFree.empty() && m_vClasses[nClass].m_nFreshLeft == 0)
+    while (m_vClasses[nClass].m_vFree.empty() && m_vClasses[nClass].m_nFreshLeft == 0)
     {
+        // A request of the same size that finds the class empty while its
+        // next slab is being made waits for that slab. Each making one of
+        // its own doubled the size every time: a team starting on a fresh
+        // pool took slabs many times what it used, and wrote their pages.
+        if (m_vClasses[nClass].m_bGrowing)
+        {
+            m_slabAdded.wait(lock);
+            continue;
+        }
         SizeClass& sizeClass = m_vClasses[nClass];
         const size_t nSlabBytes = std::max(sizeClass.m_nNextSlabBytes, m_nFirstSlabBytes);
         sizeClass.m_nNextSlabBytes = std::min(2 * nSlabBytes, m_nLargestSlabBytes);
+        sizeClass.m_bGrowing = true;
         // Made without the lock: a large slab takes a while to fault in, and
         // requests that find a free block need not wait for it.
         lock.unlock();
         size_t nBlocks = 0;
         bool bSlabZeroed = false;
-        std::unique_ptr<unsigned char, SlabDeleter> pSlab =
-            NewSlab(nBlock, nSlabBytes, nBlocks, m_eFreshSlabs, bSlabZeroed);
+        std::unique_ptr<unsigned char, SlabDeleter> pSlab;
+        try
+        {
+            pSlab = NewSlab(nBlock, nSlabBytes, nBlocks, m_eFreshSlabs, bSlabZeroed);
+        }
+        catch (...)
+        {
+            lock.lock();
+            m_vClasses[nClass].m_bGrowing = false;
+            m_slabAdded.notify_all();
+            throw;
+        }
         lock.lock();
+        // The classes' list may have grown meanwhile: the class by its index.
+        m_vClasses[nClass].m_bGrowing = false;
+        m_slabAdded.notify_all();
         AddSlab(nClass, std::move(pSlab), nBlocks, bSlabZeroed);
     }
     SizeClass& sizeClass = m_vClasses[nClass];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -67,6 +68,8 @@ private:
         unsigned char* m_pFresh = nullptr;
         size_t m_nFreshLeft = 0;
         bool m_bFreshZeroed = false;
+        // A request is making the class's next slab (without the lock).
+        bool m_bGrowing = false;
     };
     struct Slab
     {
@@ -93,6 +96,7 @@ private:
     const size_t m_nLargestSlabBytes;
     const EFreshSlabs m_eFreshSlabs;
     std::mutex m_mutex;
+    std::condition_variable m_slabAdded; // a class's slab in the making was added, or failed
     std::vector<SizeClass> m_vClasses;
     std::vector<Slab> m_vSlabs; // by start address
     std::vector<std::unique_ptr<unsigned char, SlabDeleter>> m_vStorage;

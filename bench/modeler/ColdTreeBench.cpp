@@ -6,10 +6,12 @@
 // environment variable. Cold runs from just before the program is started
 // (its loading and start-up included) to the end of the tree's first
 // compute; the first build of the draw batches that follows is reported on
-// its own. Reports the median of three cold builds and, as the limit
-// measured in the same rounds, cold ÷ again (the recompute in the same
-// process). Also the first compute ÷ again of FirstCompute's sizes, each in a
-// fresh process.
+// its own. Each round starts the child once on one thread and once on every
+// core; reports the medians of three rounds, cold ÷ again (the recompute in
+// the same process) and the one-thread cold time ÷ the all-core one, which
+// must not fall below 1: more threads must never make a cold tree slower.
+// Also the first compute ÷ again of FirstCompute's sizes, each in a fresh
+// process.
 
 #include <algorithm>
 #include <chrono>
@@ -111,17 +113,19 @@ std::chrono::steady_clock::time_point SpawnedAt()
     return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(std::strtoll(pText, nullptr, 10)));
 }
 
-// The child: the tree built and computed from nothing, then recomputed.
+// The child: the tree built and computed from nothing, then recomputed, on
+// the argument's thread count (0: every core).
 void ColdSmallTreeChild(benchmark::State& state)
 {
+    const int nThreads = state.range(0) > 0 ? static_cast<int>(state.range(0)) : CoreCount();
     for (auto _ : state)
     {
         const auto spawned = SpawnedAt();
-        WholeTree tree(kSmall);
+        WholeTree tree(kSmall, nThreads);
         const auto drawn = std::chrono::steady_clock::now();
         const double dCold = std::chrono::duration<double>(tree.m_computed - spawned).count();
         const double dDraw = std::chrono::duration<double>(drawn - tree.m_computed).count();
-        const double dAgain = tree.ComputeSeconds(CoreCount());
+        const double dAgain = tree.ComputeSeconds(nThreads);
         if (!tree.m_bOk)
         {
             state.SkipWithError("the tree did not build or compute");
@@ -163,7 +167,7 @@ void FirstComputeChild(benchmark::State& state)
 [[maybe_unused]] const bool g_bChildCases = [] {
     if (std::getenv(kResultVariable) == nullptr)
         return false;
-    benchmark::RegisterBenchmark("ColdSmallTreeChild", ColdSmallTreeChild)->Iterations(1);
+    benchmark::RegisterBenchmark("ColdSmallTreeChild", ColdSmallTreeChild)->Arg(1)->Arg(0)->Iterations(1);
     benchmark::RegisterBenchmark("FirstComputeChild", FirstComputeChild)
         ->Arg(28)
         ->Arg(56)
@@ -175,18 +179,20 @@ void FirstComputeChild(benchmark::State& state)
 
 void ColdSmallTree(benchmark::State& state)
 {
-    std::vector<double> vCold, vAgain, vDraw;
+    std::vector<double> vColdOne, vCold, vAgain, vDraw;
     double dTriangles = 0.0;
     for (auto _ : state)
     {
         for (int nRound = 0; nRound < 3; ++nRound)
         {
-            const std::vector<double> v = RunChild("ColdSmallTreeChild");
-            if (v.size() != 4)
+            const std::vector<double> vOne = RunChild("ColdSmallTreeChild/1");
+            const std::vector<double> v = RunChild("ColdSmallTreeChild/0");
+            if (v.size() != 4 || vOne.size() != 4)
             {
                 state.SkipWithError("the child process failed");
                 return;
             }
+            vColdOne.push_back(vOne[0]);
             vCold.push_back(v[0]);
             vAgain.push_back(v[1]);
             dTriangles = v[2];
@@ -196,6 +202,8 @@ void ColdSmallTree(benchmark::State& state)
     state.counters["triangles"] = dTriangles;
     state.counters["threads"] = CoreCount();
     state.counters["cold_ms"] = Median(vCold) * 1e3;
+    state.counters["cold_ms_one"] = Median(vColdOne) * 1e3;
+    state.counters["one/all"] = Median(vColdOne) / Median(vCold);
     state.counters["again_ms"] = Median(vAgain) * 1e3;
     state.counters["cold/again"] = Median(vCold) / Median(vAgain);
     state.counters["first_draw_ms"] = Median(vDraw) * 1e3;

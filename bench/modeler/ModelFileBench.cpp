@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+#include <omp.h>
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 #include <zlib.h>
@@ -379,6 +381,58 @@ BENCHMARK_CAPTURE(LoadModelFile, broadleaf_sample, FixtureKind::Broadleaf)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(LoadModelFile, conifer_sample, FixtureKind::Conifer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A sample's load on one thread and on every core in turn, in the same
+// run: one ÷ all must not fall below 1, more threads must never make a load
+// slower.
+void LoadSampleOnThreads(benchmark::State& state, FixtureKind eKind)
+{
+    ModelFixture& fixture = Fixture(eKind);
+    if (!fixture.m_bSaved)
+    {
+        state.SkipWithError("the sample could not be read");
+        return;
+    }
+    const int nCores = omp_get_num_procs();
+    const int nWere = omp_get_max_threads();
+    CTreeDocument document;
+    auto loadSeconds = [&](int nThreads, bool& bOk) {
+        omp_set_num_threads(nThreads);
+        const auto start = std::chrono::steady_clock::now();
+        bOk = document.Load(fixture.m_strPath).Report(ZelSysApp::Instance()) && bOk;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    bool bOk = true;
+    loadSeconds(nCores, bOk);
+    std::vector<double> vOne, vAll;
+    for (auto _ : state)
+    {
+        vOne.push_back(loadSeconds(1, bOk));
+        vAll.push_back(loadSeconds(nCores, bOk));
+    }
+    omp_set_num_threads(nWere);
+    if (!bOk)
+    {
+        state.SkipWithError("load failed");
+        return;
+    }
+    std::sort(vOne.begin(), vOne.end());
+    std::sort(vAll.begin(), vAll.end());
+    const double dOne = vOne[vOne.size() / 2];
+    const double dAll = vAll[vAll.size() / 2];
+    state.counters["threads"] = nCores;
+    state.counters["one_thread_ms"] = dOne * 1e3;
+    state.counters["all_cores_ms"] = dAll * 1e3;
+    state.counters["one/all"] = dOne / dAll;
+}
+BENCHMARK_CAPTURE(LoadSampleOnThreads, conifer, FixtureKind::Conifer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(LoadSampleOnThreads, broadleaf, FixtureKind::Broadleaf)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // The clear a load starts with, of the light fixture's loaded tree (the
 // load itself not timed). Against a plain write of as many bytes as the

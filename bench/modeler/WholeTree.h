@@ -102,7 +102,8 @@ inline ZelBezierSpline Line(float fStart, float fEnd)
 
 struct WholeTree
 {
-    explicit WholeTree(const TreeShape& shape)
+    // Built and first computed on nThreads threads (0: every core).
+    explicit WholeTree(const TreeShape& shape, int nThreads = 0)
     {
         // New generators take their seeds from the clock: a fixed one makes
         // every run build the same tree.
@@ -117,7 +118,7 @@ struct WholeTree
         m_pLeaves = Add(m_pTwigs, CTreeModel::kTemplateLeaf, 41, shape.fLeaves, 0.1f, 1.0f);
         for (CGenerator* pGenerator : {pTrunk, pBranches, m_pTwigs, m_pLeaves})
             pGenerator->UpdateProperties();
-        m_app.m_nThreads = CoreCount();
+        m_app.m_nThreads = nThreads > 0 ? nThreads : CoreCount();
         m_app.SetMultithreading(true);
         m_model.GetCompute().InvalidateTree();
         m_bOk = m_bOk && m_model.GetCompute().Compute();

@@ -46,9 +46,9 @@ protected:
 private:
     CSplineProperty* FirstCurve() const;
     std::vector<CSplineProperty*> Curves() const;
-    void CreateWidgets();
+    void CreateWidgets() override;
     void SetGeometry();
-    void ShowValues();
+    void ShowValues() override;
     // Whether the field edits the value (else the variance).
     bool EditsValue() const;
     void OpenCurveEditor(int nMode, QWidget* pButton);

@@ -8,10 +8,12 @@
 #include "model/TreeModel.h"
 
 #include "model/DrawCategory.h"
+#include "node/LevelTeam.h"
 #include "node/NodeSkin.h"
 #include "nodes/start/StartNode.h"
 
 #include <algorithm>
+#include <chrono>
 
 #ifdef _OPENMP
 #include <omp.h>
@@ -21,6 +23,19 @@ namespace
 {
 const int kLightmapRenderMode = 12;
 const int kBoxSelectionStyle = 4;
+// The calling thread fills the columns alone for this long before it wakes
+// the team: a small tree's pass costs less than waking it.
+constexpr std::chrono::microseconds kLoneColumnTime(2000);
+
+// Inside a loop other threads share, the columns are filled in turn.
+bool InsideATeam()
+{
+#ifdef _OPENMP
+    if (omp_in_parallel())
+        return true;
+#endif
+    return LevelTeam::IsSharingLoop();
+}
 
 int WorkerCount()
 {
@@ -68,10 +83,21 @@ void TreeRenderBatches::RebuildRenderBatches(int nLod, bool bSelected)
     if (pRoot != nullptr)
     {
         // Each node adds only in the column of its own number, so no two
-        // workers share a column's cells.
-#pragma omp parallel for schedule(static)
-        for (int k = 0; k < nColumns; ++k)
+        // workers share a column's cells. The columns go to a team whose
+        // idle threads sleep and that never waits for a thread the system
+        // has not scheduled yet: an OpenMP team waits for every member at
+        // its end and then spins, and on a busy machine a small tree's pass
+        // took several times as long on 8 threads as on one.
+        auto fillColumn = [&](int k, int) {
             pRoot->GetDrawing().AddInstanceGeometry(&m_model, nLod, k, nColumns, bSelected);
+        };
+        if (InsideATeam())
+        {
+            for (int k = 0; k < nColumns; ++k)
+                fillColumn(k, 0);
+        }
+        else
+            LevelTeam::OfCallingThread().Run(nColumns, nColumns, 1, fillColumn, kLoneColumnTime);
     }
     m_renderBatches.FinishRow(m_model.GetHostServices(), nRow, bSelected);
     if (nRow < m_vLodBatchDirty.size())

@@ -316,7 +316,9 @@ TEST(CArrayTest, AssignmentCopiesAndTakesTheName)
     aNamed = aSource;
     EXPECT_STREQ(aNamed.GetAllocationName(), "Mine");
 
-    aTarget = aTarget;
+    // Assigned to itself through a second name, as aliasing callers do.
+    const CArray<int>& aSame = aTarget;
+    aTarget = aSame;
     EXPECT_EQ(aTarget.size(), 20u);
 }
 

@@ -259,7 +259,8 @@ protected:
 TEST_F(CCoordSysSelection, SelectsTheTableObjectsAndACustomOne)
 {
     EXPECT_EQ(GetCoordSysType(), 0);
-    EXPECT_EQ(typeid(GetCoordSys()), typeid(CDefaultCoordinateSystem));
+    const auto& first = GetCoordSys();
+    EXPECT_EQ(typeid(first), typeid(CDefaultCoordinateSystem));
 
     const std::type_info* apTypes[] = { &typeid(CDefaultCoordinateSystem), &typeid(CRHCS_Yup),
                                         &typeid(CLHCS_Zup), &typeid(CLHCS_Yup) };
@@ -267,7 +268,8 @@ TEST_F(CCoordSysSelection, SelectsTheTableObjectsAndACustomOne)
     {
         EXPECT_TRUE(SetCoordSys(nType));
         EXPECT_EQ(GetCoordSysType(), nType);
-        EXPECT_EQ(typeid(GetCoordSys()), *apTypes[nType]);
+        const auto& selected = GetCoordSys();
+        EXPECT_EQ(typeid(selected), *apTypes[nType]);
     }
 
     CCustomCoordSys cCustom;

@@ -350,7 +350,10 @@ TEST(ExporterUtilitiesTest, FormatStringRefusesANullFormat)
     g_strLastAssert.clear();
     const Verdaxion::CoreAssertHandler pPrevious = Verdaxion::SetCoreAssertHandler(&RecordAssert);
     const char* pNullFormat = nullptr;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security" // a missing format on purpose
     const std::string strResult = FormatString(pNullFormat);
+#pragma GCC diagnostic pop
     Verdaxion::SetCoreAssertHandler(pPrevious);
     EXPECT_EQ(strResult, "");
     EXPECT_EQ(g_strLastAssert, "strFormat != NULL");

@@ -246,7 +246,8 @@ TEST(ZelBezierSpline, AssignmentCopiesTheCurve)
     ZelBezierSpline constructed(source);
     EXPECT_EQ(constructed.Evaluate(0.3f), source.Evaluate(0.3f));
 
-    copy = copy;
+    const ZelBezierSpline& sameCopy = copy; // self-assignment through a second name
+    copy = sameCopy;
     EXPECT_EQ(copy.GetControlPoints().size(), 3u);
 
     ZelBezierSpline lone;

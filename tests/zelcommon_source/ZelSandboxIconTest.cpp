@@ -75,7 +75,10 @@ TEST_F(ZelSandboxIconTest, ErrorAndWarningBlocksCarryTheNameAndEndWithFlush)
 
     const char* pEmpty = "";
     named.PrintError();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security" // an empty format on purpose
     named.PrintError(pEmpty);
+#pragma GCC diagnostic pop
     named.PrintError("bad value %d", 7);
     named.PrintWarning("ends with newline\n");
     unnamed.PrintWarning(nullptr);

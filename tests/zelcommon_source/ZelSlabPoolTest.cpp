@@ -11,9 +11,11 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -114,6 +116,41 @@ TEST(ZelSlabPool, OwnsOnlyItsSlabs)
     EXPECT_TRUE(pool.GiveOwned(pBlock));
     EXPECT_EQ(pool.Take(4000), pBlock);
     std::free(pHeap);
+}
+
+// Requests of one size that meet a fresh pool at the same moment share the
+// slab one of them is making: each making its own, twice the size of the
+// last, made a team starting on a fresh pool take and write many times the
+// memory it used. The first slab holds every block the threads take.
+TEST(ZelSlabPool, RequestsMeetingAnEmptySizeShareItsNextSlab)
+{
+    // A slab of a huge page is mapped and faulted in: its making takes long
+    // enough for the others to arrive meanwhile.
+    const size_t nSlab = kZelHugePageBytes;
+    const size_t nBlock = 4096;
+    const int nThreads = 8;
+    for (int nRound = 0; nRound < 4; ++nRound)
+    {
+        ZelSlabPool pool(nSlab, size_t(32) << 20);
+        std::vector<uintptr_t> vStarts(nThreads);
+        std::atomic<int> nReady{0};
+        std::vector<std::thread> vThreads;
+        for (int i = 0; i < nThreads; ++i)
+        {
+            vThreads.emplace_back([&, i] {
+                nReady.fetch_add(1);
+                while (nReady.load() < nThreads)
+                    std::this_thread::yield();
+                vStarts[static_cast<size_t>(i)] = reinterpret_cast<uintptr_t>(pool.Take(nBlock));
+            });
+        }
+        for (std::thread& thread : vThreads)
+            thread.join();
+        const auto bounds = std::minmax_element(vStarts.begin(), vStarts.end());
+        EXPECT_LT(*bounds.second - *bounds.first, nSlab) << "round " << nRound;
+        for (uintptr_t uiStart : vStarts)
+            pool.Give(reinterpret_cast<void*>(uiStart), nBlock);
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -79,8 +79,11 @@ TEST(ZelSysAppTest, PrintfAddsNothingAndSkipsEmptyFormatsAndMissingApplications)
     ZelPrintf(&app, "<warning>%d", 7);  // no newline, no tag added
     const char* pNullFormat = nullptr;
     const char* pEmptyFormat = "";
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security" // missing and empty formats on purpose
     ZelPrintf(&app, pNullFormat);
     ZelPrintf(&app, pEmptyFormat);
+#pragma GCC diagnostic pop
     ZelPrintf(nullptr, "dropped %d", 1);
 
     const std::vector<std::string> lines = app.ConsoleLines();

@@ -93,7 +93,8 @@ TEST_F(ZelTextureCacheTest, EmptyTexturesCopyAndDestroyWithoutTouchingTheCache)
         ZelTexture b(a);
         ZelTexture c;
         c = b;
-        c = c;
+        const ZelTexture& sameC = c; // self-assignment through a second name
+        c = sameC;
         c.Unload();
     }
     EXPECT_FALSE(m_cache.IsDirty());

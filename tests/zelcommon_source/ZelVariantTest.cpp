@@ -175,7 +175,8 @@ TEST_F(ZelVariantTest, CopiesOwnTheirText)
     EXPECT_EQ(moved.GetText(), "first");
     assigned = ZelVariant::FromInt(3); // frees the text (ASan watches leaks)
     EXPECT_EQ(assigned.GetInt(), 3);
-    assigned = assigned;
+    const ZelVariant& sameAssigned = assigned; // self-assignment through a second name
+    assigned = sameAssigned;
     EXPECT_EQ(assigned.GetInt(), 3);
 }
 
@@ -205,7 +206,8 @@ TEST_F(ZelVariantTest, AssignmentAndSettersBetweenNumbersAndTexts)
             EXPECT_EQ(target.GetText(), from.GetText());
             EXPECT_EQ(target.GetRawBits(), from.GetRawBits());
             EXPECT_EQ(target.GetObject(), from.GetObject());
-            target = target;
+            const ZelVariant& sameTarget = target;
+            target = sameTarget;
             EXPECT_EQ(target.GetText(), from.GetText());
         }
 

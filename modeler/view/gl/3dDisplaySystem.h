@@ -227,8 +227,8 @@ public:
     void SetBoundsChanged(bool bChanged) { m_bBoundsChanged = bChanged; }
 
     // --- view state ------------------------------------------------------------------------
-    void WriteXml(ZelMasterXMLInterface& xml);
-    void ReadXml(ZelMasterXMLInterface& xml);
+    void WriteXml(ZelMasterXMLInterface& xml) override;
+    void ReadXml(ZelMasterXMLInterface& xml) override;
     // A view state read without projections (a model file written without a
     // view) leaves the views where construction put them: framed on an empty
     // scene, farther off than the default far clip. The owner calls this once
