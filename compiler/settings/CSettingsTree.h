@@ -127,6 +127,9 @@ public:
     // reaction to that change, run now instead of at the next property read.
     // The compile calls it for each atlas's trees before compiling them.
     void LoadChangedModel();
+    // Whether a load is due ("Tree:Filename" changed since the last one):
+    // until it runs, the record tells nothing of the model's LODs.
+    bool IsModelLoadPending() const { return IsChanged(FILENAME); }
     // Keeps the current wind-LOD and effect-LOD choices as pending, unloads
     // the textures, empties the record and sets "Tree:Filename" anew, so the
     // next update loads the model again.
