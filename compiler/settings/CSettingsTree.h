@@ -170,16 +170,6 @@ public:
     // is warned about. Stops at the compile's cancel flag.
     void CopyTextures(CRenderContext& context, CSettingsDocument& document, const std::string& strAtlasFolder);
 
-    // --- raw tree file (CSettingsTreeRawWrite.cpp) ----------------------------------------------
-    // Writes the loaded tree as strAtlasFolder + name + ".xml" (the folder
-    // ends with a separator), with the document's scales, suffixes and
-    // extensions and the owning atlas's placements. True when the file was
-    // written; a tree without LODs (its model did not load) writes nothing,
-    // a failed save is reported. Called from the compile's worker threads,
-    // one tree each: it reads the document and the atlas, which must be up
-    // to date, and changes neither.
-    bool WriteRawTree(const std::string& strAtlasFolder, CSettingsDocument& document);
-
     // --- state -------------------------------------------------------------------------------
     const SCompilerTreeRecord& GetRecord() const { return m_record; }
     SCompilerTreeRecord& GetRecord() { return m_record; }
