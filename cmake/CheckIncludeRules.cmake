@@ -195,7 +195,6 @@ set(exceptions
   "compiler/settings/gl/CSettingsTreeBillboards.cpp|\"compile/CCompileState.h\""
   "compiler/settings/gl/CSettingsTreeBillboards.cpp|\"billboards/BillboardImagePasses.h\""
   "compiler/settings/gl/CSettingsTreeBillboards.cpp|\"billboards/BillboardViews.h\""
-  "compiler/settings/gl/CSettingsTreeBillboards.cpp|\"compile/CCompileState.h\""
   "compiler/settings/gl/CSettingsTreeCopyTextures.cpp|\"compile/CCompileState.h\""
   "compiler/settings/gl/CSettingsTreeCopyTextures.cpp|\"images/CImageWriteQueue.h\""
   "compiler/settings/gl/CSettingsTreeDrawing.cpp|\"billboards/gl/DrawGeometryMap.h\""
