@@ -53,6 +53,23 @@
 #    allowed header is <QOpenGLWidget> (also as <QtOpenGLWidgets/...>): it is
 #    the Qt widget a view derives from and makes no GL call itself; the GL
 #    steps of such a widget live in a gl/ folder of its layer.
+# 7. Inside the Compiler the folders are layered the same way, lowest first:
+#      tree
+#      host, render, export, preferences
+#      model
+#      settings
+#      compile
+#      images
+#      atlas, billboards, raw
+#      services
+#      batch, dialogs, atlas_view, settings_bar
+#      app
+#      entry
+#    The settings objects are the document; the compile's steps (packing,
+#    billboards, texture layers, the raw write) sit above it and take the
+#    settings they need as inputs. A folder missing from the order is
+#    reported. The includes the settings still make into the steps above
+#    them are listed as exceptions until those steps move out.
 #
 # Each violation is printed as "<file>:<line>: <include>: <why>" (for a GL
 # call "<file>:<line>: <call>(: <why>"); the last line
@@ -121,6 +138,33 @@ set(modeler_layers
   "treewindow"
   # The program's entry: it hands the shell the maker of the tree windows.
   "ui")
+# The Compiler's folder layers, lowest first (rule 7).
+set(compiler_layers
+  "tree"
+  "host,render,export,preferences"
+  # The model file reader fills the tree record.
+  "model"
+  # The document.
+  "settings"
+  # The compile's progress and its renderer.
+  "compile"
+  "images"
+  # The compile's steps.
+  "atlas,billboards,raw"
+  "services"
+  "batch,dialogs,atlas_view,settings_bar"
+  "app"
+  # The process entry starts the window or the batch run.
+  "entry")
+set(layer_index 0)
+foreach(layer IN LISTS compiler_layers)
+  string(REPLACE "," ";" folders "${layer}")
+  foreach(folder IN LISTS folders)
+    set(compiler_layer_${folder} ${layer_index})
+  endforeach()
+  math(EXPR layer_index "${layer_index} + 1")
+endforeach()
+
 set(layer_index 0)
 foreach(layer IN LISTS modeler_layers)
   string(REPLACE "," ";" folders "${layer}")
@@ -134,7 +178,27 @@ endforeach()
 # each with its reason.
 set(exceptions
   # GLU's polygon tesselator runs on the CPU and needs no GL context.
-  "modeler/geometry/Tesselator.cpp|<GL/glu.h>")
+  "modeler/geometry/Tesselator.cpp|<GL/glu.h>"
+  # The Compiler's settings still run these compile steps themselves (atlas
+  # packing, billboard rendering, texture layers and copies, the billboard
+  # cutout) and read the compile's progress; each goes when its step moves
+  # up into the step's folder (rule 7).
+  "compiler/settings/CSettingsAtlasCompile.cpp|\"atlas/CBillboardScaleSearch.h\""
+  "compiler/settings/CSettingsAtlasCompile.cpp|\"atlas/PackAtlasRects.h\""
+  "compiler/settings/CSettingsAtlasCompile.cpp|\"compile/CCompileState.h\""
+  "compiler/settings/CSettingsTree.cpp|\"billboards/BillboardViews.h\""
+  "compiler/settings/CSettingsTree.cpp|\"billboards/CutoutOutline.h\""
+  "compiler/settings/CSettingsTree.h|\"billboards/SBillboardCutout.h\""
+  "compiler/settings/gl/CSettingsAtlasLayers.cpp|\"compile/CCompileState.h\""
+  "compiler/settings/gl/CSettingsAtlasLayers.cpp|\"images/CImageWriteQueue.h\""
+  "compiler/settings/gl/CSettingsAtlasTextureLayers.cpp|\"compile/CCompileState.h\""
+  "compiler/settings/gl/CSettingsTreeBillboards.cpp|\"compile/CCompileState.h\""
+  "compiler/settings/gl/CSettingsTreeBillboards.cpp|\"billboards/BillboardImagePasses.h\""
+  "compiler/settings/gl/CSettingsTreeBillboards.cpp|\"billboards/BillboardViews.h\""
+  "compiler/settings/gl/CSettingsTreeCopyTextures.cpp|\"compile/CCompileState.h\""
+  "compiler/settings/gl/CSettingsTreeCopyTextures.cpp|\"images/CImageWriteQueue.h\""
+  "compiler/settings/gl/CSettingsTreeDrawing.cpp|\"billboards/gl/DrawGeometryMap.h\""
+)
 
 # The library of a path relative to SOURCE_DIR, or "" outside every library.
 function(library_of rel out)
@@ -163,6 +227,15 @@ function(library_of rel out)
     set(lib launcher)
   endif()
   set(${out} "${lib}" PARENT_SCOPE)
+endfunction()
+
+# The top folder below compiler/ of a path relative to SOURCE_DIR, or "".
+function(compiler_folder_of rel out)
+  set(folder "")
+  if(rel MATCHES "^compiler/([^/]+)/")
+    set(folder "${CMAKE_MATCH_1}")
+  endif()
+  set(${out} "${folder}" PARENT_SCOPE)
 endfunction()
 
 # The top folder below modeler/ of a path relative to SOURCE_DIR, or "" for a
@@ -201,6 +274,7 @@ foreach(file IN LISTS files)
   list(FIND gl_free_libraries ${lib} gl_free_index)
   get_filename_component(own_dir "${file}" DIRECTORY)
   modeler_folder_of("${rel}" own_folder)
+  compiler_folder_of("${rel}" own_compiler_folder)
 
   file(STRINGS "${file}" lines)
   set(line_number 0)
@@ -281,6 +355,18 @@ foreach(file IN LISTS files)
     endif()
     if(why STREQUAL "" AND target_rel MATCHES "^compiler/app/" AND NOT rel MATCHES "^compiler/(app|entry)/")
       set(why "only the Compiler's window and its process entry use compiler/app/")
+    endif()
+    if(why STREQUAL "" AND NOT own_compiler_folder STREQUAL "")
+      compiler_folder_of("${target_rel}" target_folder)
+      if(NOT DEFINED compiler_layer_${own_compiler_folder})
+        set(why "the folder compiler/${own_compiler_folder}/ has no place in the Compiler's folder order")
+      elseif(DEFINED compiler_layer_${target_folder}
+             AND compiler_layer_${target_folder} GREATER compiler_layer_${own_compiler_folder})
+        set(why "compiler/${own_compiler_folder}/ includes ${target_rel} of the higher folder ${target_folder}/")
+      elseif(DEFINED compiler_layer_${target_folder} AND NOT target_folder STREQUAL own_compiler_folder
+             AND compiler_layer_${target_folder} EQUAL compiler_layer_${own_compiler_folder})
+        set(why "compiler/${own_compiler_folder}/ includes ${target_rel} of ${target_folder}/, a folder of its own layer")
+      endif()
     endif()
     if(why STREQUAL "" AND name MATCHES "^assimp/" AND NOT rel MATCHES "^modeler/import/[^/]+\\.cpp$")
       set(why "the scene import library is used only inside modeler/import/ source files")

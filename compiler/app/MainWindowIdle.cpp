@@ -142,6 +142,9 @@ void MainWindow::OnIdle()
         DeleteTextureNames(TakeTexturesToDelete());
         pView->doneCurrent();
     }
+    // Models load lazily (a paint, a property read, after an undo or an
+    // open): the settings bar's actions follow what the pass left.
+    m_form.dockSettings->UpdateControls();
     SetStateFlags(STATE_UNDO_GROUP_OPEN);
 }
 

@@ -73,6 +73,10 @@ std::vector<CSettingsTree*> MainWindow::LodTreesToEdit(const QString& strTitle, 
         trees = CollectTrees(false);
     if (trees.empty())
         return trees;
+    // Models still to load (after an open, an undo, an unload) count with
+    // their LODs.
+    for (CSettingsTree* pTree : trees)
+        pTree->LoadChangedModel();
     const size_t nLods = trees.front()->GetRecord().m_vLods.size();
     for (const CSettingsTree* pTree : trees)
         if (pTree->GetRecord().m_vLods.size() != nLods)
@@ -82,6 +86,9 @@ std::vector<CSettingsTree*> MainWindow::LodTreesToEdit(const QString& strTitle, 
                 QMessageBox::Ok, QString(), QApplication::activeWindow());
             return {};
         }
+    // Trees without LODs (no model loaded) leave the dialogs nothing to edit.
+    if (nLods == 0)
+        return {};
     nLodCount = static_cast<int>(nLods);
     return trees;
 }

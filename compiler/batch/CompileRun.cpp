@@ -12,6 +12,7 @@
 #include "export/OutputNames.h"
 #include "export/StagedOutputFolder.h"
 #include "images/CImageWriteQueue.h"
+#include "raw/RawTreeFile.h"
 #include "services/CCompilerServices.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsTree.h"
@@ -42,7 +43,7 @@ int WriteAtlasTrees(const std::vector<CSettingsTree*>& vTrees, const std::string
     std::vector<char> vDone(vTrees.size(), 0);
 #pragma omp parallel for schedule(static)
     for (int i = 0; i < nCount; ++i)
-        vDone[static_cast<size_t>(i)] = vTrees[static_cast<size_t>(i)]->WriteRawTree(strFolder, document) ? 1 : 0;
+        vDone[static_cast<size_t>(i)] = WriteRawTree(*vTrees[static_cast<size_t>(i)], strFolder, document) ? 1 : 0;
     int nNotWritten = 0;
     for (size_t i = 0; i < vTrees.size(); ++i)
     {

@@ -138,6 +138,12 @@ bool CSettingsTree::IsChanged(EProperty eNumber) const
     return pProperty != nullptr && pProperty->IsChanged();
 }
 
+void CSettingsTree::SetCutout(std::vector<ZelVector2> vVertices, std::vector<uint32_t> vIndices)
+{
+    m_cutout.m_vVertices = std::move(vVertices);
+    m_cutout.m_vIndices = std::move(vIndices);
+}
+
 // --- properties ------------------------------------------------------------------------------
 
 bool CSettingsTree::IsActionProperty(ZelProperty* pProperty) const

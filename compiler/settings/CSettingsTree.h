@@ -127,6 +127,9 @@ public:
     // reaction to that change, run now instead of at the next property read.
     // The compile calls it for each atlas's trees before compiling them.
     void LoadChangedModel();
+    // Whether a load is due ("Tree:Filename" changed since the last one):
+    // until it runs, the record tells nothing of the model's LODs.
+    bool IsModelLoadPending() const { return IsChanged(FILENAME); }
     // Keeps the current wind-LOD and effect-LOD choices as pending, unloads
     // the textures, empties the record and sets "Tree:Filename" anew, so the
     // next update loads the model again.
@@ -166,16 +169,6 @@ public:
     // file the current atlas already copied is skipped; one that does not load
     // is warned about. Stops at the compile's cancel flag.
     void CopyTextures(CRenderContext& context, CSettingsDocument& document, const std::string& strAtlasFolder);
-
-    // --- raw tree file (CSettingsTreeRawWrite.cpp) ----------------------------------------------
-    // Writes the loaded tree as strAtlasFolder + name + ".xml" (the folder
-    // ends with a separator), with the document's scales, suffixes and
-    // extensions and the owning atlas's placements. True when the file was
-    // written; a tree without LODs (its model did not load) writes nothing,
-    // a failed save is reported. Called from the compile's worker threads,
-    // one tree each: it reads the document and the atlas, which must be up
-    // to date, and changes neither.
-    bool WriteRawTree(const std::string& strAtlasFolder, CSettingsDocument& document);
 
     // --- state -------------------------------------------------------------------------------
     const SCompilerTreeRecord& GetRecord() const { return m_record; }

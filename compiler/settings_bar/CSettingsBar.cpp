@@ -105,7 +105,8 @@ void CSettingsBar::SetDocument(CSettingsDocument* pDocument, bool bExpand)
     if (m_pView == nullptr)
         return;
     // Trees come and go without a selection change (loads, undo, drops):
-    // the LOD editors follow whether any tree is left.
+    // the LOD editors follow what is left. Their models load later (the
+    // window calls UpdateControls again after each idle pass).
     if (pDocument != nullptr)
     {
         connect(pDocument, &QAbstractItemModel::rowsInserted, this, &CSettingsBar::UpdateControls);
@@ -151,12 +152,29 @@ void CSettingsBar::UpdateControls()
     m_pAddTrees->setEnabled(nAtlases < 2);
     m_pRemoveTree->setEnabled(nTrees > 0 && nAtlases == 0);
     m_pRemoveAtlas->setEnabled(nAtlases > 0 && nTrees == 0);
-    // The editors work on the selected trees, or on every tree.
-    bool bAnyTree = false;
+    // The editors work on the LODs of the selected trees, or of every tree:
+    // with no LOD among them a dialog would have nothing to show.
+    const bool bAnyLod = AnyTreeToEditHasLods();
+    m_pEffectLod->setEnabled(bAnyLod);
+    m_pWindLod->setEnabled(bAnyLod);
+}
+
+bool CSettingsBar::AnyTreeToEditHasLods() const
+{
+    bool bAnySelected = false;
+    bool bSelectedLods = false;
+    bool bAnyLods = false;
     for (const CSettingsAtlas* pAtlas : m_pDocument->GetAtlases())
-        bAnyTree = bAnyTree || !pAtlas->GetTrees().empty();
-    m_pEffectLod->setEnabled(bAnyTree);
-    m_pWindLod->setEnabled(bAnyTree);
+        for (const CSettingsTree* pTree : pAtlas->GetTrees())
+        {
+            const bool bSelected = pTree->IsSelected() || pAtlas->IsSelected();
+            // A model still to load may bring LODs: the editors load it first.
+            const bool bLods = !pTree->GetRecord().m_vLods.empty() || pTree->IsModelLoadPending();
+            bAnySelected = bAnySelected || bSelected;
+            bSelectedLods = bSelectedLods || (bSelected && bLods);
+            bAnyLods = bAnyLods || bLods;
+        }
+    return bAnySelected ? bSelectedLods : bAnyLods;
 }
 
 void CSettingsBar::SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

@@ -52,6 +52,8 @@ public:
     QAction* GetWindLodAction() const { return m_pWindLod; }
 
 public slots:
+    // Enables the actions for the selection and for the trees' loaded LODs;
+    // the window calls it again whenever models may have loaded.
     void UpdateControls();
     void SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void AddAtlas();
@@ -73,6 +75,9 @@ private:
     // The objects of the view's selected rows, in selection order.
     std::vector<ZelPropertyContainer*> SelectedRowObjects() const;
     void SelectAlone(const QModelIndex& index);
+    // Whether a tree the LOD editors would edit has LODs: the selected trees
+    // (a selected atlas selects its trees), or every tree when none is.
+    bool AnyTreeToEditHasLods() const;
     // The first selected row's object of that kind (objectOf answers null
     // for the other kinds), in selection order; null when none.
     template <class TObject>

@@ -15,7 +15,7 @@
 // what the reader printed. False when the reader refused the file.
 inline bool WriteAndReadRawTree(CRawTreeWriteFixture& fixture, SRawTree& tree, std::string& strConsole)
 {
-    fixture.m_tree.WriteRawTree(fixture.AtlasFolder(), fixture.m_document);
+    WriteRawTree(fixture.m_tree, fixture.AtlasFolder(), fixture.m_document);
     testing::internal::CaptureStdout();
     const bool bLoaded = tree.LoadRawTreeXml(fixture.FilePath());
     strConsole = testing::internal::GetCapturedStdout();

@@ -4,7 +4,6 @@
 
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
-#include "compile/CCompileState.h"
 #include "host/CCompilerHost.h"
 #include "billboards/BillboardImagePasses.h"
 #include "billboards/BillboardViews.h"
@@ -129,6 +128,162 @@ template <typename Draw> void RenderPass(COffscreenTarget& target, Draw draw)
         draw();
     while (target.EndTile());
 }
+
+// What every view's passes share.
+struct SBillboardPasses
+{
+    const CSettingsTree* m_pTree = nullptr;
+    SVolume m_volume;
+    bool m_bUnified = true;
+    bool m_bFinal = false;
+    uint32_t m_uiDiffuseBackground = 0;
+    uint32_t m_uiNormalBackground = 0;
+    float m_fNormalClearAlpha = 0.0f;
+    int32_t m_nBleedRadius = 0;
+};
+
+// Loads the layers of the used materials that are not loaded yet; a file
+// that is missing is reported once per compile.
+void LoadMaterialLayers(std::vector<SCompilerMaterial>& materials, CCompileState& state, const char* pTreeName)
+{
+    for (SCompilerMaterial& material : materials)
+    {
+        if (!material.HasFlag(SCompilerMaterial::kFlagUsed))
+            continue;
+        for (int nLayer = 0; nLayer < SCompilerMaterial::LAYER_COUNT; ++nLayer)
+        {
+            ZelTexture& texture = material.m_aLayerTextures[nLayer];
+            const std::string& strFile = material.m_astrLayerFiles[nLayer];
+            if (texture.IsLoaded() || strFile.empty())
+                continue;
+            if (state.IsTextureWorthLoading(strFile, pTreeName) && !ZelLoadTexture(texture, strFile.c_str(), false))
+                state.ReportMissingTexture(strFile, pTreeName);
+        }
+    }
+}
+
+// View i of nViews vertical ones, or the horizontal one after them; the
+// horizontal view renders into a new square image, and the jitter's
+// vertical offsets are rescaled to its pixels.
+SBillboardView PrepareView(const std::vector<CSettingsAtlasTexture*>& vImages, CSettingsAtlasTexture* pHorizontal,
+                           int32_t i, const SVolume& volume, int32_t nWidth, int32_t nHeight, QImage& image,
+                           std::array<ZelVector2, 16>& jitter)
+{
+    const int32_t nViews = static_cast<int32_t>(vImages.size());
+    SBillboardView view;
+    if (i == nViews)
+    {
+        view.m_pImage = pHorizontal;
+        view.m_bHorizontal = true;
+        view.m_nHeight = nWidth;
+        image = QImage(nWidth, nWidth, QImage::Format_RGBA8888);
+        image.fill(0);
+        // Both offsets in pixels of the square image.
+        const float fHeight = volume.m_fTop - volume.m_fBottom;
+        const float fPixelHeight = fHeight / static_cast<float>(nHeight);
+        if (fPixelHeight != 0.0f)
+        {
+            for (ZelVector2& offset : jitter)
+                offset.y *= (volume.m_fRadius / static_cast<float>(nWidth)) / fPixelHeight;
+        }
+    }
+    else
+    {
+        view.m_pImage = vImages[static_cast<size_t>(i)];
+        view.m_fAngle = BillboardViewAngle(i, nViews);
+        view.m_nHeight = nHeight;
+    }
+    return view;
+}
+
+// The diffuse layer of one view into image: the coverage (kept for the
+// normals and returned), the colour over the atlas's background with the
+// coverage as alpha, and for a final image the bled colours under the
+// anti-aliased coverage of the jitter spiral.
+QImage RenderDiffuseLayer(COffscreenTarget& target, QImage& image, const SBillboardView& view,
+                          const SBillboardPasses& passes, const std::array<ZelVector2, 16>& jitter)
+{
+    const CSettingsTree& tree = *passes.m_pTree;
+    target.MakeCurrent();
+    SetView(target, passes.m_volume, view.m_bHorizontal, ZelVector2());
+    glDisable(GL_LIGHTING);
+
+    // Coverage: the silhouette, its red byte the coverage of each pixel.
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    RenderPass(target, [&]() {
+        ClearAll();
+        tree.DrawForBillboard(kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, true, nullptr, passes.m_bUnified);
+    });
+    const QImage coverage = image.copy();
+
+    // Diffuse colour over the atlas's background.
+    const uint32_t uiBackground = passes.m_uiDiffuseBackground;
+    glClearColor(ColorByte(uiBackground, 0), ColorByte(uiBackground, 8), ColorByte(uiBackground, 16), 0.0f);
+    RenderPass(target, [&]() {
+        ClearAll();
+        tree.DrawForBillboard(kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, false, nullptr, passes.m_bUnified);
+    });
+    CopyRedIntoAlpha(coverage, image);
+
+    if (passes.m_bFinal)
+    {
+        const QImage bled = BleedDiffuseColours(image, passes.m_nBleedRadius);
+        // Anti-aliased coverage over the jitter spiral.
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClearAccum(0.0f, 0.0f, 0.0f, 0.0f);
+        RenderPass(target, [&]() {
+            target.ClearAccumulation();
+            for (int k = 0; k < kJitterCount; ++k)
+            {
+                ClearAll();
+                SetView(target, passes.m_volume, view.m_bHorizontal, jitter[static_cast<size_t>(k)]);
+                tree.DrawForBillboard(kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, true, nullptr,
+                                      passes.m_bUnified);
+                target.Accumulate(kJitterWeight);
+            }
+            target.ReturnAccumulation(1.0f);
+        });
+        QImage finished = bled.copy();
+        CopyRedIntoAlpha(image, finished);
+        CopyPixelsInto(finished, image);
+    }
+    return coverage;
+}
+
+// The normal layer of one view into image: depth from the diffuse layer,
+// then the normals where it is the nearest surface; a final image bleeds
+// them past the coverage.
+void RenderNormalLayer(COffscreenTarget& target, QImage& image, const QImage& coverage, const SBillboardView& view,
+                       const SBillboardPasses& passes)
+{
+    const CSettingsTree& tree = *passes.m_pTree;
+    target.MakeCurrent();
+    SetView(target, passes.m_volume, view.m_bHorizontal, ZelVector2());
+    const uint32_t uiBackground = passes.m_uiNormalBackground;
+    glClearColor(ColorByte(uiBackground, 0), ColorByte(uiBackground, 8), ColorByte(uiBackground, 16),
+                 passes.m_fNormalClearAlpha);
+    RenderPass(target, [&]() {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+        tree.DrawForBillboard(kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, false, nullptr, passes.m_bUnified);
+        glDepthFunc(GL_EQUAL);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_FALSE);
+        tree.DrawForBillboard(kLayerNormal, view.m_fAngle, view.m_bHorizontal, false, nullptr, passes.m_bUnified);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+    });
+    if (passes.m_bFinal)
+        BleedNormalImage(image, coverage, passes.m_nBleedRadius);
+}
+
+// Uploads the layer in the shared context as the image object's texture.
+void UploadLayer(CRenderContext& context, CSettingsAtlasTexture& object, size_t nTexture, const QImage& image)
+{
+    context.MakeCurrent();
+    object.SetBillboardLayerTexture(nTexture, UploadBillboardTexture(object.GetBillboardLayerTexture(nTexture), image));
+}
 } // namespace
 
 void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
@@ -152,20 +307,7 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
     // Every view and upload below runs in this one context; later renders
     // find its state as it was.
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    for (SCompilerMaterial& material : m_record.m_vMaterials)
-    {
-        if (!material.HasFlag(SCompilerMaterial::kFlagUsed))
-            continue;
-        for (int nLayer = 0; nLayer < SCompilerMaterial::LAYER_COUNT; ++nLayer)
-        {
-            ZelTexture& texture = material.m_aLayerTextures[nLayer];
-            const std::string& strFile = material.m_astrLayerFiles[nLayer];
-            if (texture.IsLoaded() || strFile.empty())
-                continue;
-            if (state.IsTextureWorthLoading(strFile, GetName()) && !ZelLoadTexture(texture, strFile.c_str(), false))
-                state.ReportMissingTexture(strFile, GetName());
-        }
-    }
+    LoadMaterialLayers(m_record.m_vMaterials, state, GetName());
     strText = std::string("Rendering billboards for tree \"") + GetName() + "\"";
     if (!state.ReportProgressIfRunning(-1, strText.c_str()))
     {
@@ -175,9 +317,13 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
     }
 
     const SCompilerLod& lod = m_record.m_vLods.back();
-    const SVolume volume{lod.m_fRadius, lod.m_vBoundsMin.z, lod.m_vBoundsMax.z};
-    const float fRadius = volume.m_fRadius;
-    const float fHeight = volume.m_fTop - volume.m_fBottom;
+    SBillboardPasses passes;
+    passes.m_pTree = this;
+    passes.m_volume = SVolume{lod.m_fRadius, lod.m_vBoundsMin.z, lod.m_vBoundsMax.z};
+    passes.m_bUnified = bUnified;
+    passes.m_bFinal = bFinal;
+    const float fRadius = passes.m_volume.m_fRadius;
+    const float fHeight = passes.m_volume.m_fTop - passes.m_volume.m_fBottom;
 
     SBillboardSize size;
     if (bFinal)
@@ -193,9 +339,10 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
     QImage image(nWidth, nHeight, QImage::Format_RGBA8888);
     image.fill(0);
 
-    const uint32_t uiDiffuseBackground = AtlasBackground(m_pOwningAtlas, CSettingsAtlas::BACKGROUND_DIFFUSE);
-    const uint32_t uiNormalBackground = AtlasBackground(m_pOwningAtlas, CSettingsAtlas::BACKGROUND_NORMAL);
-    const float fNormalClearAlpha = NormalLayerClearAlpha(m_record.m_vColorSets);
+    passes.m_uiDiffuseBackground = AtlasBackground(m_pOwningAtlas, CSettingsAtlas::BACKGROUND_DIFFUSE);
+    passes.m_uiNormalBackground = AtlasBackground(m_pOwningAtlas, CSettingsAtlas::BACKGROUND_NORMAL);
+    passes.m_fNormalClearAlpha = NormalLayerClearAlpha(m_record.m_vColorSets);
+    passes.m_nBleedRadius = BillboardBleedRadius(nWidth, nHeight);
 
     const int32_t nViews = static_cast<int32_t>(m_vBillboardImages.size());
     const int32_t nLastView = m_pHorizontalBillboardImage != nullptr ? nViews : nViews - 1;
@@ -203,106 +350,18 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
     {
         if (!state.ReportProgressIfRunning(-1, strText.c_str()))
             break;
-        SBillboardView view;
-        if (i == nViews)
-        {
-            view.m_pImage = m_pHorizontalBillboardImage;
-            view.m_bHorizontal = true;
-            view.m_nHeight = nWidth;
-            image = QImage(nWidth, nWidth, QImage::Format_RGBA8888);
-            image.fill(0);
-            // Both offsets in pixels of the square image.
-            const float fPixelHeight = fHeight / static_cast<float>(nHeight);
-            if (fPixelHeight != 0.0f)
-            {
-                for (ZelVector2& offset : jitter)
-                    offset.y *= (fRadius / static_cast<float>(nWidth)) / fPixelHeight;
-            }
-        }
-        else
-        {
-            view.m_pImage = m_vBillboardImages[static_cast<size_t>(i)];
-            view.m_fAngle = BillboardViewAngle(i, nViews);
-            view.m_nHeight = nHeight;
-        }
+        const SBillboardView view = PrepareView(m_vBillboardImages, m_pHorizontalBillboardImage, i, passes.m_volume,
+                                                nWidth, nHeight, image, jitter);
         if (view.m_pImage == nullptr)
             continue;
 
         COffscreenTarget target(context, image, nWidth, view.m_nHeight);
-        target.MakeCurrent();
-        SetView(target, volume, view.m_bHorizontal, ZelVector2());
-        glDisable(GL_LIGHTING);
-
-        // Coverage: the silhouette, its red byte the coverage of each pixel.
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        RenderPass(target, [&]() {
-            ClearAll();
-            DrawForBillboard(kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, true, nullptr, bUnified);
-        });
-        const QImage coverage = image.copy();
-
-        // Diffuse colour over the atlas's background.
-        glClearColor(ColorByte(uiDiffuseBackground, 0), ColorByte(uiDiffuseBackground, 8),
-                     ColorByte(uiDiffuseBackground, 16), 0.0f);
-        RenderPass(target, [&]() {
-            ClearAll();
-            DrawForBillboard(kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, false, nullptr, bUnified);
-        });
-        CopyRedIntoAlpha(coverage, image);
-
-        const int32_t nBleedRadius = BillboardBleedRadius(nWidth, nHeight);
-        if (bFinal)
-        {
-            const QImage bled = BleedDiffuseColours(image, nBleedRadius);
-            // Anti-aliased coverage over the jitter spiral.
-            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-            glClearAccum(0.0f, 0.0f, 0.0f, 0.0f);
-            RenderPass(target, [&]() {
-                target.ClearAccumulation();
-                for (int k = 0; k < kJitterCount; ++k)
-                {
-                    ClearAll();
-                    SetView(target, volume, view.m_bHorizontal, jitter[static_cast<size_t>(k)]);
-                    DrawForBillboard(kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, true, nullptr, bUnified);
-                    target.Accumulate(kJitterWeight);
-                }
-                target.ReturnAccumulation(1.0f);
-            });
-            QImage finished = bled.copy();
-            CopyRedIntoAlpha(image, finished);
-            CopyPixelsInto(finished, image);
-        }
-
-        context.MakeCurrent();
-        view.m_pImage->SetBillboardLayerTexture(
-            kDiffuseTexture, UploadBillboardTexture(view.m_pImage->GetBillboardLayerTexture(kDiffuseTexture), image));
+        const QImage coverage = RenderDiffuseLayer(target, image, view, passes, jitter);
+        UploadLayer(context, *view.m_pImage, kDiffuseTexture, image);
         if (!view.m_bHorizontal)
             MarkCutoutCoverage(image, m_cutout);
-
-        // Normals: depth from the diffuse layer, then the normals where it is
-        // the nearest surface.
-        target.MakeCurrent();
-        SetView(target, volume, view.m_bHorizontal, ZelVector2());
-        glClearColor(ColorByte(uiNormalBackground, 0), ColorByte(uiNormalBackground, 8),
-                     ColorByte(uiNormalBackground, 16), fNormalClearAlpha);
-        RenderPass(target, [&]() {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            glDepthMask(GL_TRUE);
-            DrawForBillboard(kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, false, nullptr, bUnified);
-            glDepthFunc(GL_EQUAL);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glDepthMask(GL_FALSE);
-            DrawForBillboard(kLayerNormal, view.m_fAngle, view.m_bHorizontal, false, nullptr, bUnified);
-            glDepthMask(GL_TRUE);
-            glDepthFunc(GL_LESS);
-        });
-        if (bFinal)
-            BleedNormalImage(image, coverage, nBleedRadius);
-
-        context.MakeCurrent();
-        view.m_pImage->SetBillboardLayerTexture(
-            kNormalTexture, UploadBillboardTexture(view.m_pImage->GetBillboardLayerTexture(kNormalTexture), image));
+        RenderNormalLayer(target, image, coverage, view, passes);
+        UploadLayer(context, *view.m_pImage, kNormalTexture, image);
     }
 
     context.MakeCurrent();

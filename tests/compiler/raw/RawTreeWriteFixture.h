@@ -10,6 +10,7 @@
 
 #include "XmlTestHelpers.h"
 #include "ZelMasterXMLInterface.h"
+#include "raw/RawTreeFile.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"
 #include "settings/CSettingsDocument.h"
@@ -176,7 +177,7 @@ public:
     // Writes the raw tree file and loads it; false when no file was written.
     bool WriteAndLoad(ZelMasterXMLInterface& xml)
     {
-        m_tree.WriteRawTree(AtlasFolder(), m_document);
+        WriteRawTree(m_tree, AtlasFolder(), m_document);
         return xml.LoadFile(FilePath().c_str());
     }
 

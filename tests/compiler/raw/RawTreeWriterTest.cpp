@@ -112,7 +112,7 @@ protected:
 TEST_F(RawTreeWriterTest, ATreeWithoutLodsWritesAndPrintsNothing)
 {
     m_fixture.m_host.App().ClearRecords();
-    m_fixture.m_tree.WriteRawTree(m_fixture.AtlasFolder(), m_fixture.m_document);
+    WriteRawTree(m_fixture.m_tree, m_fixture.AtlasFolder(), m_fixture.m_document);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_fixture.FilePath())));
     EXPECT_EQ(m_fixture.m_host.App().ConsoleCallCount(), 0u);
 }
@@ -120,7 +120,7 @@ TEST_F(RawTreeWriterTest, ATreeWithoutLodsWritesAndPrintsNothing)
 TEST_F(RawTreeWriterTest, TheFixtureTreeWritesTheStoredFile)
 {
     m_fixture.BuildFixtureTree();
-    m_fixture.m_tree.WriteRawTree(m_fixture.AtlasFolder(), m_fixture.m_document);
+    WriteRawTree(m_fixture.m_tree, m_fixture.AtlasFolder(), m_fixture.m_document);
     const std::string strWritten = ReadText(m_fixture.FilePath());
     std::string strError;
     const std::vector<uint8_t> vStored = ReadTestDataFile("compiler/raw_tree_oak.xml", strError);
@@ -128,7 +128,7 @@ TEST_F(RawTreeWriterTest, TheFixtureTreeWritesTheStoredFile)
     EXPECT_EQ(strWritten, std::string(vStored.begin(), vStored.end()));
 
     // A second write of the same loaded tree writes the same file.
-    m_fixture.m_tree.WriteRawTree(m_fixture.AtlasFolder(), m_fixture.m_document);
+    WriteRawTree(m_fixture.m_tree, m_fixture.AtlasFolder(), m_fixture.m_document);
     EXPECT_EQ(ReadText(m_fixture.FilePath()), strWritten);
 }
 
@@ -398,7 +398,7 @@ TEST_F(RawTreeWriterTest, EightTreesWrittenAtOnceUnderACommaLocaleUseDecimalPoin
         vTrees.back()->GetRecord() = Record();
     }
     // Written alone first: the others must match it.
-    vTrees[0]->WriteRawTree(m_fixture.AtlasFolder(), m_fixture.m_document);
+    WriteRawTree(*vTrees[0], m_fixture.AtlasFolder(), m_fixture.m_document);
     const std::string strSingle = ReadText(m_fixture.AtlasFolder() + "Tree 0.xml");
     ASSERT_FALSE(strSingle.empty());
 
@@ -407,7 +407,7 @@ TEST_F(RawTreeWriterTest, EightTreesWrittenAtOnceUnderACommaLocaleUseDecimalPoin
         GTEST_SKIP() << DecimalCommaLocale::MissingMessage();
 #pragma omp parallel for schedule(static, 1) num_threads(8)
     for (int i = 0; i < 8; ++i)
-        vTrees[static_cast<size_t>(i)]->WriteRawTree(m_fixture.AtlasFolder(), m_fixture.m_document);
+        WriteRawTree(*vTrees[static_cast<size_t>(i)], m_fixture.AtlasFolder(), m_fixture.m_document);
     locale.Restore();
 
     for (int i = 0; i < 8; ++i)
@@ -424,7 +424,7 @@ TEST_F(RawTreeWriterTest, AFailedSaveIsReportedAndLeavesNoFile)
     Map(SCompilerLod::BRANCH)[0] = MakeRawFixtureGeometry(3);
     const std::string strFolder = m_fixture.AtlasFolder() + "missing/";
     m_fixture.m_host.App().ClearRecords();
-    m_fixture.m_tree.WriteRawTree(strFolder, m_fixture.m_document);
+    WriteRawTree(m_fixture.m_tree, strFolder, m_fixture.m_document);
     EXPECT_EQ(m_fixture.m_host.App().ConsoleLines(),
               std::vector<std::string>{"<error>Could not save tree [" + strFolder + "Oak.xml]: " +
                                        std::strerror(ENOENT) + "\n"});

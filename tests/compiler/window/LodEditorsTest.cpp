@@ -10,6 +10,7 @@
 #include "dialogs/CWindLodDialog.h"
 #include "tree/SCompilerMaterial.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolBar>
@@ -84,6 +85,87 @@ TEST_F(LodEditorsTest, TheSettingsBarActionsFollowWhetherAnyTreeExists)
     ASSERT_FALSE(Trees().empty());
     for (QAction* pAction : {bar.GetEffectLodAction(), bar.GetWindLodAction()})
         EXPECT_TRUE(pAction->isEnabled());
+}
+
+// A tree whose model is missing has no LOD: the editors are on only while a
+// tree they would edit has LODs, whether the trees came by an edit, an undo,
+// a redo or an open, and they open no empty dialog.
+TEST_F(LodEditorsTest, TheSettingsBarActionsFollowWhetherATreeToEditHasLods)
+{
+    CSettingsBar& bar = *Form().dockSettings;
+    auto expectActions = [&bar](bool bEnabled, const char* pWhen) {
+        for (QAction* pAction : {bar.GetEffectLodAction(), bar.GetWindLodAction()})
+            EXPECT_EQ(pAction->isEnabled(), bEnabled) << pWhen << ": " << pAction->toolTip().toStdString();
+    };
+    // The user adds the tree; it is selected alone.
+    SelectRow(TreeRow(0));
+    m_pChooser->m_vAnswers = {QStringLiteral("/missing/palm.vpm")};
+    ClickToolBarAction(bar.GetAddTreesAction());
+    RunIdle();
+    ASSERT_EQ(Trees().size(), 3u);
+    ASSERT_TRUE(Trees().back()->GetRecord().m_vLods.empty());
+    ASSERT_EQ(m_pWindow->GetSelectedObjects(), (std::vector<ZelPropertyContainer*>{Trees().back()}));
+    expectActions(false, "the tree without LODs selected");
+
+    // Neither its own buttons (when shown) nor the commands open a dialog or
+    // record a step.
+    RecordDialogs(nullptr);
+    m_pMessages->m_nDialogResult = QDialog::Accepted;
+    const size_t nUndo = m_pWindow->GetUndo().GetUndoRecords().size();
+    for (const char* pText : {"Effect LOD...", "Wind LOD..."})
+        if (QPushButton* pButton = PropertyButton(QString::fromLatin1(pText)))
+        {
+            QTest::mouseClick(pButton, Qt::LeftButton);
+            RunIdle();
+        }
+    m_pWindow->EditEffectLod();
+    m_pWindow->EditWindLod();
+    EXPECT_TRUE(m_vDialogs.empty());
+    EXPECT_EQ(m_pWindow->GetUndo().GetUndoRecords().size(), nUndo);
+
+    SelectRow(TreeRow(0));
+    expectActions(true, "a sample tree selected");
+
+    // The sample trees removed, the one left has no LODs; undo brings them back
+    // (their models load after the undo), redo takes them again.
+    for (size_t i = 0; i < 2; ++i)
+    {
+        SelectRow(TreeRow(0));
+        ClickToolBarAction(bar.GetRemoveTreeAction());
+        RunIdle();
+    }
+    ASSERT_EQ(Trees().size(), 1u);
+    expectActions(false, "only the tree without LODs left");
+    Form().actionUndo->trigger();
+    RunIdle();
+    ASSERT_EQ(Trees().size(), 2u);
+    expectActions(true, "undo");
+    Form().actionRedo->trigger();
+    RunIdle();
+    ASSERT_EQ(Trees().size(), 1u);
+    // The atlas view's paint loads the restored tree's model, as it shows it.
+    ASSERT_TRUE(WaitFor([this]() { return !Trees().front()->IsModelLoadPending(); }));
+    RunIdle();
+    expectActions(false, "redo");
+
+    // Opening a file: its trees' models decide.
+    QFile sample(SettingsPath());
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QByteArray text = sample.readAll();
+    text.replace("broadleaf.vpm", "gone1.vpm").replace("conifer.vpm", "gone2.vpm");
+    const QString strGone = m_folder.filePath(QStringLiteral("gone.vqs"));
+    QFile gone(strGone);
+    ASSERT_TRUE(gone.open(QIODevice::WriteOnly));
+    ASSERT_EQ(gone.write(text), text.size());
+    gone.close();
+    ASSERT_TRUE(m_pWindow->OpenSettingsFile(SettingsPath().toStdString()));
+    RunIdle();
+    expectActions(true, "the sample file opened");
+    ASSERT_TRUE(m_pWindow->OpenSettingsFile(strGone.toStdString()));
+    RunIdle();
+    ASSERT_EQ(Trees().size(), 2u);
+    expectActions(false, "a file whose models are missing opened");
+    EXPECT_TRUE(m_vDialogs.empty());
 }
 
 TEST_F(LodEditorsTest, ATreesLodButtonsOpenTheEditorsOnThatTree)

@@ -702,7 +702,7 @@ void RawTreeSeeds()
     {
         CRawTreeWriteFixture fixture;
         fixture.BuildFixtureTree();
-        if (fixture.m_tree.WriteRawTree(fixture.AtlasFolder(), fixture.m_document))
+        if (WriteRawTree(fixture.m_tree, fixture.AtlasFolder(), fixture.m_document))
             Put("raw_tree_xml", "oak.xml", ReadFile(fixture.FilePath()));
     }
     // A small tree of every geometry kind.

@@ -1,4 +1,4 @@
-#include "settings/CSettingsTree.h"
+#include "raw/RawTreeFile.h"
 
 #include "ZelMasterXMLInterface.h"
 #include "ZelProperty.h"
@@ -11,8 +11,7 @@
 #include "settings/CSettingsDocument.h"
 #include "settings/CSettingsGeneral.h"
 #include "settings/CSettingsTextures.h"
-
-#include <utility>
+#include "settings/CSettingsTree.h"
 
 namespace
 {
@@ -29,38 +28,32 @@ std::string TextOf(const CSettingsObject& object, size_t nProperty)
 }
 } // namespace
 
-void CSettingsTree::SetCutout(std::vector<ZelVector2> vVertices, std::vector<uint32_t> vIndices)
+bool WriteRawTree(CSettingsTree& tree, const std::string& strAtlasFolder, CSettingsDocument& document)
 {
-    m_cutout.m_vVertices = std::move(vVertices);
-    m_cutout.m_vIndices = std::move(vIndices);
-}
-
-bool CSettingsTree::WriteRawTree(const std::string& strAtlasFolder, CSettingsDocument& document)
-{
-    if (m_record.m_vLods.empty())
+    if (tree.GetRecord().m_vLods.empty())
         return false;
     // The first write after a load compacts the geometry; later ones find it compact.
-    CompactGeometries();
+    tree.CompactGeometries();
 
     const CSettingsGeneral& general = document.GetGeneral();
     const CSettingsTextures& textures = document.GetTextures();
 
     SRawTreeSource source;
-    source.m_pRecord = &m_record;
-    source.m_bUsedAsGrass = Property(USED_AS_GRASS)->GetBool();
-    source.m_bAmbientImage = Property(AMBIENT_IMAGE)->GetBool();
-    source.m_fSizeScale = FloatOf(*this, SIZE_SCALAR) * FloatOf(general, CSettingsGeneral::SIZE_SCALAR);
-    source.m_fDistanceScale =
-        FloatOf(*this, LOD_DISTANCE_SCALAR) * FloatOf(general, CSettingsGeneral::LOD_DISTANCE_SCALAR);
-    source.m_fHorizontalHeight = FloatOf(*this, HORIZONTAL_HEIGHT);
+    source.m_pRecord = &tree.GetRecord();
+    source.m_bUsedAsGrass = tree.GetPropertyByNumber(CSettingsTree::USED_AS_GRASS)->GetBool();
+    source.m_bAmbientImage = tree.GetPropertyByNumber(CSettingsTree::AMBIENT_IMAGE)->GetBool();
+    source.m_fSizeScale = FloatOf(tree, CSettingsTree::SIZE_SCALAR) * FloatOf(general, CSettingsGeneral::SIZE_SCALAR);
+    source.m_fDistanceScale = FloatOf(tree, CSettingsTree::LOD_DISTANCE_SCALAR) *
+                              FloatOf(general, CSettingsGeneral::LOD_DISTANCE_SCALAR);
+    source.m_fHorizontalHeight = FloatOf(tree, CSettingsTree::HORIZONTAL_HEIGHT);
 
-    if (m_pOwningAtlas != nullptr)
+    if (const CSettingsAtlas* pAtlas = tree.GetOwningAtlas())
     {
-        source.m_strAtlasName = m_pOwningAtlas->GetName();
-        source.m_bMerged = m_pOwningAtlas->GetPropertyByNumber(CSettingsAtlas::MERGE_ATLASES)->GetBool();
-        source.m_pTextureMap = &m_pOwningAtlas->GetTextureMap();
-        source.m_texturePageSize = m_pOwningAtlas->GetTexturePageSize();
-        source.m_billboardPageSize = m_pOwningAtlas->GetBillboardPageSize();
+        source.m_strAtlasName = pAtlas->GetName();
+        source.m_bMerged = pAtlas->GetPropertyByNumber(CSettingsAtlas::MERGE_ATLASES)->GetBool();
+        source.m_pTextureMap = &pAtlas->GetTextureMap();
+        source.m_texturePageSize = pAtlas->GetTexturePageSize();
+        source.m_billboardPageSize = pAtlas->GetBillboardPageSize();
     }
 
     source.m_astrSuffixes[SRawTreeSource::SUFFIX_DIFFUSE] = TextOf(textures, CSettingsTextures::ATLAS_SUFFIX_DIFFUSE);
@@ -70,16 +63,17 @@ bool CSettingsTree::WriteRawTree(const std::string& strAtlasFolder, CSettingsDoc
     for (int nKind = 0; nKind < SRawTreeSource::OUTPUT_KIND_COUNT; ++nKind)
         source.m_astrExtensions[nKind] = textures.GetFileExtension(nKind, true);
 
-    source.m_pBillboardImages = &m_vBillboardImages;
-    source.m_pHorizontalImage = m_pHorizontalBillboardImage;
-    source.m_pCutoutVertices = &m_cutout.m_vVertices;
-    source.m_pCutoutIndices = &m_cutout.m_vIndices;
+    source.m_pBillboardImages = &tree.GetBillboardImages();
+    source.m_pHorizontalImage = tree.GetHorizontalBillboardImage();
+    const SBillboardCutout& cutout = tree.GetCutout();
+    source.m_pCutoutVertices = &cutout.m_vVertices;
+    source.m_pCutoutIndices = &cutout.m_vIndices;
 
     ZelMasterXMLInterface xml;
     CRawTreeWriter writer(source);
     writer.Write(xml);
 
-    const std::string strPath = RawTreeFilePath(strAtlasFolder, GetName());
+    const std::string strPath = RawTreeFilePath(strAtlasFolder, tree.GetName());
     // The save goes through a temporary file, so a failure leaves no partial
     // file under the final name.
     if (xml.SaveFile(strPath.c_str(), false))

@@ -1,0 +1,2 @@
+// Broken: the settings reach up to a compile step.
+#include "raw/Writer.h"

@@ -1,0 +1,2 @@
+// Broken: a folder with no place in the order.
+#include "raw/Writer.h"
