@@ -6,8 +6,8 @@
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
-#include "generation_editor/EditorFontFile.h"
 #include "generation_editor/GenerationEditorLayout.h"
+#include "generation_editor/gl/EditorFontLoad.h"
 #include "generation_editor/SectionIcons.h"
 #include "gl/ZelGlTexture.h"
 #include "model/TreeModel.h"
@@ -116,9 +116,7 @@ void GenerationEditorRenderer::InitializeGL(const std::string& strAppDirectory)
 {
     for (int i = 0; i < kPictureCount; ++i)
         ZelLoadTexture(m_aPictures[i], (strAppDirectory + kPicturePaths[i]).c_str(), true);
-    std::vector<unsigned char> bytes;
-    if (ReadEditorFontFile(EditorFontPath(strAppDirectory), bytes))
-        ZelTextureText::LoadFont(bytes.data(), bytes.size());
+    LoadEditorFont(strAppDirectory);
     m_font.SetKeepTransform(false);
 }
 

@@ -7,7 +7,9 @@
 #include "shell/ui/CMainWindowCommandLine.h"
 
 #include "document/TreeDocument.h"
+#include "generation_editor/gl/EditorFontLoad.h"
 #include "generation_editor/ui/CGenerationEditorDockWidget.h"
+#include "imagetools/gl/ShotContext.h"
 #include "shell/HostedTreeWindow.h"
 #include "shell/SequenceRenderer.h"
 #include "shell/TreeWindowFactory.h"
@@ -172,6 +174,16 @@ int MainWindow::StoreProcess(const QString& strFolder)
     {
         ZelPrintf(m_pApp.get(), "<error>The store process could not compute the tree.\n");
         return 1;
+    }
+    // The shown window's font comes with its generation editor, which this
+    // window has not: load it before the view's first frame draws its texts.
+    {
+        ShotContext fontContext;
+        if (fontContext.MakeCurrent(nullptr))
+        {
+            LoadEditorFont(m_pApp->GetAppDirectory());
+            fontContext.Release();
+        }
     }
     QWidget* pView = pHosted->GetViewWidget();
     pView->resize(kStoreViewWidth, kStoreViewHeight);

@@ -56,9 +56,13 @@ protected:
         ASSERT_TRUE(QDir(m_tools.path()).mkpath("exporters"));
         ASSERT_TRUE(QDir(m_tools.path()).mkpath("shaders"));
         m_app.m_strAppDirectory = m_tools.filePath("bin").toStdString();
+        // A main window themes the whole application and leaves the theme
+        // behind: later tests' pictures are of the plain look.
+        m_strStyleSheet = qApp->styleSheet();
     }
     void TearDown() override
     {
+        qApp->setStyleSheet(m_strStyleSheet);
         m_pDialog.reset();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
@@ -131,6 +135,7 @@ protected:
     bool DeleteEnabled() { return Field<QToolButton>("m_pwDeletePreset").isEnabled(); }
 
     QTemporaryDir m_tools;
+    QString m_strStyleSheet;
     RecordingPrompts m_prompts;
     std::unique_ptr<CExtraCompileDialog> m_pDialog;
 };

@@ -86,11 +86,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_store.IsValid());
+        // The window themes the whole application and leaves the theme
+        // behind: later tests' pictures are of the plain look.
+        m_strStyleSheet = qApp->styleSheet();
         m_pWindow = std::make_unique<MainWindow>(nullptr, true, false);
     }
     void TearDown() override
     {
         m_pWindow.reset();
+        qApp->setStyleSheet(m_strStyleSheet);
         ZelSetReverseNavigation(false, false, false);
     }
 
@@ -118,6 +122,7 @@ protected:
     SCompilerPreferences& Preferences() { return m_pWindow->GetPreferences(); }
 
     TempSettingsStore m_store;
+    QString m_strStyleSheet;
     std::unique_ptr<MainWindow> m_pWindow;
 };
 

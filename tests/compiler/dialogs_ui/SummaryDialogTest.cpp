@@ -26,7 +26,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_store.IsValid());
+        // The window themes the whole application and leaves the theme
+        // behind: later tests' pictures are of the plain look.
+        m_strStyleSheet = qApp->styleSheet();
         m_pWindow = std::make_unique<MainWindow>(nullptr, true, false);
+    }
+    void TearDown() override
+    {
+        m_pWindow.reset();
+        qApp->setStyleSheet(m_strStyleSheet);
     }
     // Presses the atlas's summary button; a dialog it opens is closed again.
     static bool PressSummaryOpensADialog(CSettingsAtlas& atlas)
@@ -45,6 +53,7 @@ protected:
     }
 
     TempSettingsStore m_store;
+    QString m_strStyleSheet;
     std::unique_ptr<MainWindow> m_pWindow;
 };
 

@@ -217,6 +217,12 @@ TEST_F(ModelerProgramTest, TheStoreJobSavesTheComputedModelAndCountsItsTriangles
     const QFileInfo launcher(QFileInfo(QString::fromLocal8Bit(MODELER_PATH)).dir(),
                              QStringLiteral("Verdaxion Compiler Orvane.com"));
     EXPECT_EQ(run.m_nExitCode, launcher.exists() ? 0 : 1) << run.m_strError;
+    // The view's texts (the light's label) have their font although this
+    // window has no generation editor: a job that succeeds reports nothing.
+    if (run.m_nExitCode == 0)
+    {
+        EXPECT_EQ(run.m_strError, "");
+    }
     const std::string strSaved = Path("out/store/broadleaf.vpm");
     BatchHost host;
     CTreeDocument document;

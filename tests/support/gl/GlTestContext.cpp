@@ -69,6 +69,10 @@ GlTestContext::GlTestContext(int width, int height)
 
     m_pContext = std::make_unique<QOpenGLContext>();
     m_pContext->setFormat(format);
+    // As the programs' views do: what process-wide state holds (the text
+    // font, cached programs and textures) stays valid after the test that
+    // made it.
+    m_pContext->setShareContext(QOpenGLContext::globalShareContext());
     if (!m_pContext->create() || !m_pContext->makeCurrent(m_pSurface.get()))
     {
         m_strError = "GL context could not be created or made current";

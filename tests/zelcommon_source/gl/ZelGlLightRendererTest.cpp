@@ -5,6 +5,7 @@
 #include "gl/ZelGlLightRenderer.h"
 #include "gl/ZelGlLights.h"
 #include "gl/ZelGlTexture.h"
+#include "gl/ZelTextureText.h"
 
 #include "RecordingSysApp.h"
 #include "gl/GlTestContext.h"
@@ -199,8 +200,11 @@ TEST_F(ZelGlLightRendererTest, GizmoDrawsOnlyInTheTopRightSquareAndRestoresTheSt
         EXPECT_FALSE(glIsEnabled(GL_LIGHT7));
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
-    // No font loaded in this program: the label reports it.
-    EXPECT_GE(m_app.CountConsole("<error> ZelTextureText is not initialized.\n"), 1u);
+    // Without a font (none loaded before in this program) the label reports it.
+    if (!ZelTextureText::IsFontLoaded())
+    {
+        EXPECT_GE(m_app.CountConsole("<error> ZelTextureText is not initialized.\n"), 1u);
+    }
 
     // Suppressed: nothing at all, not even the GL light.
     ZelDisableAllLights();

@@ -11,6 +11,7 @@
 #include "generation/CGenerator.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
+#include "node/AddSplineProperty.h"
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CProgressService.h"
 #include "shell/ui/MainWindow.h"
@@ -22,10 +23,12 @@
 #include <QLabel>
 #include <QElapsedTimer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -227,6 +230,49 @@ TEST_F(MainWindowIdleTest, APropertyBarRebuildWaitsForThePassUnlessAskedNow)
         EXPECT_TRUE(pToolbox->isVisible()) << bNow;
         EXPECT_FALSE(m_pWindow->GetIdleRequests().IsSet(CIdleRequests::PROPERTY_BAR_REFRESH |
                                                         CIdleRequests::PROPERTY_BAR_REBUILD));
+    }
+}
+
+TEST_F(MainWindowIdleTest, PooledPlainButtonsLentAgainLookPlain)
+{
+    // Curves whose labels are links make plain pooled buttons flat with a
+    // hand cursor; the browse buttons of the next selection take the same ones.
+    TestPropertyContainer links("Links");
+    for (const char* pName : {"Forces:Wind", "Forces:Gravity", "Forces:Twist"})
+        MakeZeroOffsetCurve(AddSplineProperty(&links, pName));
+    TestPropertyContainer files("Files");
+    for (const char* pName : {"Files:Bark", "Files:Leaves", "Files:Mesh"})
+        files.CreateProperty(pName, ZEL_TYPE_FILENAME, false);
+
+    // The plain buttons shown once the bar is rebuilt and laid out: the
+    // toolbox lends its widgets as it lays the rows out.
+    const auto plainButtons = [this]() {
+        Bar().Rebuild();
+        Bar().RefreshValues();
+        QCoreApplication::processEvents();
+        std::vector<QPushButton*> buttons;
+        for (QPushButton* pButton : Bar().GetToolbox()->findChildren<QPushButton*>())
+        {
+            if (pButton->isVisible() && pButton->objectName().isEmpty())
+                buttons.push_back(pButton);
+        }
+        return buttons;
+    };
+    Bar().SetSelection({&links}, false);
+    const std::vector<QPushButton*> linkButtons = plainButtons();
+    ASSERT_EQ(linkButtons.size(), 3u);
+    for (QPushButton* pButton : linkButtons)
+        ASSERT_TRUE(pButton->isFlat() && pButton->cursor().shape() == Qt::PointingHandCursor);
+
+    Bar().SetSelection({&files}, false);
+    const std::vector<QPushButton*> browseButtons = plainButtons();
+    ASSERT_EQ(browseButtons.size(), 3u);
+    for (QPushButton* pButton : browseButtons)
+    {
+        EXPECT_NE(std::find(linkButtons.begin(), linkButtons.end(), pButton), linkButtons.end()) << "not reused";
+        EXPECT_EQ(pButton->text(), "...");
+        EXPECT_FALSE(pButton->isFlat());
+        EXPECT_FALSE(pButton->testAttribute(Qt::WA_SetCursor));
     }
 }
 
