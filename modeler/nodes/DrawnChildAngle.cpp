@@ -13,7 +13,7 @@ const float kRayBack = 100.0f;
 bool DrawnChildAngle(const ZelVector3& vPoint, const ZelVector3& vSpot, const ZelMatrix3& matFrame,
                      const ZelVector3& vAxisA, const ZelVector3& vAxisB, const ZelVector3& vView, float& fAngle)
 {
-    const ZelVector3 vNormal = Normalised(Cross(vAxisB, vAxisA));
+    const ZelVector3 vNormal = Normalised(Cross(vAxisA, vAxisB));
     const float fFacing = Dot(vView, vNormal);
     if (fFacing >= 0.0f)
         return false;

@@ -5,8 +5,8 @@
 
 // Where around a node's frame a child drawn from a picked point starts: the
 // view ray through the picked point (from 100 units behind it, along vView)
-// meets the plane through vSpot whose normal (vAxisB x vAxisA) faces the
-// viewer; the meeting point, taken into the frame, gives the angle from the
+// meets the plane through vSpot spanned by the view's right (vAxisA) and up
+// (vAxisB) vectors, whose normal vAxisA x vAxisB faces the viewer; the meeting point, taken into the frame, gives the angle from the
 // frame's Y axis toward its X axis as a fraction of a turn (-0.5 .. 0.5).
 // False when the plane faces away, lies behind the ray's start or the frame
 // cannot be inverted.

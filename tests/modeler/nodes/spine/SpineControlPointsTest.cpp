@@ -255,9 +255,10 @@ protected:
 
     bool Pick(const ZelVector3& vPoint, const ZelVector3& vView, float& fPercent, float& fAngle, int& nPart)
     {
-        // The view axes span the plane across the view direction.
+        // The view's right and up vectors, as a camera looking along vView
+        // with +Z up has them.
         const ZelVector3 vA = Normalised(Cross(vView, ZelVector3(0.0f, 0.0f, 1.0f)));
-        const ZelVector3 vB = Cross(vView, vA);
+        const ZelVector3 vB = Cross(vA, vView);
         return m_node.GetHandDrawnEditing().GetHandDrawnRange(vPoint, fPercent, fAngle, nPart, vA, vB, vView);
     }
 };
@@ -293,7 +294,7 @@ TEST_F(SpineLevelZero, AViewFacingAwayOrNoLevelFailsThePick)
     int nPart = 0;
     const ZelVector3 vView(0.0f, 1.0f, 0.0f);
     const ZelVector3 vA = Normalised(Cross(vView, ZelVector3(0.0f, 0.0f, 1.0f)));
-    const ZelVector3 vB = Cross(vView, vA);
+    const ZelVector3 vB = Cross(vA, vView);
     // Swapped axes turn the plane's normal along the view.
     EXPECT_FALSE(m_node.GetHandDrawnEditing().GetHandDrawnRange(ZelVector3(0.0f, 0.0f, 5.0f), fPercent, fAngle, nPart,
                                                                 vB, vA, vView));

@@ -398,13 +398,13 @@ TEST_F(SubDivHandDrawn, APickOnABranchStartsAChildAtTheClosestSpotAndTheAngleAcr
     };
     const Case cases[] = {
         // Looking up the branch: the pick itself lies in the plane.
-        {"+X side", ZelVector3(1, 0, 5), ZelVector3(0, 1, 0), ZelVector3(0, 0, 1), true, 0.5f, -0.25f},
-        {"+Y side", ZelVector3(0, 1, 2.5f), ZelVector3(0, 1, 0), ZelVector3(0, 0, 1), true, 0.25f, 0.0f},
-        {"-X side", ZelVector3(-1, 0, 7.5f), ZelVector3(0, 1, 0), ZelVector3(0, 0, 1), true, 0.75f, 0.25f},
+        {"+X side", ZelVector3(1, 0, 5), ZelVector3(0, -1, 0), ZelVector3(0, 0, 1), true, 0.5f, -0.25f},
+        {"+Y side", ZelVector3(0, 1, 2.5f), ZelVector3(0, -1, 0), ZelVector3(0, 0, 1), true, 0.25f, 0.0f},
+        {"-X side", ZelVector3(-1, 0, 7.5f), ZelVector3(0, -1, 0), ZelVector3(0, 0, 1), true, 0.75f, 0.25f},
         // From the side (looking along +Y): the pick on the near surface is
         // taken onto the plane across the view through the spine.
-        {"near surface", ZelVector3(0.5f, -1, 5), ZelVector3(0, 0, -1), ZelVector3(0, 1, 0), true, 0.5f, -0.25f},
-        {"plane facing away", ZelVector3(1, 0, 5), ZelVector3(0, 1, 0), ZelVector3(0, 0, -1), false, 0, 0},
+        {"near surface", ZelVector3(0.5f, -1, 5), ZelVector3(0, 0, 1), ZelVector3(0, 1, 0), true, 0.5f, -0.25f},
+        {"plane facing away", ZelVector3(1, 0, 5), ZelVector3(0, -1, 0), ZelVector3(0, 0, -1), false, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -427,11 +427,11 @@ TEST_F(SubDivHandDrawn, APickOnABranchStartsAChildAtTheClosestSpotAndTheAngleAcr
     int nPart = 0;
     m_branch.m_bAttachFailed = 1;
     EXPECT_FALSE(m_branch.GetHandDrawnEditing().GetHandDrawnRange(ZelVector3(1, 0, 5), fFrom, fTo, nPart, vRight,
-                                                                  ZelVector3(0, 1, 0), ZelVector3(0, 0, 1)));
+                                                                  ZelVector3(0, -1, 0), ZelVector3(0, 0, 1)));
     m_branch.m_bAttachFailed = 0;
     m_branch.m_vecSpine.clear();
     EXPECT_FALSE(m_branch.GetHandDrawnEditing().GetHandDrawnRange(ZelVector3(1, 0, 5), fFrom, fTo, nPart, vRight,
-                                                                  ZelVector3(0, 1, 0), ZelVector3(0, 0, 1)));
+                                                                  ZelVector3(0, -1, 0), ZelVector3(0, 0, 1)));
 }
 
 TEST_F(SubDivHandDrawn, APickMeetsThePlaneFacingTheCameraOrStartsNoChild)
@@ -441,7 +441,7 @@ TEST_F(SubDivHandDrawn, APickMeetsThePlaneFacingTheCameraOrStartsNoChild)
     m_parent.m_vecSpine[1].m_vPosition = ZelVector3(0.0f, 0.0f, 10.0f);
     m_parent.m_vecSpine[1].m_fPercent = 1.0f;
     m_parent.m_vecSpine[1].m_fDistance = 10.0f;
-    // (0,1,0) x (1,0,0) = -Z faces a view along +Z.
+    // Right (1,0,0) x up (0,-1,0) = -Z faces a view along +Z.
     struct Case
     {
         ZelVector3 vView;
@@ -455,7 +455,7 @@ TEST_F(SubDivHandDrawn, APickMeetsThePlaneFacingTheCameraOrStartsNoChild)
         int nPart = 5;
         EXPECT_EQ(c.bStarts,
                   m_parent.GetHandDrawnEditing().GetHandDrawnRange(ZelVector3(1, 0, 5), fFrom, fTo, nPart,
-                                                                   ZelVector3(1, 0, 0), ZelVector3(0, 1, 0), c.vView));
+                                                                   ZelVector3(1, 0, 0), ZelVector3(0, -1, 0), c.vView));
         EXPECT_EQ(0, nPart);
         if (c.bStarts)
         {
@@ -468,7 +468,7 @@ TEST_F(SubDivHandDrawn, APickMeetsThePlaneFacingTheCameraOrStartsNoChild)
     float fTo = -1.0f;
     int nPart = 0;
     EXPECT_FALSE(m_parent.GetHandDrawnEditing().GetHandDrawnRange(
-        ZelVector3(1, 0, 5), fFrom, fTo, nPart, ZelVector3(1, 0, 0), ZelVector3(0, 1, 0), ZelVector3(0, 0, 1)))
+        ZelVector3(1, 0, 5), fFrom, fTo, nPart, ZelVector3(1, 0, 0), ZelVector3(0, -1, 0), ZelVector3(0, 0, 1)))
         << "no frame, no child";
 }
 

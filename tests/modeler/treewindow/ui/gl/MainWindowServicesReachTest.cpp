@@ -1,8 +1,8 @@
 // The application services' requests as they reach the real main window with
 // the broadleaf sample open: the generation editor's layout after undo and
-// after a stroke, the timeline under the wheel of a camera-file view, a
-// reloaded texture, the links read at open, the bake before a save and the
-// asset preview's record.
+// after a stroke, a stroke fitted again while it is drawn, the timeline under
+// the wheel of a camera-file view, a reloaded texture, the links read at open,
+// the bake before a save and the asset preview's record.
 // Before any header that pulls in gl.h.
 #include <GL/glew.h>
 
@@ -17,19 +17,26 @@
 #include "generation_editor/GenerationEditorLayout.h"
 #include "generation_editor/ui/CGenerationEditor.h"
 #include "generation_editor/ui/CGenerationEditorDockWidget.h"
+#include "model/RenderContext.h"
+#include "model/TreeEditTools.h"
 #include "model/TreeModel.h"
 #include "node/CNode.h"
 #include "node/HandDrawnRecord.h"
+#include "shell/ui/CMainWindowAppServices.h"
 #include "shell/ui/CMainWindowAssetPanes.h"
 #include "shell/ui/CMainWindowSaving.h"
 #include "shell/ui/CTimelineDockWidget.h"
 #include "treewindow/TreeWindowProperties.h"
+#include "view/StrokeCapture.h"
+#include "view/gl/3dDisplaySystem.h"
+#include "view/gl/ViewPicking.h"
 #include "view/ui/CDisplaySystemGroupWidget.h"
 
 #include "ZelProperty.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -147,6 +154,70 @@ TEST_F(MainWindowServicesReachTest, AStrokeThatMakesAGeneratorLaysTheEditorOutAf
     for (int32_t nStyle : pStroke->m_pHandDrawn->m_vControlPointStyles)
         EXPECT_EQ(nStyle, 1);
     tools.EndHandDrawnStroke();
+}
+
+TEST_F(MainWindowServicesReachTest, AStrokeBeingDrawnIsFittedAgainWhenTheBarsFitOrStyleChanges)
+{
+    CGenerator* pTrunk = FindGenerator("Trunk");
+    ASSERT_NE(pTrunk, nullptr);
+    ASSERT_FALSE(pTrunk->GetNodes().empty());
+    CTreeWindow& window = *Window();
+    C3dDisplaySystem& display = window.GetDisplaySystem();
+    ASSERT_NE(display.GetCurrentView(), nullptr);
+    const RenderContext& view = *display.GetCurrentView();
+    CStrokeCapture& stroke = display.GetPicking().GetStroke();
+    TreeEditTools& tools = Model().GetEditTools();
+
+    // A press with the space bar held picks for a stroke in the next frame,
+    // which hands the stroke the window's model.
+    const QPoint ptCentre = View()->rect().center();
+    m_pWindow->GetApp().SetKeyDown(Qt::Key_Space, true);
+    QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, ptCentre);
+    View()->repaint();
+    Settle();
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, ptCentre);
+    m_pWindow->GetApp().SetKeyDown(Qt::Key_Space, false);
+    Settle();
+    const size_t nGenerators = Model().GetGenerators().size();
+    // A stroke from the trunk, dragged across the view as the pointer would: the
+    // pick meets the plane across the view through the trunk.
+    ASSERT_TRUE(stroke.Start(pTrunk->GetNodes().front(), ZelVector3(0.0f, 0.0f, 1.0f), view));
+    const int nX = view.m_aiViewport[0] + view.m_aiViewport[2] / 2;
+    const int nY = view.m_aiViewport[1] + view.m_aiViewport[3] / 2;
+    for (int i = 1; i <= 4; ++i)
+        stroke.Continue(view, nX + 15 * i, nY + 25 * i);
+    ASSERT_TRUE(stroke.IsDrawing());
+    ASSERT_GE(stroke.GetPoints().size(), 3u);
+    EXPECT_GT(Model().GetGenerators().size(), nGenerators) << "the stroke made its hand-drawn generator";
+    CNode* pDrawn = tools.GetStrokeNode();
+    ASSERT_NE(pDrawn, nullptr);
+    ASSERT_NE(pDrawn->m_pHandDrawn, nullptr);
+    const float fClassSpacing = pDrawn->GetHandDrawnEditing().GetControlPointSpacing();
+    const float fDrawnSpacing = pDrawn->GetHandDrawnEditing().GetHandDrawnPointSpacing();
+
+    // The bar changes while the button is still down: the same points are fitted again.
+    struct FitCase
+    {
+        float fFit;
+        int nStyle;
+    } cases[] = {{3.0f, 1}, {0.3f, 2}};
+    for (const FitCase& c : cases)
+    {
+        SCOPED_TRACE(c.nStyle);
+        window.GetWindowProperty(kTwCurveFit)->SetFloat(c.fFit);
+        window.GetWindowProperty(kTwControlPointStyle)->SetInt(c.nStyle);
+        window.UpdateProperties();
+        ASSERT_EQ(tools.GetStrokeNode(), pDrawn);
+        ASSERT_NE(pDrawn->m_pHandDrawn, nullptr);
+        EXPECT_FLOAT_EQ(pDrawn->m_pHandDrawn->m_fControlPointScalar * fClassSpacing,
+                        fDrawnSpacing * c.fFit / TreeEditTools::kDefaultCurveFit);
+        ASSERT_FALSE(pDrawn->m_pHandDrawn->m_vControlPointStyles.empty());
+        for (int32_t nStyle : pDrawn->m_pHandDrawn->m_vControlPointStyles)
+            EXPECT_EQ(nStyle, c.nStyle);
+    }
+    stroke.Stop();
+    EXPECT_EQ(tools.GetStrokeNode(), nullptr);
+
 }
 
 TEST_F(MainWindowServicesReachTest, TheWheelOverACameraFileViewStepsTheTimelineByItsNotches)
