@@ -19,7 +19,8 @@
 
 // The texts of a shown widget tree that do not fit where they are drawn:
 // labels and buttons narrower or lower than their text needs at their font,
-// tab titles shorter than their text (the tab bar elides them), group box
+// tab titles shorter than their text (the tab bar elides them) or past the
+// end of a bar whose row does not fit (it scrolls), group box
 // titles wider than the box, and text widgets that overlap a sibling text
 // widget. Each entry names the widget and its text. Hidden widgets count
 // for nothing.
@@ -82,8 +83,16 @@ inline std::vector<std::string> FindClippedTexts(QWidget* pRoot)
             continue;
         const QFontMetrics metrics(pBar->font());
         for (int i = 0; i < pBar->count(); ++i)
-            if (pBar->isTabVisible(i) && metrics.horizontalAdvance(pBar->tabText(i)) > pBar->tabRect(i).width() - 8)
+        {
+            if (!pBar->isTabVisible(i))
+                continue;
+            const QRect tab = pBar->tabRect(i);
+            if (metrics.horizontalAdvance(pBar->tabText(i)) > tab.width() - 8)
                 problems.push_back(name(pBar, pBar->tabText(i)) + " tab is elided");
+            // A row too long for the bar scrolls: the tabs past its ends are cut.
+            else if (tab.left() < 0 || tab.right() >= pBar->width())
+                problems.push_back(name(pBar, pBar->tabText(i)) + " tab lies past the bar's end");
+        }
     }
     // Text widgets of one parent must not cover each other.
     for (size_t i = 0; i < texts.size(); ++i)

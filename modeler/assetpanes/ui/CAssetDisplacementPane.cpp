@@ -150,6 +150,7 @@ void CAssetDisplacementPane::LoadFields(int nIndex)
 
 void CAssetDisplacementPane::ClearFields()
 {
+    m_pwFilename->clear();
     ShowInPreview(nullptr);
 }
 

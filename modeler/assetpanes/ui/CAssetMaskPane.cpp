@@ -331,6 +331,7 @@ void CAssetMaskPane::LoadFields(int nIndex)
 
 void CAssetMaskPane::ClearFields()
 {
+    m_pwFilename->clear();
     m_pwStack->setCurrentIndex(PageTerrain);
     if (COpenGLPreview* pPreview = GetPreview())
         pPreview->ShowMask(nullptr);

@@ -539,8 +539,15 @@ void CAssetMeshPane::ClearFields()
 {
     if (GetPreview() != nullptr)
         GetPreview()->SetMesh(nullptr);
+    // Nothing of the last mesh shown stays behind (an undone import, a model
+    // without meshes).
     for (int nLod = 0; nLod < 3; ++nLod)
+    {
+        m_apFilename[nLod]->clear();
         MarkField(nLod, nullptr);
+    }
+    m_pwVertices->setText(QStringLiteral("0"));
+    m_pwTriangles->setText(QStringLiteral("0"));
     for (QPushButton* pExport : m_apExport)
         pExport->setEnabled(false);
 }

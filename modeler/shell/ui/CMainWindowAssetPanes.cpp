@@ -213,6 +213,7 @@ void CMainWindowAssetPanes::GenerateMeshFromSelection()
     }
     dialog.m_pwReplace->setCurrentIndex(nCurrent);
     (m_bLastMeshWasNew ? dialog.m_pwNewRadio : dialog.m_pwReplaceRadio)->setChecked(true);
+    dialog.FitListsToChoices(&dialog);
     if (m_fnRunDialog(dialog) != QDialog::Accepted)
         return;
 

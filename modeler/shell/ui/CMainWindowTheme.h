@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPalette>
 #include <QString>
 
 class QMdiArea;
@@ -8,9 +9,9 @@ class Ui_MainWindowMenus;
 class ZelSysApp;
 
 // The main window's one visual theme: the style sheet and the background of
-// the document area, both from the application data. The application's
-// style sheet from before the first theme is given back by
-// RestoreStyleSheet.
+// the document area, both from the application data, with the colours the
+// style draws the rest in. The application's style sheet and palette from
+// before the first theme are given back by RestoreStyleSheet.
 class CMainWindowTheme : public QObject
 {
     Q_OBJECT
@@ -39,4 +40,7 @@ private:
     // The application's style sheet before the first theme.
     QString m_strPreviousStyleSheet;
     bool m_bThemeApplied = false;
+    // The application's palette before the sheet was first read.
+    QPalette m_previousPalette;
+    bool m_bPaletteApplied = false;
 };

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -272,6 +273,12 @@ CModelerPreferencesDialog::CModelerPreferencesDialog(QWidget* pParent)
                               static_cast<QWidget*>(m_pwCheckFileAssociations),
                               static_cast<QWidget*>(m_pwUpdatesLabel), static_cast<QWidget*>(m_pwUpdates)})
         pwHidden->hide();
+    // The designed size, or what the font and style sheet in use need: every
+    // tab's title whole in one row and every page's rows at their height.
+    ensurePolished();
+    const QMargins margins = pLayout->contentsMargins();
+    const int nTabRow = m_pwTabs->tabBar()->sizeHint().width() + margins.left() + margins.right() + 4;
+    setFixedSize(QSize(std::max(460, nTabRow), 300).expandedTo(pLayout->minimumSize()));
 }
 
 void CModelerPreferencesDialog::ResetGeneral()

@@ -90,4 +90,9 @@ void Ui_AmbientOcclusionDialog::setupUi(QDialog* pDialog)
 
     QObject::connect(buttonBox, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
     QObject::connect(buttonBox, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
+    // The designed size is a floor: a larger font widens the dialog, so the
+    // check box's text stays whole.
+    pDialog->ensurePolished();
+    pDialog->setMinimumSize(pDialog->minimumSize().expandedTo(pLayout->minimumSize()));
+    pDialog->resize(pDialog->size().expandedTo(pDialog->sizeHint()));
 }

@@ -56,7 +56,8 @@ void Ui_CreateMeshDialog::setupUi(QDialog* pDialog)
     m_pwReplace->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_pwReplace->setEnabled(false);
     m_pwLODChoice = MakeList(groupBox, "m_pwLODChoice", {"Main", "LOD 1", "LOD 2"});
-    m_pwLODChoice->setFixedWidth(50);
+    m_pwLODChoice->setMinimumWidth(50);
+    m_pwLODChoice->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_pwLODChoice->setEnabled(false);
     pCreation->addWidget(m_pwNewRadio, 0, 0);
     pCreation->addWidget(m_pwName, 0, 1, 1, 2);
@@ -106,4 +107,17 @@ void Ui_CreateMeshDialog::setupUi(QDialog* pDialog)
     QObject::connect(buttonBox, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
     // The designed size, or what the font needs for every row at its height.
     pDialog->resize(pDialog->size().expandedTo(pDialog->sizeHint()));
+}
+
+void Ui_CreateMeshDialog::FitListsToChoices(QDialog* pDialog)
+{
+    // A list's set minimum stands in for its contents': widen each to its
+    // longest choice, then the dialog to its rows.
+    for (QComboBox* pList : {static_cast<QComboBox*>(m_pwReplace), m_pwLODChoice, m_pwOrientation, m_pwFlip})
+    {
+        pList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        pList->setMinimumWidth(std::max(pList->minimumWidth(), pList->sizeHint().width()));
+    }
+    pDialog->adjustSize();
+    pDialog->resize(pDialog->size().expandedTo(QSize(438, 135)));
 }

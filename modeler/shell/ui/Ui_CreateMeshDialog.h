@@ -16,6 +16,8 @@ class Ui_CreateMeshDialog
 {
 public:
     void setupUi(QDialog* pDialog);
+    // After the command filled the lists: each is as wide as its longest choice.
+    void FitListsToChoices(QDialog* pDialog);
 
     QGroupBox* groupBox = nullptr;
     QRadioButton* m_pwNewRadio = nullptr;

@@ -1,7 +1,9 @@
 // Every dialog of the Modeler lays out so that its texts fit at the default
-// font: no label, button, group title or tab is cut or elided, and no two
-// texts overlap. The main window's dialogs are shown through the real
-// window; each is checked as the user would see it.
+// font: no label, button, group title or tab is cut or elided, no choice of a
+// list is cut, and no two texts overlap. The main window's dialogs are shown
+// through the real window, in its theme, at the tests' font and at the
+// platform's own (the one the program runs with); each is checked as the
+// user would see it.
 #include "../RecordingMessageService.h"
 #include "EditorUiFixture.h"
 #include "TempSettingsStore.h"
@@ -13,9 +15,11 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/CMainWindowAssetPanes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFontDatabase>
 #include <QTabWidget>
 #include <QTest>
 
@@ -44,6 +48,8 @@ std::vector<std::string> ShownProblems(QDialog& dialog)
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QCoreApplication::processEvents();
     std::vector<std::string> problems = FindClippedTexts(&dialog);
+    for (const std::string& strCut : FindCutComboEntries(&dialog))
+        problems.push_back(strCut);
     for (QTabWidget* pTabs : dialog.findChildren<QTabWidget*>())
         for (int i = 0; i < pTabs->count(); ++i)
         {
@@ -90,13 +96,20 @@ TEST_F(DialogTextFitTest, TheMainWindowsDialogsShowEveryTextWhole)
         {"About Verdaxion Modeler", [this]() { m_pWindow->GetDialogs().SlotAbout(); }},
         {"Preferences", [this]() { m_pWindow->slotPreferences(0); }},
     };
-    for (const auto& [pTitle, fnCommand] : commands)
+    const QFont testFont = QApplication::font();
+    for (const QFont& font : {testFont, QFontDatabase::systemFont(QFontDatabase::GeneralFont)})
     {
-        SCOPED_TRACE(pTitle);
-        const size_t nBefore = m_vTitles.size();
-        fnCommand();
-        ASSERT_EQ(nBefore + 1, m_vTitles.size()) << "no dialog";
+        SCOPED_TRACE(font.toString().toStdString());
+        QApplication::setFont(font);
+        for (const auto& [pTitle, fnCommand] : commands)
+        {
+            SCOPED_TRACE(pTitle);
+            const size_t nBefore = m_vTitles.size();
+            fnCommand();
+            EXPECT_EQ(nBefore + 1, m_vTitles.size()) << "no dialog";
+        }
     }
+    QApplication::setFont(testFont);
 }
 
 // The asset panes, each shown in its dock at the size the window gives it,

@@ -7,6 +7,8 @@
 #include "../../../treewindow/ui/gl/SampleMainWindowFixture.h"
 
 #include "assetpanes/ui/CAssetMaterialPane.h"
+#include "assetpanes/ui/CAssetMeshPane.h"
+#include "assetpanes/ui/CMyLineEdit.h"
 #include "assets/CAssets.h"
 #include "imagetools/ExportOptionsDialog.h"
 #include "imagetools/ui/CScreenshotDialog.h"
@@ -15,6 +17,11 @@
 #include "shell/ui/CMainWindowImageExports.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <fstream>
@@ -146,4 +153,61 @@ TEST_F(MainWindowAssetUndoTest, RemoveUnusedAssetsListsWhatWentAndIsOneUndoStep)
     EXPECT_NE(nullptr, assets.GetMaterialAt(nMaterials - 1));
     EXPECT_EQ(assets.GetMaterialAt(nMaterials - 1)->Name, "Spare bark");
     EXPECT_EQ(assets.GetMeshes().back().Name, "Spare twig");
+}
+
+// A mesh imported through File > Import mesh asset and then undone: the
+// Meshes pane shows nothing of it any more, neither after the Undo nor in
+// another document; the import done again shows it again.
+TEST_F(MainWindowAssetUndoTest, TheMeshPaneShowsNothingOfAnUndoneImport)
+{
+    auto* pPane = m_pWindow->findChild<CAssetMeshPane*>();
+    ASSERT_NE(pPane, nullptr);
+    ASSERT_TRUE(Model().GetAssets().GetMeshes().empty()) << "the sample should hold no mesh";
+    const std::string strCube = m_folder.filePath(QStringLiteral("cube.obj")).toStdString();
+    // Six quads on eight corners: 12 triangles.
+    std::ofstream(strCube) << "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+                              "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n";
+    auto* pName = pPane->findChild<QComboBox*>(QStringLiteral("m_pwNameCombo"));
+    CMyLineEdit* pFile = pPane->GetFilenameField(0);
+    auto* pVertices = pPane->findChild<QLabel*>(QStringLiteral("m_pwVertices"));
+    auto* pTriangles = pPane->findChild<QLabel*>(QStringLiteral("m_pwTriangles"));
+    ASSERT_TRUE(pName != nullptr && pFile != nullptr && pVertices != nullptr && pTriangles != nullptr);
+    const auto import = [&]() {
+        m_pMessages->m_vFileAnswers.push_back(QStringList{QString::fromStdString(strCube)});
+        // The wizard that follows a one-file import is declined.
+        QTimer::singleShot(0, []() {
+            if (QWidget* pModal = QApplication::activeModalWidget())
+                pModal->close();
+        });
+        m_pWindow->actionImport_mesh_asset->trigger();
+        Settle();
+        ASSERT_EQ(Model().GetAssets().GetMeshes().size(), 1u);
+        EXPECT_EQ(pName->currentText(), "cube");
+        EXPECT_EQ(pFile->text().toStdString(), strCube);
+        EXPECT_EQ(pVertices->text(), "8");
+        EXPECT_EQ(pTriangles->text(), "12");
+    };
+    const auto expectEmpty = [&]() {
+        EXPECT_EQ(pName->currentText(), "No meshes");
+        EXPECT_EQ(pFile->text(), "");
+        EXPECT_EQ(pVertices->text(), "0");
+        EXPECT_EQ(pTriangles->text(), "0");
+    };
+    import();
+    EXPECT_EQ(Window()->GetUndoName(), "add mesh");
+    {
+        SCOPED_TRACE("after the undo");
+        Undo();
+        EXPECT_TRUE(Model().GetAssets().GetMeshes().empty());
+        expectEmpty();
+    }
+    {
+        SCOPED_TRACE("in another document");
+        import();
+        m_pWindow->actionNew->trigger();
+        Settle();
+        ASSERT_NE(Window(), nullptr);
+        ASSERT_TRUE(Window()->GetTreeModel().GetAssets().GetMeshes().empty());
+        expectEmpty();
+    }
 }
