@@ -12,6 +12,12 @@
 #include <cmath>
 #include <limits>
 
+namespace
+{
+// From here on six significant digits would switch to the exponent form.
+constexpr double kFullDigitsFrom = 1e6;
+} // namespace
+
 CDoubleSpinBox::CDoubleSpinBox(QWidget* pParent) : QDoubleSpinBox(pParent)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -25,10 +31,12 @@ CDoubleSpinBox::CDoubleSpinBox(QWidget* pParent) : QDoubleSpinBox(pParent)
 QString CDoubleSpinBox::textFromValue(double dValue) const
 {
     const double dStep = singleStep();
-    if (dStep == 0.0)
-        return QString::number(dValue, 'g', 6);
-    const double dSteps = std::floor(dValue / dStep + 0.5);
-    return QString::number(dStep * dSteps, 'g', 6);
+    const double dShown = dStep == 0.0 ? dValue : dStep * std::floor(dValue / dStep + 0.5);
+    // Six significant digits would show a seed of 428794123 as "4.28794e+08":
+    // whole numbers and large values show every digit of their whole part.
+    if (decimals() == 0 || std::fabs(dShown) >= kFullDigitsFrom)
+        return QString::number(dShown, 'f', 0);
+    return QString::number(dShown, 'g', 6);
 }
 
 double CDoubleSpinBox::valueFromText(const QString& strText) const

@@ -20,8 +20,12 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpacerItem>
+#include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 const char* const CPropertyBar::kTitleBase = "Properties";
 const char* const CPropertyBar::kDocumentationPage = "https://docs.verdaxion.example/doku.php?id=";
@@ -155,6 +159,20 @@ CPropertyBar::CPropertyBar(QWidget* pParent, EForm eForm)
 
 CPropertyBar::~CPropertyBar() = default;
 
+int CPropertyBar::StartContentsWidth() const
+{
+    // A label column for labels of this many characters one level deep.
+    constexpr int kLabelCharacters = 24;
+    const int nLabelColumn = ToolboxMetrics().m_nIndentStep + fontMetrics().averageCharWidth() * kLabelCharacters;
+    const int nViewport = nLabelColumn * 100 / m_pToolbox->GetLabelShare();
+    // The scroll bar beside the viewport and the contents' margins (3 each side).
+    const int nWidth = nViewport + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pToolbox) + 6 + 2;
+    // Never more than a third of the screen: the tree windows beside need
+    // their room, and the user may widen the bar.
+    const QScreen* pScreen = screen();
+    return pScreen != nullptr ? std::min(nWidth, pScreen->availableGeometry().width() / 3) : nWidth;
+}
+
 void CPropertyBar::BuildModelerForm()
 {
     resize(400, 500);
@@ -193,6 +211,8 @@ void CPropertyBar::BuildModelerForm()
     m_pSimpleLayout->addItem(m_pHelpSpacer);
     m_pSimpleLayout->addWidget(m_pwHelpPanel);
     m_pSimpleLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    // Asks for the start width without keeping a bar the user narrows from it.
+    pLayout->addItem(new QSpacerItem(StartContentsWidth(), 0, QSizePolicy::Preferred, QSizePolicy::Fixed));
 
     setWidget(pContents);
     m_pwSimplePage->show();

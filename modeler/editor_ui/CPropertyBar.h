@@ -122,6 +122,10 @@ private:
     bool RebuildFilterTabs(const std::string& strChosen);
     void UpdateTitle();
     void ShowSimplePage();
+    // The contents' width the Modeler's bar asks for until the user sizes it:
+    // room for whole labels of the usual length within the label column's
+    // share of the width.
+    int StartContentsWidth() const;
     static bool IsTreeWindowActive();
 
     EForm m_eForm;

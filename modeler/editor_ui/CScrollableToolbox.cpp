@@ -228,12 +228,15 @@ void CScrollableToolbox::Layout(bool bRefresh, QPainter* pPainter)
     const int nHeight = rView.height();
 
     int nMaximum = std::max(nEnd - nHeight, 0);
-    if (!m_bRevealMode)
+    if (!m_bRevealMode || m_bGroupStacking)
     {
+        // Room to bring the last group's header under the headers stacked
+        // above it; in reveal mode too, or that stack covers the rows of the
+        // last groups for good.
         const int nStacked = m_bGroupStacking ? static_cast<int>(m_vItems.size()) : 1;
         const QRect& rLast = m_vItems.back()->GetFrameRect();
         const int nRoomForLast = nEnd - kRow * nStacked + 10 - (rLast.bottom() - rLast.top()) - 3;
-        nMaximum = std::max(nRoomForLast, nEnd - nHeight - kRow);
+        nMaximum = m_bRevealMode ? std::max(nMaximum, nRoomForLast) : std::max(nRoomForLast, nEnd - nHeight - kRow);
     }
     if (nMaximum != pScroll->maximum())
     {

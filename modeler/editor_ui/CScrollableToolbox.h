@@ -81,6 +81,7 @@ public:
     // The most of the width the label column takes, in percent (labels
     // longer than that are elided).
     void SetLabelShare(int nPercent);
+    int GetLabelShare() const { return m_nLabelSharePercent; }
     // The label column's width at the last layout.
     int GetLabelWidth() const { return m_nSavedLabelWidth; }
 

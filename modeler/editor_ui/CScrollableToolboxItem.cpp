@@ -108,8 +108,21 @@ CScrollableToolboxItem* CScrollableToolboxItem::HitTest(const QPoint& point)
 
 bool CScrollableToolboxItem::IsVisibleBetweenStacks() const
 {
-    return m_pToolbox != nullptr && m_rRow.bottom() > m_pToolbox->GetStackTop() &&
-           m_rRow.top() < m_pToolbox->GetStackBottom();
+    if (m_pToolbox == nullptr)
+        return false;
+    if (m_pToolbox->IsGroupStacking())
+        return m_rRow.top() >= m_pToolbox->GetStackTop() && m_rRow.bottom() <= m_pToolbox->GetStackBottom();
+    return m_rRow.bottom() > m_pToolbox->GetStackTop() && m_rRow.top() < m_pToolbox->GetStackBottom();
+}
+
+bool CScrollableToolboxItem::IsHiddenForWidgets() const
+{
+    if (m_pToolbox == nullptr)
+        return true;
+    const QRect rView = m_pToolbox->viewport()->rect();
+    if (m_rRow.bottom() < rView.top() || m_rRow.top() > rView.bottom())
+        return true;
+    return m_pToolbox->IsGroupStacking() && !IsVisibleBetweenStacks();
 }
 
 void CScrollableToolboxItem::Paint(QPainter& painter, int nDepth)

@@ -67,8 +67,13 @@ public slots:
     void ShowHelp();
 
 protected:
-    // True when the row lies between the stacked headers.
+    // True when the row lies between the stacked headers: wholly when the
+    // headers stack (a stacked header is drawn over whatever it covers),
+    // else at least in part.
     bool IsVisibleBetweenStacks() const;
+    // True when the row's widgets must hide: out of view, or partly under a
+    // stacked header.
+    bool IsHiddenForWidgets() const;
 
     CScrollableToolbox* m_pToolbox = nullptr;
     CScrollableToolboxItem* m_pParentItem = nullptr;

@@ -32,8 +32,7 @@ void CStiMultiGroup::MarkChildRows()
 
 void CStiMultiGroup::PlaceWidgets(int nDepth, bool bRefresh)
 {
-    const QRect rView = m_pToolbox != nullptr ? m_pToolbox->viewport()->rect() : QRect();
-    if (m_rRow.bottom() < rView.top() || m_rRow.top() > rView.bottom())
+    if (IsHiddenForWidgets())
     {
         for (QWidget* pWidget : GetRowWidgets())
             pWidget->hide();

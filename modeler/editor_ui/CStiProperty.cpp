@@ -204,8 +204,7 @@ void CStiProperty::PlaceWidgets(int nDepth, bool bRefresh)
         m_bUpdating = false;
         return;
     }
-    const QRect rView = m_pToolbox != nullptr ? m_pToolbox->viewport()->rect() : QRect();
-    if (m_rRow.bottom() < rView.top() || m_rRow.top() > rView.bottom())
+    if (IsHiddenForWidgets())
     {
         for (QWidget* pWidget : GetRowWidgets())
             pWidget->hide();
@@ -250,7 +249,7 @@ void CStiProperty::PlaceBase(int nDepth, bool bRefresh)
         connect(m_pwDelete, &QPushButton::clicked, this, &CStiProperty::PressedMultipropDelete);
     }
     m_pwDelete->setGeometry(QRect(QPoint(m_rRow.left(), m_rRow.top() + 2), QPoint(m_rRow.left() + 14, m_rRow.top() + 18)));
-    m_pwDelete->show();
+    m_pwDelete->setVisible(!IsHiddenForWidgets());
     m_pwDelete->lower();
 }
 
@@ -365,7 +364,8 @@ void CStiProperty::PaintGroupBox(QPainter& painter, const QRect& rBox, int nDept
 
 void CStiProperty::PaintLabel(QPainter& painter)
 {
-    if (m_pToolbox == nullptr || !m_rRow.intersects(m_pToolbox->viewport()->rect()))
+    if (m_pToolbox == nullptr || !m_rRow.intersects(m_pToolbox->viewport()->rect()) ||
+        (m_pToolbox->IsGroupStacking() && !IsVisibleBetweenStacks()))
         return;
     const QRect rLabel(m_rRow.topLeft(), QPoint(ToolboxMetrics().m_nLabelWidth, m_rRow.bottom()));
     const bool bGrey = CEditorHost::IsCompiler() ? !m_vProperties.empty() && !m_vProperties.front()->IsEnabled()

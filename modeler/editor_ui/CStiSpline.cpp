@@ -362,8 +362,7 @@ void CStiSpline::PlaceWidgets(int nDepth, bool bRefresh)
 {
     if (FirstCurve() == nullptr)
         return;
-    const QRect rView = m_pToolbox != nullptr ? m_pToolbox->viewport()->rect() : QRect();
-    if (m_rRow.bottom() < rView.top() || m_rRow.top() > rView.bottom())
+    if (IsHiddenForWidgets())
     {
         for (QWidget* pWidget : GetRowWidgets())
             pWidget->hide();

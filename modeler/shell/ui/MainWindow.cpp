@@ -14,6 +14,8 @@
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMainWindowTreeWindowShell.h"
 #include "shell/ui/CMdiAreaWithImage.h"
+#include "shell/ui/CSubWindowArrangement.h"
+#include "shell/ui/CWindowWithinScreen.h"
 #include "shell/ui/CMainWindowAppServices.h"
 #include "shell/ui/CMainWindowAssetPanes.h"
 #include "shell/ui/CMainWindowAutoSave.h"
@@ -336,6 +338,7 @@ void MainWindow::BuildLayout()
     }
     connect(m_pMdiArea, &CMdiAreaWithImage::OpenFileRequested, this, &MainWindow::fileOpen);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::WindowActivated);
+    m_pArrangement = new CSubWindowArrangement(*m_pMdiArea);
     delete Ui::MainWindow::centralWidget;
     Ui::MainWindow::centralWidget = nullptr;
     mdiArea = m_pMdiArea;
@@ -412,6 +415,8 @@ void MainWindow::BuildLayout()
     docks.emplace_back(actionTimeline, m_pTimeline);
     m_pLayout->SetDocks(std::move(docks));
 
+    // Never larger than the screen, whatever a pane or the document area asks for.
+    (new CWindowWithinScreen(*this))->Apply();
     QSettings store;
     restoreState(store.value(WindowLayoutKeys::kGeometry).toByteArray(), 0);
     resize(store.value(WindowLayoutKeys::kWidth, width()).toInt(),

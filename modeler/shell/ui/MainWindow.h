@@ -45,6 +45,7 @@ class CMainWindowViewCommands;
 class CModelerEditorHost;
 class CMainWindowIdleHost;
 class CMdiAreaWithImage;
+class CSubWindowArrangement;
 class CModelerCursors;
 class CProgressService;
 class CPropertyBar;
@@ -303,6 +304,8 @@ private:
     CTreeDocument* m_pLoadingTreeWindow = nullptr;
     std::unique_ptr<CMessageService> m_pMessages;
     CMdiAreaWithImage* m_pMdiArea = nullptr;
+    // Owned by the document area.
+    CSubWindowArrangement* m_pArrangement = nullptr;
     QDockWidget* m_pPropertyBar = nullptr;
     QDockWidget* m_pTimeline = nullptr;
     std::unique_ptr<CMainWindowAssetPanes> m_pAssetPanes;

@@ -16,6 +16,7 @@
 #include "shell/ui/CMainWindowTheme.h"
 #include "shell/ui/CMainWindowViewCommands.h"
 #include "shell/ui/CMdiAreaWithImage.h"
+#include "shell/ui/CSubWindowArrangement.h"
 #include "wind/CFan.h"
 
 #include <QAction>
@@ -158,7 +159,7 @@ void MainWindow::Cascade()
     if (m_pMdiArea == nullptr)
         return;
     m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
-    m_pMdiArea->cascadeSubWindows();
+    m_pArrangement->Cascade();
     m_pApp->RequestRedraw();
 }
 
@@ -166,7 +167,7 @@ void MainWindow::Tile()
 {
     if (m_pMdiArea == nullptr)
         return;
-    m_pMdiArea->tileSubWindows();
+    m_pArrangement->Tile();
     m_pApp->RequestRedraw();
 }
 

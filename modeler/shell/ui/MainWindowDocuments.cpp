@@ -28,6 +28,7 @@
 #include "shell/ui/CMainWindowIdleHost.h"
 #include "shell/ui/CMessageService.h"
 #include "shell/ui/CMdiAreaWithImage.h"
+#include "shell/ui/CSubWindowArrangement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -85,6 +86,7 @@ void MainWindow::CreateViewportWindow(CTreeDocument* pWindow)
     pSubWindow->setProperty(kTreeWindowProperty, QVariant::fromValue(static_cast<void*>(pWindow)));
     m_pMdiArea->addSubWindow(pSubWindow);
     AddCloseKey(pSubWindow);
+    m_pArrangement->Track(pSubWindow);
     if (pHosted != nullptr)
         pSubWindow->showMaximized();
     else
@@ -168,6 +170,7 @@ void MainWindow::CloseCurrentSubWindow()
     // the window goes asks their previews for pictures of its assets.
     m_pAssetPanes->ReleaseModel();
     delete pSubWindow;
+    m_pArrangement->Rearrange();
     if (m_pLastOpenedTreeWindow == pWindow)
         m_pLastOpenedTreeWindow = nullptr;
     RemoveTreeWindow(pWindow);
