@@ -20,6 +20,7 @@
 #include <omp.h>
 
 #include "ZelProperty.h"
+#include "raw/RawTreeFile.h"
 #include "raw/RawVertexComponents.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsDocument.h"
@@ -131,7 +132,7 @@ double MedianSecondsOfPlainFormat(const SBenchTree& bench, const std::string& st
     return vSeconds[vSeconds.size() / 2];
 }
 
-void WriteRawTree(benchmark::State& state)
+void RawTreeWrite(benchmark::State& state)
 {
     QTemporaryDir folder;
     if (!folder.isValid())
@@ -149,7 +150,7 @@ void WriteRawTree(benchmark::State& state)
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        s_bench.tree.WriteRawTree(strFolder, s_bench.document);
+        WriteRawTree(s_bench.tree, strFolder, s_bench.document);
         dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["threads"] = nThreads;
@@ -162,7 +163,7 @@ void WriteRawTree(benchmark::State& state)
     omp_set_num_threads(nPrevious);
 }
 // 1 thread, then all of the machine's processors.
-BENCHMARK(WriteRawTree)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawTreeWrite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The vertex components of one geometry formatted on one thread and on all
 // of them, side by side, at sizes from a leaf card's to a trunk's: where
