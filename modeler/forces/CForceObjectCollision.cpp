@@ -117,7 +117,7 @@ void CForceObject::RebuildCollisionSkin()
     m_cCollisionSkin.BuildPlaneCache();
     m_bRebuildCollisionSkin = false;
     m_cCollisionSkin.BuildOctree(GetHostServices(), box);
-    m_cCollisionSkin.ApplyAmbientOcclusion(true, false);
+    m_cCollisionSkin.ApplyAmbientOcclusion(true, false, false);
 }
 
 void CForceObject::CopyMeshVertex(const SMeshVertex& source, const ZelVector3& vNormal, const ZelVector3& vTangent,

@@ -154,7 +154,7 @@ void CForceObject::RebuildLodMeshes()
                 m_cMeshBounds.GrowToContain(vPosition);
         }
 
-        skin.ApplyAmbientOcclusion(false, false);
+        skin.ApplyAmbientOcclusion(false, false, false);
         const bool bNoShading = (uiDrawFlags & (kAmbientOcclusionShown | kLightingShown)) == 0;
         skin.SetRenderInfo(bNoShading, afAo[0], afAo[1], afAo[2], afAo[3], m_cMeshBounds, false);
         if (!bBatchMode)

@@ -127,7 +127,7 @@ void CForceObject::ApplyAmbientOcclusion()
         return;
     const bool bDiscard = m_pTreeModel != nullptr && m_pTreeModel->DropsSavedAmbientOcclusion();
     for (SForceMeshLod& piece : m_vLods)
-        piece.m_cSkin.ApplyAmbientOcclusion(true, bDiscard);
+        piece.m_cSkin.ApplyAmbientOcclusion(true, bDiscard, false);
     m_bReloadIndicators = true;
     m_bRebuildLodMeshes = true;
 }

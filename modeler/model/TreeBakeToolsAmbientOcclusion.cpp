@@ -157,7 +157,10 @@ void TreeBakeTools::ComputeAmbientOcclusion()
 
     m_bAmbientOcclusionCurrent = false;
     m_bAmbientOcclusionBaking = true;
-    // Lists loaded with the model describe the old geometry: dropped as applied.
+    // Lists loaded with the model describe the old geometry: dropped as applied,
+    // by every skin (one left unbuilt would bring its list back over the bake
+    // at its next rebuild).
+    pRootNode->MarkDirty();
     m_bDropSavedAmbientOcclusion = true;
     m_model.GetCompute().Compute();
     m_bDropSavedAmbientOcclusion = false;

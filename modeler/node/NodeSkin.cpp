@@ -78,6 +78,10 @@ NodeSkin& NodeSkin::operator=(const NodeSkin& other)
     m_ucFlags2 = static_cast<std::uint8_t>((m_ucFlags2 & ~kFlag2VertexAnchors) | (other.m_ucFlags2 & kFlag2VertexAnchors));
     m_vAnchor = other.m_vAnchor;
     m_vPendingAo = other.m_vPendingAo;
+    m_vKeptAo = other.m_vKeptAo;
+    m_uiKeptShape = other.m_uiKeptShape;
+    m_uiAppliedShape = other.m_uiAppliedShape;
+    m_bKeepsOcclusion = other.m_bKeepsOcclusion;
     m_uiLastStripVertex = other.m_uiLastStripVertex;
     m_nPrevStripVertex = other.m_nPrevStripVertex;
 
@@ -105,6 +109,9 @@ void NodeSkin::FreeVertexBlock()
 
 bool NodeSkin::ResizeVertices(std::uint32_t uiCount)
 {
+    // A rebuild starts: what the vertices held is about to go.
+    if (m_bKeepsOcclusion)
+        KeepOcclusion();
     if (m_uiVertexCapacity < uiCount)
     {
         FreeVertexBlock();
@@ -216,6 +223,8 @@ void NodeSkin::FreeAll()
     m_pPlaneCache.reset();
     m_pOctree.reset();
     std::vector<AoRecord>().swap(m_vPendingAo);
+    std::vector<AoRecord>().swap(m_vKeptAo);
+    m_bKeepsOcclusion = false;
 }
 
 void NodeSkin::SetVertices(const NodeSkinVertex* pVertices, std::uint32_t uiCount)
@@ -337,6 +346,8 @@ void NodeSkin::DropGeometry()
     m_pPlaneCache.reset();
     m_pOctree.reset();
     m_vPendingAo.clear();
+    m_vKeptAo.clear();
+    m_bKeepsOcclusion = false;
 }
 
 // --- strips -------------------------------------------------------------------
@@ -503,12 +514,17 @@ void NodeSkin::AddToBuffer(ZelImmediateModeBuffer* pBuffer) const
 
 // --- ambient occlusion and lightmap coordinates ------------------------------
 
-void NodeSkin::ApplyAmbientOcclusion(bool bResetWhenMissing, bool bDiscard)
+void NodeSkin::ApplyAmbientOcclusion(bool bResetWhenMissing, bool bDiscard, bool bKeepBaked)
 {
     FinishPendingReads();
     if (m_pVertices == nullptr)
         return;
+    // Applied again without a rebuild between: what is held now (a bake since) is kept.
+    if (m_bKeepsOcclusion)
+        KeepOcclusion();
     const AoRecord unoccluded = {0.0f, 0.0f, 0.0f, 1.0f};
+    const std::uint64_t uiShape = bKeepBaked ? ShapeHash() : 0;
+    const bool bKept = bKeepBaked && !bDiscard && m_vKeptAo.size() == m_uiNumVertices && m_uiKeptShape == uiShape;
     if (!m_vPendingAo.empty())
     {
         const bool bMatches = m_vPendingAo.size() == m_uiNumVertices;
@@ -520,11 +536,55 @@ void NodeSkin::ApplyAmbientOcclusion(bool bResetWhenMissing, bool bDiscard)
         if (bResetWhenMissing || bDiscard)
             m_vPendingAo.clear();
     }
+    else if (bKept)
+    {
+        for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
+            std::copy(m_vKeptAo[i].begin(), m_vKeptAo[i].end(), m_pExtras[i].m_afAmbientOcclusion);
+    }
     else if (bResetWhenMissing)
     {
         for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
             std::copy(unoccluded.begin(), unoccluded.end(), m_pExtras[i].m_afAmbientOcclusion);
     }
+    if (!bKeepBaked || bDiscard)
+        std::vector<AoRecord>().swap(m_vKeptAo);
+    m_uiAppliedShape = uiShape;
+    m_bKeepsOcclusion = bKeepBaked;
+}
+
+std::uint64_t NodeSkin::ShapeHash() const
+{
+    // 64-bit FNV-1a over the float bits: cheap beside the rebuild it guards.
+    std::uint64_t uiHash = 0xcbf29ce484222325ull;
+    auto mix = [&uiHash](std::uint32_t uiWord) {
+        uiHash ^= uiWord;
+        uiHash *= 0x100000001b3ull;
+    };
+    mix(m_uiNumVertices);
+    for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
+    {
+        const NodeSkinVertex& v = m_pVertices[i];
+        std::uint32_t auiWords[6];
+        std::memcpy(auiWords, v.m_afPosition, 12);
+        std::memcpy(auiWords + 3, v.m_afNormal, 12);
+        for (std::uint32_t uiWord : auiWords)
+            mix(uiWord);
+    }
+    return uiHash;
+}
+
+void NodeSkin::KeepOcclusion()
+{
+    m_bKeepsOcclusion = false;
+    if (m_pExtras == nullptr || m_uiNumVertices == 0)
+    {
+        m_vKeptAo.clear();
+        return;
+    }
+    m_vKeptAo.resize(m_uiNumVertices);
+    for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
+        std::copy(m_pExtras[i].m_afAmbientOcclusion, m_pExtras[i].m_afAmbientOcclusion + 4, m_vKeptAo[i].begin());
+    m_uiKeptShape = m_uiAppliedShape;
 }
 
 void NodeSkin::BackupTexCoords()

@@ -125,7 +125,14 @@ public:
     void AddToBuffer(ZelImmediateModeBuffer* pBuffer) const;
 
     // Ambient occlusion and lightmap coordinates.
-    void ApplyAmbientOcclusion(bool bResetWhenMissing, bool bDiscard);
+    // Called once a rebuild has finished the vertices. A pending (saved) list
+    // of the vertex count is applied; it is cleared after with either flag.
+    // bKeepBaked: the occlusion the skin holds when its next rebuild starts
+    // (a bake's, a saved list's) comes back when that rebuild gives the same
+    // positions and normals, so that recomputing an unchanged part keeps its
+    // bake; bDiscard (the model drops saved occlusion) ends that too.
+    // Otherwise bResetWhenMissing sets every vertex unoccluded.
+    void ApplyAmbientOcclusion(bool bResetWhenMissing, bool bDiscard, bool bKeepBaked);
     std::vector<AoRecord>& GetPendingAmbientOcclusion()
     {
         FinishPendingReads();
@@ -224,6 +231,11 @@ private:
     void FinishPendingReads() const;
     void FreeVertexBlock();
     void DropGeometry();
+    // The vertex count, positions and normals, hashed.
+    std::uint64_t ShapeHash() const;
+    // The occlusion held now, with the shape it was applied to, into the
+    // kept list; ends the keeping started by ApplyAmbientOcclusion.
+    void KeepOcclusion();
 
     NodeSkinVertex* m_pVertices = nullptr;
     NodeSkinVertexExtra* m_pExtras = nullptr;
@@ -237,6 +249,12 @@ private:
     std::uint32_t m_uiQuadIndexCapacity = 0;
     ZelVector3 m_vAnchor;
     std::vector<AoRecord> m_vPendingAo;
+    // Occlusion kept through a rebuild, of the shape m_uiKeptShape; the shape
+    // the last ApplyAmbientOcclusion saw, and whether it asked for keeping.
+    std::vector<AoRecord> m_vKeptAo;
+    std::uint64_t m_uiKeptShape = 0;
+    std::uint64_t m_uiAppliedShape = 0;
+    bool m_bKeepsOcclusion = false;
     std::uint32_t m_uiLastStripVertex = kNoStripVertex;
     std::int32_t m_nPrevStripVertex = -1;
     std::unique_ptr<std::vector<TrianglePlane>> m_pPlaneCache;

@@ -177,5 +177,5 @@ void WriteCageSkin(const CageBranchSkin& branch, int s, bool bKeepQuads, NodeSki
         pExtras[v].m_nBoneId = branch.aBoneIds[s][v];
     }
     skin.SetQuads(branch.aIndices[s].data(), static_cast<uint32_t>(branch.aIndices[s].size()), bKeepQuads);
-    skin.ApplyAmbientOcclusion(true, true);
+    skin.ApplyAmbientOcclusion(true, true, false);
 }

@@ -73,7 +73,7 @@ void Cap::Build(NodeSkin& branchSkin, const CapBuildInput& input)
     else
         m_sSkin.ClearQuadIndices(true);
 
-    m_sSkin.ApplyAmbientOcclusion(false, input.m_bDropSavedAmbientOcclusion);
+    m_sSkin.ApplyAmbientOcclusion(false, input.m_bDropSavedAmbientOcclusion, true);
 }
 
 bool Cap::BuildTopology(HostConsole& console, uint32_t g)

@@ -28,23 +28,23 @@ void ScaleAboutPivots(NodeSkin& skin, float fScale, float fNextScale, const ZelV
 }
 } // namespace
 
-void SpineLevelSkins::ScaleFronds(SpinePart& part, float fScale, float fNextScale, bool bLeafStyle)
+void SpineLevelSkins::ScaleFronds(SpinePart& part, float fScale, float fNextScale, bool bLeafStyle, bool bDropSaved)
 {
     if (NodeSkin* pSkin = part.m_pFrondSkin.get())
     {
         // Leaf-style fronds come back from their anchor first.
         const ZelVector3 vAnchor = bLeafStyle ? pSkin->GetAnchor() : ZelVector3();
         ScaleAboutPivots(*pSkin, fScale, fNextScale, vAnchor, false);
-        pSkin->ApplyAmbientOcclusion(true, false);
+        pSkin->ApplyAmbientOcclusion(true, bDropSaved, true);
     }
     if (NodeSkin* pSkin = part.m_pFrondMeshSkin.get())
     {
         ScaleAboutPivots(*pSkin, fScale, fNextScale, ZelVector3(), bLeafStyle);
-        pSkin->ApplyAmbientOcclusion(true, false);
+        pSkin->ApplyAmbientOcclusion(true, bDropSaved, true);
     }
 }
 
-void SpineLevelSkins::SetNextLevelPositions(std::vector<SpineLod>& lods, int nParts)
+void SpineLevelSkins::SetNextLevelPositions(std::vector<SpineLod>& lods, int nParts, bool bDropSaved)
 {
     const size_t nLevels = lods.size();
     for (size_t n = 0; n < nLevels; ++n)
@@ -65,7 +65,7 @@ void SpineLevelSkins::SetNextLevelPositions(std::vector<SpineLod>& lods, int nPa
         {
             NodeSkin* pSkin = lod.m_apParts[p] ? lod.m_apParts[p]->m_pBranchSkin.get() : nullptr;
             if (pSkin != nullptr)
-                pSkin->ApplyAmbientOcclusion(true, false);
+                pSkin->ApplyAmbientOcclusion(true, bDropSaved, true);
         }
     }
 }

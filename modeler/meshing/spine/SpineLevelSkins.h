@@ -17,12 +17,13 @@ public:
     // positions by fNextScale) about the spine point each vertex's row
     // keeps in its occlusion slots, then consumes their ambient occlusion.
     // Leaf-style strips come back from their anchor first; leaf-style frond
-    // meshes scale about the origin.
-    static void ScaleFronds(SpinePart& part, float fScale, float fNextScale, bool bLeafStyle);
+    // meshes scale about the origin. bDropSaved: the model drops saved and
+    // kept occlusion (a bake or its clearing is under way).
+    static void ScaleFronds(SpinePart& part, float fScale, float fNextScale, bool bLeafStyle, bool bDropSaved);
     // Caps and end rings move to the spine end at the next level where that
     // level drops the cap (or the part) or the branch; then the branch skins
-    // consume their ambient occlusion.
-    static void SetNextLevelPositions(std::vector<SpineLod>& lods, int nParts);
+    // consume their ambient occlusion (bDropSaved as above).
+    static void SetNextLevelPositions(std::vector<SpineLod>& lods, int nParts, bool bDropSaved);
     // Moves every skin of every level, and the box, fSink back along the
     // direction of level 0's second main-part point (into the parent for a
     // positive sink); nothing with fewer than two points or no sink.

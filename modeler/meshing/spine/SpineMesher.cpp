@@ -146,11 +146,12 @@ void SpineMesher::Mesh(const SpineLevelInput& levels, float fBasisRadius)
                 SpineLevelRecords::DropFrondSkins(lod, VisitedPartCount());
                 break;
             }
-            SpineLevelSkins::ScaleFronds(*lod.m_apParts[p], fScale, fNextScale, m_settings.m_fronds.m_bLeafStyle);
+            SpineLevelSkins::ScaleFronds(*lod.m_apParts[p], fScale, fNextScale, m_settings.m_fronds.m_bLeafStyle,
+                                         m_input.m_capBuild.m_bDropSavedAmbientOcclusion);
         }
     }
 
-    SpineLevelSkins::SetNextLevelPositions(m_lods, VisitedPartCount());
+    SpineLevelSkins::SetNextLevelPositions(m_lods, VisitedPartCount(), m_input.m_capBuild.m_bDropSavedAmbientOcclusion);
     SpineLevelSkins::ApplySink(m_input.m_fSink, m_lods, VisitedPartCount(), m_output.m_bounds);
 }
 

@@ -160,6 +160,6 @@ void ZoneMeshCopy::BuildLevels(const ZoneMeshSettings& settings, const Input& in
             skin.Reset();
             continue;
         }
-        skin.ApplyAmbientOcclusion(false, false);
+        skin.ApplyAmbientOcclusion(false, false, false);
     }
 }

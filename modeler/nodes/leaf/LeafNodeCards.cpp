@@ -87,6 +87,6 @@ void CLeafNode::BuildCardLod(const LeafMeshSettings& settings, LeafLod& lod, flo
         lod.pSkin.reset();
         return;
     }
-    skin.ApplyAmbientOcclusion(false, settings.m_bDropSavedOcclusion);
+    skin.ApplyAmbientOcclusion(false, settings.m_bDropSavedOcclusion, true);
     SetStateFlag(kStateHasSkin, true);
 }

@@ -398,7 +398,7 @@ void CLeafNode::BuildMeshLod(const LeafMeshSettings& settings, int nMeshId, Leaf
     }
     LeafLighting::Lean(settings, lighting, skin.GetVertices(), skin.GetVertexCount());
 
-    skin.ApplyAmbientOcclusion(false, settings.m_bDropSavedOcclusion);
+    skin.ApplyAmbientOcclusion(false, settings.m_bDropSavedOcclusion, true);
     SetStateFlag(kStateHasSkin, true);
 }
 

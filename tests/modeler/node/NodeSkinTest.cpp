@@ -497,15 +497,93 @@ TEST_F(NodeSkinTest, ApplyAmbientOcclusion)
         for (std::uint32_t i = 0; i < 3; ++i)
             skin.GetExtras()[i] = NodeSkinVertexExtra();
         skin.GetPendingAmbientOcclusion().assign(c.m_nPending, pending);
-        skin.ApplyAmbientOcclusion(c.m_bReset, c.m_bDiscard);
+        skin.ApplyAmbientOcclusion(c.m_bReset, c.m_bDiscard, false);
         for (std::uint32_t i = 0; i < 3; ++i)
             EXPECT_EQ(std::memcmp(skin.GetExtras()[i].m_afAmbientOcclusion, c.m_expected.data(), 16), 0) << i;
         EXPECT_EQ(skin.GetPendingAmbientOcclusion().empty(), !c.m_bPendingKept);
     }
     NodeSkin empty;
     empty.GetPendingAmbientOcclusion().assign(1, pending);
-    empty.ApplyAmbientOcclusion(true, true);
+    empty.ApplyAmbientOcclusion(true, true, false);
     EXPECT_EQ(empty.GetPendingAmbientOcclusion().size(), 1u) << "no storage, nothing happens";
+}
+
+// A skin that keeps its occlusion is baked (values written straight into its
+// extras, as the bake does), then rebuilt the way a compute does: resized and
+// refilled, which overwrites the occlusion, possibly with another shape. The
+// bake comes back only for the same shape and only while nothing drops it.
+TEST_F(NodeSkinTest, ABakeSurvivesARebuildOfTheSameShapeOnly)
+{
+    const NodeSkin::AoRecord baked = {0.1f, 0.2f, 0.3f, 0.4f};
+    const NodeSkin::AoRecord unoccluded = {0.0f, 0.0f, 0.0f, 1.0f};
+    struct Case
+    {
+        const char* m_pName;
+        std::uint32_t m_nRebuiltCount;
+        int m_nChangedFloat; // of vertex 1, -1 for none
+        bool m_bReset, m_bDiscard, m_bKeep;
+        bool m_bBakeBack;
+    };
+    const Case aCases[] = {
+        {"same shape", 3, -1, true, false, true, true},
+        {"same shape, no reset", 3, -1, false, false, true, true},
+        {"a position moved", 3, 1, true, false, true, false},
+        {"a normal turned", 3, 33, true, false, true, false},
+        {"a texture coordinate changed", 3, 4, true, false, true, true},
+        {"another vertex count", 4, -1, true, false, true, false},
+        {"saved occlusion dropped", 3, -1, true, true, true, false},
+        {"not kept", 3, -1, true, false, false, false},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        NodeSkin skin;
+        FillSkin(skin, 3, {0, 1, 2});
+        skin.ApplyAmbientOcclusion(true, false, c.m_bKeep);
+        for (std::uint32_t i = 0; i < 3; ++i)
+            std::copy(baked.begin(), baked.end(), skin.GetExtras()[i].m_afAmbientOcclusion);
+
+        FillSkin(skin, c.m_nRebuiltCount, {0, 1, 2});
+        if (c.m_nChangedFloat >= 0)
+            skin.GetVertices()[1].Floats()[c.m_nChangedFloat] += 0.5f;
+        skin.ApplyAmbientOcclusion(c.m_bReset, c.m_bDiscard, c.m_bKeep);
+        for (std::uint32_t i = 0; i < c.m_nRebuiltCount; ++i)
+        {
+            const float* pAo = skin.GetExtras()[i].m_afAmbientOcclusion;
+            const NodeSkin::AoRecord expected = c.m_bBakeBack ? baked
+                                                : c.m_bReset ? unoccluded
+                                                             : NodeSkin::AoRecord{0.0f, 0.0f, 0.0f, 0.25f * static_cast<float>(i)};
+            EXPECT_EQ(std::memcmp(pAo, expected.data(), 16), 0) << i << ": " << pAo[0] << " " << pAo[3];
+        }
+    }
+
+    // A second bake between two rebuilds is the one kept, and a saved list
+    // read meanwhile goes before it.
+    NodeSkin skin;
+    FillSkin(skin, 3, {0, 1, 2});
+    skin.ApplyAmbientOcclusion(true, false, true);
+    const NodeSkin::AoRecord second = {0.5f, 0.6f, 0.7f, 0.8f};
+    for (const NodeSkin::AoRecord& bake : {baked, second})
+    {
+        for (std::uint32_t i = 0; i < 3; ++i)
+            std::copy(bake.begin(), bake.end(), skin.GetExtras()[i].m_afAmbientOcclusion);
+        skin.ApplyAmbientOcclusion(false, false, true);
+    }
+    FillSkin(skin, 3, {0, 1, 2});
+    skin.ApplyAmbientOcclusion(true, false, true);
+    EXPECT_EQ(std::memcmp(skin.GetExtras()[2].m_afAmbientOcclusion, second.data(), 16), 0);
+    const NodeSkin::AoRecord saved = {0.9f, 0.9f, 0.9f, 0.9f};
+    skin.GetPendingAmbientOcclusion().assign(3, saved);
+    FillSkin(skin, 3, {0, 1, 2});
+    skin.ApplyAmbientOcclusion(true, false, true);
+    EXPECT_EQ(std::memcmp(skin.GetExtras()[2].m_afAmbientOcclusion, saved.data(), 16), 0);
+    // A copy keeps what the skin would keep.
+    for (std::uint32_t i = 0; i < 3; ++i)
+        std::copy(second.begin(), second.end(), skin.GetExtras()[i].m_afAmbientOcclusion);
+    NodeSkin copy(skin);
+    FillSkin(copy, 3, {0, 1, 2});
+    copy.ApplyAmbientOcclusion(true, false, true);
+    EXPECT_EQ(std::memcmp(copy.GetExtras()[0].m_afAmbientOcclusion, second.data(), 16), 0);
 }
 
 TEST_F(NodeSkinTest, TexCoordBackupAndLightmapCoordinates)

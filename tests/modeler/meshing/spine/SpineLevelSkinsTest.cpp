@@ -86,7 +86,7 @@ TEST(SpineLevelSkins, FrondsScaleAboutTheirRowsSpinePoint)
         std::unique_ptr<NodeSkin>& pSkin = c.bMesh ? part.m_pFrondMeshSkin : part.m_pFrondSkin;
         pSkin = MakeSkin(4, ZelVector3(0.0f, 0.0f, 0.0f), ZelVector3(1.0f, 0.0f, 0.0f));
         pSkin->SetAnchor(ZelVector3(10.0f, 0.0f, 0.0f), false);
-        SpineLevelSkins::ScaleFronds(part, 2.0f, 3.0f, c.bLeafStyle);
+        SpineLevelSkins::ScaleFronds(part, 2.0f, 3.0f, c.bLeafStyle, false);
         ExpectNear(c.vPosition, At(pSkin->GetVertices()[3].m_afPosition), c.pName);
         ExpectNear(c.vLodPosition, At(pSkin->GetVertices()[3].m_afLodPosition), std::string(c.pName) + " next");
         ExpectConsumed(*pSkin, c.pName);
@@ -134,7 +134,7 @@ TEST(SpineLevelSkins, NextLevelPositionsFollowWhatTheNextLevelDrops)
             lods[static_cast<size_t>(n)].m_apParts[0] = std::move(pPart);
         }
         lods[1].m_bNoBranch = !c.bNextBranch;
-        SpineLevelSkins::SetNextLevelPositions(lods, 1);
+        SpineLevelSkins::SetNextLevelPositions(lods, 1, false);
 
         const SpinePart& first = *lods[0].m_apParts[0];
         const ZelVector3 vEnd = aEnds[0].m_vPosition;

@@ -14,9 +14,11 @@
 #include "imagetools/ui/CSimplifyDialog.h"
 #include "model/TreeModel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -25,6 +27,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -57,6 +60,7 @@ CSimplifyDialog* OpenSimplifyDialog()
 class SimplifyCancelTest : public SampleMainWindowFixture
 {
 protected:
+
     CTreeModel& Model() { return Window()->GetTreeModel(); }
     CGenerationEditor* Editor() const
     {
@@ -76,6 +80,26 @@ protected:
                 return pGenerator;
         }
         return nullptr;
+    }
+    // Tools > Compute ambient occlusion, its dialog accepted as it opens.
+    void Bake()
+    {
+        m_pWindow->SetDialogRunner([this](QDialog& dialog) {
+            m_vDialogs.push_back(dialog.windowTitle());
+            return static_cast<int>(QDialog::Accepted);
+        });
+        m_pWindow->findChild<QAction*>(QStringLiteral("actionCompute_ambient_occlusion"))->trigger();
+        m_pWindow->SetDialogRunner([this](QDialog& dialog) {
+            m_vDialogs.push_back(dialog.windowTitle());
+            return static_cast<int>(QDialog::Rejected);
+        });
+        Settle();
+    }
+    void SelectOnly(CGenerator* pGenerator)
+    {
+        m_pWindow->GetApp().SelectAll(false);
+        static_cast<ZelSandboxIcon*>(pGenerator)->SetSelected(true);
+        Settle();
     }
     // Saved under its own name both times: the file holds its name.
     std::string SaveAndRead()
@@ -172,4 +196,94 @@ TEST_F(SimplifyCancelTest, CancelAfterAStoppedRenderLeavesTheSavedModelUnchanged
         const std::string strSettled = SaveAndRead();
         EXPECT_TRUE(strBefore == strSettled) << FirstDifference(strBefore, strSettled);
     }
+}
+
+namespace
+{
+// Simplify on the selected generator, the dialog used as a user goes: a shot
+// added, Next, then fnClose (Cancel or OK). Boxes shown meanwhile (the
+// summary after OK) are answered with OK.
+struct SimplifyRun
+{
+    bool m_bSawDialog = false;
+    QString m_strOutputFolder;
+    bool m_bFolderAtOpening = false;
+
+    SimplifyRun(CGenerationEditor& editor, const std::function<void(CSimplifyDialog&)>& fnClose)
+    {
+        QTimer boxes;
+        boxes.setInterval(20);
+        QObject::connect(&boxes, &QTimer::timeout, [&]() {
+            for (QWidget* pWidget : QApplication::topLevelWidgets())
+                if (auto* pBox = qobject_cast<QMessageBox*>(pWidget); pBox != nullptr && pBox->isVisible())
+                    pBox->done(QMessageBox::Ok);
+        });
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&]() {
+            CSimplifyDialog* pDialog = OpenSimplifyDialog();
+            if (pDialog == nullptr)
+                return;
+            poll.stop();
+            m_bSawDialog = true;
+            m_strOutputFolder = QString::fromStdString(pDialog->GetOutputFolder());
+            m_bFolderAtOpening = QDir(m_strOutputFolder).exists();
+            QWidget* pShots = pDialog->GetShotMakerWidget();
+            if (pShots != nullptr && QTest::qWaitForWindowExposed(pShots))
+            {
+                QTest::mouseClick(pDialog->findChild<QPushButton*>(QStringLiteral("m_pwAdd")), Qt::LeftButton);
+                QTest::mouseClick(pDialog->findChild<QPushButton*>(QStringLiteral("m_pwNext")), Qt::LeftButton);
+                fnClose(*pDialog);
+            }
+            // A dialog left open would hold the test.
+            if (pDialog->isVisible())
+                pDialog->done(0);
+        });
+        boxes.start();
+        poll.start();
+        editor.SlotSimplify();
+        poll.stop();
+        // The summary box follows an accepted run on a timer.
+        QTest::qWait(300);
+        boxes.stop();
+    }
+};
+
+void ClickButton(CSimplifyDialog& dialog, QDialogButtonBox::StandardButton eButton)
+{
+    auto* pButtons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("m_pwButtonBox"));
+    QTest::mouseClick(pButtons->button(eButton), Qt::LeftButton);
+}
+} // namespace
+
+// With ambient occlusion baked from the Tools menu and saved: Simplify on a
+// generator below a branch, a shot added, Next, Cancel. The shots recompute
+// the tree; the model saved at once and after the idle pass still has the
+// bake's bytes, the model is not modified, Edit holds no new step and the
+// dialog's output folder is gone.
+TEST_F(SimplifyCancelTest, CancelKeepsTheBakedOcclusion)
+{
+    ASSERT_NE(Editor(), nullptr);
+    CGenerator* pSource = SecondLevelGenerator();
+    ASSERT_NE(pSource, nullptr);
+    SelectOnly(pSource);
+    const std::string strUnbaked = SaveAndRead();
+    Bake();
+    const std::string strBaked = SaveAndRead();
+    ASSERT_NE(strBaked, strUnbaked) << "the bake changed nothing";
+    ASSERT_FALSE(Window()->IsModified());
+    const size_t nUndo = Window()->GetUndoCount();
+
+    SimplifyRun run(*Editor(), [](CSimplifyDialog& dialog) { ClickButton(dialog, QDialogButtonBox::Cancel); });
+    ASSERT_TRUE(run.m_bSawDialog);
+    EXPECT_TRUE(run.m_bFolderAtOpening);
+    EXPECT_FALSE(QDir(run.m_strOutputFolder).exists()) << run.m_strOutputFolder.toStdString();
+    EXPECT_FALSE(Window()->IsModified());
+    EXPECT_EQ(Window()->GetUndoCount(), nUndo);
+
+    const std::string strAtOnce = SaveAndRead();
+    EXPECT_TRUE(strBaked == strAtOnce) << FirstDifference(strBaked, strAtOnce);
+    Settle();
+    const std::string strSettled = SaveAndRead();
+    EXPECT_TRUE(strBaked == strSettled) << FirstDifference(strBaked, strSettled);
 }
