@@ -395,6 +395,9 @@ void CTreeDocument::ApplyUndoRecord(std::vector<SUndoRecord>* pSource, std::vect
 
         SUndoRecord inverse;
         ZelMasterXMLInterface* pInverseXml = nullptr;
+        // Records hold paths against the application folder: a cancel, which
+        // builds no inverse, reads them against it too.
+        SetAppSerializeFolder();
         if (pDestination != nullptr)
         {
             inverse.m_strName = record.m_strName;
@@ -404,7 +407,6 @@ void CTreeDocument::ApplyUndoRecord(std::vector<SUndoRecord>* pSource, std::vect
 
             m_bApplyingUndo = true;
             m_bSaving = true;
-            SetAppSerializeFolder();
             CaptureObjectsOfRecord(xml, *pInverseXml);
             pInverseXml->ToTop();
             SerializeAmbientOcclusionDialog(*pInverseXml, true);

@@ -423,6 +423,47 @@ TEST_F(UndoTest, CancelRollsTheNewestStepBackAndKeepsNothing)
     EXPECT_EQ("third", m_doc.GetUndoName());
 }
 
+TEST_F(UndoTest, ACancelledStepReadsItsPathsAgainstTheFolderItWroteThemAgainst)
+{
+    // As the window's host does: paths are stored relative to the folder the
+    // document serializes against, else to the model's own folder.
+    const std::string strModelFolder = "/models/oak/";
+    const auto base = [this, strModelFolder]() {
+        return m_doc.GetSerializeFolder().empty() ? strModelFolder : m_doc.GetSerializeFolder();
+    };
+    m_app.m_fnMakeRelativePath = [base](const char* pPath) {
+        const std::string strPath(pPath), strBase = base();
+        return strPath.compare(0, strBase.size(), strBase) == 0 ? strPath.substr(strBase.size()) : strPath;
+    };
+    m_app.m_fnMakeAbsolutePath = [base](const char* pPath) {
+        const std::string strPath(pPath);
+        return strPath.empty() || strPath[0] == '/' ? strPath : base() + strPath;
+    };
+    // The window's background image: a file the document itself holds (the
+    // tree window adds the property).
+    ZelProperty* pFile = m_doc.CreateProperty("Viewport:Background image", ZEL_TYPE_FILENAME, true);
+    ASSERT_NE(nullptr, pFile);
+    // A file below the application folder is stored by a short relative path.
+    const std::string strKept = "/verdaxion/app/samples/bark.png";
+    pFile->SetString(strKept);
+    for (const bool bClosed : {false, true})
+    {
+        SCOPED_TRACE(bClosed ? "closed step" : "open step");
+        m_app.PushUndo(&m_doc, "background", false);
+        pFile->SetString("/elsewhere/other.png");
+        if (bClosed)
+            m_doc.EndUndoStep();
+        m_doc.CancelUndoStep();
+        EXPECT_EQ(strKept, pFile->GetString());
+    }
+    // Undo reads the same kind of record, with its inverse.
+    m_app.PushUndo(&m_doc, "background", false);
+    pFile->SetString("/elsewhere/other.png");
+    m_doc.EndUndoStep();
+    m_doc.Undo();
+    EXPECT_EQ(strKept, pFile->GetString());
+}
+
 struct ClearCase
 {
     bool m_bUndo;
