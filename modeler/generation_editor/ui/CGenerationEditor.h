@@ -185,7 +185,7 @@ public:
     CLink* LinkGenerators(CGenerator* pParent, CGenerator* pChild) { return m_layout.LinkGenerators(pParent, pChild); }
     void ZoomAll() { m_layout.ZoomAll(); }
     // The idle loop's step of the layout glide: true while it runs.
-    bool Animate() { return m_layout.Animate(); }
+    bool Animate() override { return m_layout.Animate(); }
     GenerationEditorLayout& GetLayout() { return m_layout; }
     const QString& GetTemplatesFolder() const { return m_strTemplatesFolder; }
     QCursor* GetPointCursor() const { return m_pPointCursor.get(); }

@@ -45,7 +45,6 @@ using namespace TreeWindowPointerRules;
 
 const int kKeyV = 'V';
 const int kKeyF = 'F';
-const int kKeySpace = ' ';
 
 ZelSysApp* App()
 {

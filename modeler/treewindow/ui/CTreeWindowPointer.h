@@ -15,7 +15,7 @@ class TreeWindowPointerHost;
 class TreeWindowSettings;
 class ZelMouseState;
 class ZelTransform;
-class ZelVector3;
+struct ZelVector3;
 struct TreeWindowPointerState;
 
 // The tree window's mouse and drops: each event goes first to the heads-up
