@@ -28,6 +28,7 @@
 #include "ZelMatrix4.h"
 #include "ZelMouseState.h"
 #include "ZelProperty.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "ZelTransform.h"
 #include "ZelVector3.h"
@@ -47,32 +48,32 @@ const int kKeyV = 'V';
 const int kKeyF = 'F';
 const int kKeySpace = ' ';
 
-ZelSysApp* App()
+HostServices* App()
 {
-    return ZelSysApp::Instance();
+    return ZelSysApp::TreeModelHost();
 }
 
 bool Input(int nKind)
 {
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     return pApp != nullptr && pApp->IsNavigationInput(nKind);
 }
 
 bool KeyDown(int nKey)
 {
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     return pApp != nullptr && pApp->IsKeyDown(nKey);
 }
 
 bool AltDown()
 {
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     return pApp != nullptr && pApp->IsAltDown();
 }
 
 bool AltRightNavigation()
 {
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     return pApp != nullptr && pApp->IsAltNavigation();
 }
 
@@ -207,7 +208,7 @@ void CTreeWindowPointer::OnMousePress(ZelMouseState& state)
     }
     if (m_display.GetFrame().GetPickState().m_bClickSelect)
     {
-        if (ZelSysApp* pApp = App())
+        if (HostServices* pApp = App())
             pApp->RequestAnotherPass();
     }
 }
@@ -278,7 +279,7 @@ bool CTreeWindowPointer::MoveHudControls(const ZelMouseState& state, float fDy, 
     }
     if (bChanged)
     {
-        if (ZelSysApp* pApp = App())
+        if (HostServices* pApp = App())
             pApp->RefreshPropertyBar(false, false);
     }
     if (p.AnyHover() || p.AnyWindDrag())
@@ -448,7 +449,7 @@ bool CTreeWindowPointer::SelectFromLightmapPreview(const ZelMouseState& state)
         if (!TriangleContains(afCorner[0], afCorner[1], afCorner[2], fX, fY))
             continue;
         const LightmapTriangleOwner& owner = owners[t];
-        ZelSysApp* pApp = App();
+        HostServices* pApp = App();
         if (pApp != nullptr && !pApp->IsControlDown())
             pApp->SelectAll(false);
         ZelDisplayObject* pChosen = owner.m_pGenerator != nullptr && !m_model.IsNodeEditingMode()
@@ -472,7 +473,7 @@ void CTreeWindowPointer::DragMove(QDragMoveEvent* pEvent)
     ZelMouseState state = StateAt(pEvent->position(), static_cast<int>(m_host.GetViewHeight()));
     bool bIgnored = false;
     m_display.OnMouseMove(state, 0.0f, 0.0f, bIgnored);
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
     {
         pApp->RequestAnotherPass();
         pApp->RequestViewUpdate();
@@ -497,7 +498,7 @@ void CTreeWindowPointer::Drop(QDropEvent* pEvent)
     m_display.PickAtDropPoint(record, state.GetX(), state.GetY());
     m_display.ComputeForceLocation(m_sceneObjects.GetMouseRay());
     StopHoverTracking();
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->RequestViewUpdate();
 }
 
@@ -513,7 +514,7 @@ bool CTreeWindowPointer::IsOverLodSlider(const ZelMouseState& state) const
 
 bool CTreeWindowPointer::IsOverWindControls(const ZelMouseState& state) const
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     float fX = 0.0f;
     float fY = 0.0f;
     state.GetPosition(fX, fY);
@@ -525,7 +526,7 @@ bool CTreeWindowPointer::IsOverWindControls(const ZelMouseState& state) const
 
 bool CTreeWindowPointer::IsOverLightCorner(const ZelMouseState& state) const
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     float fX = 0.0f;
     float fY = 0.0f;
     state.GetPosition(fX, fY);

@@ -27,6 +27,7 @@
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/ModelerGlRenderers.h"
 #include "view/ui/CDisplaySystemWidget.h"
+#include "wind/CFan.h"
 
 #include "ZelBox.h"
 #include "ZelProperty.h"
@@ -270,6 +271,30 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
     const double dFixedGray = meanGray(fixed, vFixed);
     EXPECT_GT(dShadedGray, 0.5 * dFixedGray) << "mean grey of the tree: " << dShadedGray << " shaded, " << dFixedGray
                                              << " fixed-function, render mode " << model.GetDrawState().GetRenderMode();
+}
+
+// A manipulator refresh asked of the application is made by the active tree
+// window at its next draw, and only then.
+TEST_F(TreeWindowMakerTest, AManipulatorRefreshAskedOfTheApplicationComesWithTheActiveWindowsNextDraw)
+{
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    CDisplaySystemWidget* pView = View(pWindow);
+    ZelProperty* pMode = pWindow->GetWindowProperty(kTwManipulatorMode);
+    pMode->SetInt(1);
+    pMode->EnsureUpToDate();
+    Settle();
+    const CTransformManipulator& manipulator = pWindow->GetDisplaySystem().GetTransformManipulator();
+    ASSERT_TRUE(manipulator.GetAttached().empty());
+    // Selected behind the view's back: its manipulators do not know yet.
+    pWindow->GetTreeModel().GetFan()->SetSelectedRecursive(true);
+    pView->repaint();
+    EXPECT_TRUE(manipulator.GetAttached().empty());
+    m_pWindow->GetApp().RequestManipulatorRefresh();
+    EXPECT_TRUE(manipulator.GetAttached().empty()) << "not before the draw";
+    pView->repaint();
+    ASSERT_EQ(manipulator.GetAttached().size(), 1u);
+    EXPECT_EQ(manipulator.GetAttached()[0].m_pObject, pWindow->GetTreeModel().GetFan());
 }
 
 TEST_F(TreeWindowMakerTest, AModelFileWithoutAViewShowsItsTreeWhenOpened)
