@@ -297,6 +297,38 @@ TEST_F(TreeWindowMakerTest, AManipulatorRefreshAskedOfTheApplicationComesWithThe
     EXPECT_EQ(manipulator.GetAttached()[0].m_pObject, pWindow->GetTreeModel().GetFan());
 }
 
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            ++m_nPaints;
+        return QObject::eventFilter(pObject, pEvent);
+    }
+    int m_nPaints = 0;
+};
+
+// A model just opened is painted by the next idle pass itself; later passes
+// only schedule their paints.
+TEST_F(TreeWindowMakerTest, TheFirstPassAfterAnOpenPaintsTheNewViewAtOnce)
+{
+    ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(TestDataPath("../../samples/broadleaf.vpm"))));
+    CDisplaySystemWidget* pView = View(dynamic_cast<CTreeWindow*>(m_pWindow->GetActiveTreeWindow()));
+    ASSERT_NE(pView, nullptr);
+    PaintCounter counter;
+    pView->installEventFilter(&counter);
+    // No events run between the passes: only a paint made inside one counts.
+    m_pWindow->OnIdle();
+    EXPECT_GT(counter.m_nPaints, 0);
+    counter.m_nPaints = 0;
+    m_pWindow->GetApp().RequestViewUpdate();
+    m_pWindow->OnIdle();
+    EXPECT_EQ(counter.m_nPaints, 0);
+    pView->removeEventFilter(&counter);
+}
+
 TEST_F(TreeWindowMakerTest, AModelFileWithoutAViewShowsItsTreeWhenOpened)
 {
     // The sample saved by a document without a window holds no view: nothing
