@@ -5,6 +5,7 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelPropertyContainer.h"
 #include "ZelPropertyType.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <algorithm>
@@ -87,8 +88,8 @@ CSplineProperty::~CSplineProperty() = default;
 
 void CSplineProperty::Changed()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bReading = pApp != nullptr && pApp->IsActiveViewBusy();
+    HostServices* pHost = ZelSysApp::TreeModelHost();
+    const bool bReading = pHost != nullptr && pHost->IsActiveViewBusy();
     if (!bReading)
     {
         if (m_fValue < m_fValueMinimum)
@@ -106,7 +107,7 @@ void CSplineProperty::Changed()
     }
     SetChanged(true);
     ZelPropertyContainer::PropagateChange(GetContainer(), ZelPropertyContainer::kChangeValue, this);
-    if (pApp != nullptr)
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
 }
 

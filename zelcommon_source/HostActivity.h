@@ -1,12 +1,12 @@
 #pragma once
 
-// What the host is doing while model code runs: reading or writing a
-// document, applying undo, dragging a value, running without a window.
-class HostActivity
+#include "HostRunState.h"
+
+// What the host of a tree model is doing while model code runs: reading or
+// writing a document, applying undo, dragging a value.
+class HostActivity : public virtual HostRunState
 {
 public:
-    virtual ~HostActivity() = default;
-    virtual bool IsBatchMode() = 0;
     // The active document is loading a model file.
     virtual bool IsLoadingModelFile() = 0;
     // The active document is reading a file, a template, the clipboard or an
@@ -18,6 +18,7 @@ public:
     virtual bool IsInteractiveDrag() = 0;
     // The active document is writing a file, template or undo snapshot.
     virtual bool IsSavingDocument() = 0;
-    // Seconds on a monotonic clock; only differences are meaningful.
-    virtual double GetTimeSeconds() = 0;
+    // While set, GUI work is skipped: refresh requests, selection changes,
+    // console output and progress dialogs return at once.
+    virtual void SetBatchMode(bool bBatch) = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// The host's progress display and busy state around a long operation.
+// The host's progress display and busy cursor around a long operation.
 class HostProgress
 {
 public:
@@ -11,11 +11,6 @@ public:
     // False once the user has cancelled.
     virtual bool StepProgress(int nStep, const char* pMessage) = 0;
     virtual void EndProgress() = 0;
-    // After an interrupted computation: the open undo step is rolled back and
-    // the views brought up to date.
-    virtual void CancelCurrentAction() = 0;
-    // Parallel computation on (all processors) or off (one thread).
-    virtual void SetMultithreading(bool bOn) = 0;
     virtual void SetWaitCursor() = 0;
     // Undoes one SetWaitCursor.
     virtual void RestoreCursor() = 0;

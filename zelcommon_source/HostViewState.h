@@ -1,12 +1,13 @@
 #pragma once
 
+#include "HostInput.h"
+
 class ZelDisplaySystem;
 
-// The state of the host's active view and input as model drawing reads it.
-class HostViewState
+// The state of the host's active tree window as model drawing reads it.
+class HostViewState : public virtual HostInput
 {
 public:
-    virtual ~HostViewState() = default;
     // Geometry may be drawn from GL vertex buffers.
     virtual bool UseVertexBuffers() = 0;
     // A vertex-buffer allocation failed; UseVertexBuffers answers false after.
@@ -18,11 +19,8 @@ public:
     virtual bool IsRenderingScreenshot() = 0;
     // Scale of editing handles such as control points.
     virtual float GetHandleScale() = 0;
-    virtual bool IsAltDown() = 0;
-    // The key of that character is held; ' ' is the space bar.
-    virtual bool IsKeyDown(int nCharacter) = 0;
-    // Mouse input of kind 0 (left), 1 (middle) or 2 (right) is active.
-    virtual bool IsNavigationInput(int nKind) = 0;
+    // The active tree window draws with shaders (generic vertex attributes).
+    virtual bool UsesShaders() = 0;
     // Makes the active view's GL context current.
     virtual void MakeCurrent() = 0;
     // Swaps the GL buffers of the active view.

@@ -50,3 +50,12 @@ int PlainHostServices::ResolveNodeGeneratorConflict(const char* pText, const cha
     (void)pDetails;
     return 3;
 }
+
+ZelProperty* PlainHostServices::CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName,
+                                                    bool bPersistent)
+{
+    (void)pContainer;
+    (void)pName;
+    (void)bPersistent;
+    return nullptr;
+}

@@ -16,10 +16,6 @@ public:
     void RequestRedraw() override {}
     void RequestViewUpdate() override {}
     void SetPropertyFilter(const char* pText) override { (void)pText; }
-    void UpdateGenerationEditor(int nValue) override { (void)nValue; }
-    void NotifyNodeEdited(float fValue) override { (void)fValue; }
-    void ShowGlobalProperties() override {}
-    void OpenPropertyGroup(const char* pName) override { (void)pName; }
     bool IsBatchMode() override { return false; }
     bool IsLoadingModelFile() override { return false; }
     bool IsActiveViewBusy() override { return false; }
@@ -32,21 +28,55 @@ public:
     bool HideGuides() override { return false; }
     bool IsRenderingScreenshot() override { return false; }
     float GetHandleScale() override { return 1.0f; }
+    // Nothing is held: no widget feeds any input.
+    bool IsControlDown() override { return false; }
+    bool IsShiftDown() override { return false; }
     bool IsAltDown() override { return false; }
     bool IsKeyDown(int nCharacter) override { (void)nCharacter; return false; }
     bool IsNavigationInput(int nKind) override { (void)nKind; return false; }
+    bool UsesShaders() override { return true; }
+    void SetBatchMode(bool bBatch) override { (void)bBatch; }
     bool IsSavingDocument() override { return false; }
     double GetTimeSeconds() override { return 0.0; }
     void MakeCurrent() override {}
     void SwapBuffers() override {}
     int GetSampleCount() override { return 1; }
+    void UpdateMainWindowState() override {}
+    // No windows, editor or panes: there is nothing to refresh, lay out or show.
     void RequestEditorRedraw(bool bAlsoViews) override { (void)bAlsoViews; }
+    void UpdateGenerationEditor(int nValue) override { (void)nValue; }
     void RequestTreeWindowRefresh() override {}
+    void RequestAnotherPass() override {}
+    void InvalidateTreeWindow() override {}
+    void RequestManipulatorRefresh() override {}
+    bool AreExtrasShown() override { return false; }
+    void RefreshTimeline() override {}
     void RequestAssetPaneRefresh() override {}
     void RequestMeshPaneRefresh(int nValue) override { (void)nValue; }
-    void UpdateMainWindowState() override {}
     void NotifyRenderModeChanged() override {}
+    void NotifyNodeEdited(float fValue) override { (void)fValue; }
     void StartDegradationRecovery() override {}
+    void ShowWindowProperties() override {}
+    void RenameSelected() override {}
+    void ShowGlobalProperties() override {}
+    void OpenPropertyGroup(const char* pName) override { (void)pName; }
+    bool AreSlidersShown() override { return true; }
+    void ToggleSliders() override {}
+    float GetOverlaySize() override { return 0.0f; }
+    bool IsGradientBackground() override { return false; }
+    int GetWindDisplayMode() override { return 0; }
+    void SetWindDisplayMode(int nMode) override { (void)nMode; }
+    void GetSceneCameras(std::vector<Zel3dCamera*>& cameras) override { cameras.clear(); }
+    // No generators are made here, so no curve cells either.
+    ZelProperty* CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool bPersistent) override;
+    // No mouse: the default scheme, and no gesture is ever under way.
+    int GetControlScheme() override { return 0; }
+    bool IsRotateInput() override { return false; }
+    bool IsPanInput(bool bAlsoPlainMiddle) override { (void)bAlsoPlainMiddle; return false; }
+    bool IsZoomInput(bool bAlsoPlain) override { (void)bAlsoPlain; return false; }
+    bool IsAltNavigation() override { return false; }
+    bool UsesAlternateScheme() override { return false; }
+    bool IsReversedScheme() override { return false; }
     // No display: every step goes on, nothing to cancel.
     bool BeginProgress(const char* pTitle, int nSteps, bool bFlag) override;
     bool StepProgress(int nStep, const char* pMessage) override;

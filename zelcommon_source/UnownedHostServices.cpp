@@ -6,6 +6,7 @@
 HostServices& UnownedHostServices()
 {
     if (ZelSysApp* pApp = ZelSysApp::Instance())
-        return *pApp;
+        if (HostServices* pHost = pApp->GetTreeModelHost())
+            return *pHost;
     return PlainHostServices::Shared();
 }

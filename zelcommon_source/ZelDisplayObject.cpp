@@ -2,6 +2,7 @@
 
 #include "ZelDisplayObjectRenderer.h"
 #include "ZelMatrix4.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <algorithm>
@@ -195,8 +196,8 @@ void ZelDisplayObject::AddChild(ZelDisplayObject* pChild, bool bLink)
 
     if (!HasChild(pChild))
     {
-        ZelSysApp* pApp = ZelSysApp::Instance();
-        const bool bBusy = pApp != nullptr && pApp->IsActiveViewBusy();
+        HostServices* pHost = ZelSysApp::TreeModelHost();
+        const bool bBusy = pHost != nullptr && pHost->IsActiveViewBusy();
         if (pChild->PrefersFrontOfParentList() && !bBusy)
             m_children.push_front(pChild);
         else
@@ -211,8 +212,8 @@ void ZelDisplayObject::AddChild(ZelDisplayObject* pChild, bool bLink)
 
 void ZelDisplayObject::AddChildren(ZelDisplayObject* const* ppChildren, size_t nCount)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bBusy = pApp != nullptr && pApp->IsActiveViewBusy();
+    HostServices* pHost = ZelSysApp::TreeModelHost();
+    const bool bBusy = pHost != nullptr && pHost->IsActiveViewBusy();
     bool bAdded = false;
     for (size_t i = 0; i < nCount; ++i)
     {

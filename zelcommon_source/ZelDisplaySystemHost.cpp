@@ -1,6 +1,7 @@
 #include "ZelDisplaySystemHost.h"
 
 #include "ZelDisplaySystem.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "ZelViewRenderer.h"
 #include "ZelViewportOffset.h"
@@ -138,8 +139,8 @@ void ZelDisplaySystemHost::OnMove(float fX, float fY, unsigned uButtons)
         return;
     if (m_eRefresh == RefreshKind::ViewUpdate)
         pApp->RequestViewUpdate();
-    else
-        pApp->RequestEditorRedraw(false);
+    else if (HostServices* pHost = pApp->GetTreeModelHost())
+        pHost->RequestEditorRedraw(false);
 }
 
 void ZelDisplaySystemHost::OnDoubleClick(float fX, float fY, unsigned uButtons, Button eButton)

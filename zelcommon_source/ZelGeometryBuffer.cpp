@@ -1,6 +1,7 @@
 #include "ZelGeometryBuffer.h"
 
 #include "ZelGeometryBufferDef.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <cstdio>
@@ -55,9 +56,11 @@ bool ZelGeometryBuffer::DrawIndexed(int nPrimitive, int nFirst, int nCount, bool
 
     ZelGeometryBufferRenderer* pRenderer = ZelGeometryBufferRenderer::Get();
     ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pHost = ZelSysApp::TreeModelHost();
     ZelGeometryBufferRenderer::DrawCall call;
     call.m_pDef = m_pDef;
-    call.m_bUsesShaders = bBind && pApp->UsesShaders();
+    // Views outside tree windows bind generic attributes as shaders do.
+    call.m_bUsesShaders = bBind && (pHost == nullptr || pHost->UsesShaders());
     call.m_bBind = bBind;
     call.m_bUnbind = bUnbind;
 
@@ -94,8 +97,8 @@ bool ZelGeometryBuffer::IsEmpty() const
 
 bool ZelGeometryBuffer::VertexBuffersInUse()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp != nullptr && ZelGeometryBufferRenderer::Get() != nullptr && pApp->UseVertexBuffers();
+    HostServices* pHost = ZelSysApp::TreeModelHost();
+    return pHost != nullptr && ZelGeometryBufferRenderer::Get() != nullptr && pHost->UseVertexBuffers();
 }
 
 unsigned int ZelGeometryBuffer::Upload(ZelGeometryBufferRenderer::Target eTarget, const void* pBytes, std::size_t nBytes)
@@ -104,7 +107,7 @@ unsigned int ZelGeometryBuffer::Upload(ZelGeometryBufferRenderer::Target eTarget
     if (pRenderer == nullptr)
         return 0;
     ZelGeometryBufferRenderer::UploadResult result = pRenderer->Upload(eTarget, pBytes, nBytes);
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp != nullptr && result.m_eError == ZelGeometryBufferRenderer::UploadError::OutOfMemory)
     {
         char acText[128];

@@ -4,6 +4,7 @@
 #include "ZelMatrix4.h"
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "ZelTexture.h"
 
@@ -321,8 +322,8 @@ void ZelLight::Draw(int nDetail, bool bCulled, RenderContext* pContext)
     const ZelLightView view = ReadView(pContext);
     if (view.bSuppress)
         return;
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr && pApp->HideGuides())
+    HostServices* pHost = ZelSysApp::TreeModelHost();
+    if (pHost != nullptr && pHost->HideGuides())
         return;
     ZelLightRenderer* pRenderer = ZelLightRenderer::ForDrawing();
     if (pRenderer == nullptr)

@@ -1,6 +1,7 @@
 #include "ZelMultiProperty.h"
 
 #include "ZelPropertyContainer.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <string>
@@ -125,9 +126,8 @@ ZelProperty* ZelMultiProperty::AddRow()
         ZelProperty* pCell = nullptr;
         if (nType == ZEL_TYPE_CURVE)
         {
-            ZelSysApp* pApp = ZelSysApp::Instance();
-            if (pApp != nullptr)
-                pCell = pApp->CreateCurveProperty(pContainer, strName.c_str(), IsPersistent());
+            if (HostServices* pHost = ZelSysApp::TreeModelHost())
+                pCell = pHost->CreateCurveProperty(pContainer, strName.c_str(), IsPersistent());
             if (pCell != nullptr)
             {
                 pCell->SetTableChild(true);

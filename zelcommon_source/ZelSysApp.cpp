@@ -32,6 +32,12 @@ ZelSysApp* ZelSysApp::Instance()
     return g_pInstance.load();
 }
 
+HostServices* ZelSysApp::TreeModelHost()
+{
+    ZelSysApp* pApp = g_pInstance.load();
+    return pApp != nullptr ? pApp->GetTreeModelHost() : nullptr;
+}
+
 bool ZelSysApp::Register()
 {
     ZelSysApp* pExpected = nullptr;

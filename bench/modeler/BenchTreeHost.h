@@ -4,6 +4,7 @@
 // when asked for a thread count, applies the compute's multithreading
 // switch), hanging a node by hand below a parent, and timing a full compute.
 
+#include "PlainSysApp.h"
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
 #include "model/TreeModel.h"
@@ -16,7 +17,7 @@
 #include <omp.h>
 #endif
 
-class BenchTreeHost : public ZelSysApp
+class BenchTreeHost : public PlainSysApp
 {
 public:
     ZelGuid NewGuid() override

@@ -185,6 +185,9 @@ public:
     void PrintConsole(const char* pText) override;
     bool StepProgress(int nStep, const char* pMessage) override;
     void EndProgress() override;
+    // The application's busy pointer, nested: each SetWaitCursor is undone by one RestoreCursor.
+    void SetWaitCursor() override;
+    void RestoreCursor() override;
 
     // --- CCompilerHost ---------------------------------------------------------------------------
     // The wind-LOD or effect-LOD dialog for the selected trees (with none

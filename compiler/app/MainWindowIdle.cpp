@@ -490,3 +490,15 @@ QStringList MainWindow::GetOpenFileNames(QWidget* pParent, const QString& strCap
     RequestViewUpdate();
     return paths;
 }
+
+void MainWindow::SetWaitCursor()
+{
+    if (!IsBatchMode())
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void MainWindow::RestoreCursor()
+{
+    if (!IsBatchMode())
+        QApplication::restoreOverrideCursor();
+}

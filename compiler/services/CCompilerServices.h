@@ -81,6 +81,8 @@ public:
     std::string TakeTranscript();
 
     // --- ZelSysApp ----------------------------------------------------------------------------
+    // The Compiler reads compiled models; it hosts no tree model.
+    HostServices* GetTreeModelHost() override { return nullptr; }
     ZelGuid NewGuid() override;
     void RequestRecompute() override;
     // Every atlas, tree, billboard image and atlas texture, then a recompute.
@@ -123,6 +125,9 @@ public:
     bool BeginProgress(const char* pTitle, int nSteps, bool bCancellable) override;
     bool StepProgress(int nStep, const char* pMessage) override;
     void EndProgress() override;
+    // Without a window there is no pointer to show busy; the window shows it.
+    void SetWaitCursor() override {}
+    void RestoreCursor() override {}
 
     // --- CCompilerHost ------------------------------------------------------------------------
     // Nothing from an OpenMP worker or for an empty name.

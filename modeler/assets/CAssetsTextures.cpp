@@ -5,6 +5,7 @@
 
 #include "assets/CAssets.h"
 
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "assets/AssetTextureBackend.h"
 #include "node/AssetModel.h"
@@ -90,7 +91,7 @@ void CAssets::LoadDisplayResources()
     }
     if (m_uiLightmapGridTexture == 0)
     {
-        ZelSysApp* pApp = ZelSysApp::Instance();
+        HostServices* pApp = ZelSysApp::TreeModelHost();
         const std::string strDirectory = pApp != nullptr ? pApp->GetAppDirectory() : std::string();
         if (pBackend->LoadTexture(m_lightmapGrid, strDirectory + kLightmapGridPath))
             m_uiLightmapGridTexture = pBackend->BindTexture(m_lightmapGrid);
@@ -175,7 +176,7 @@ void CAssets::ApplyTextureFiltering()
         m_pOwner->RefreshMaterialLists(true, true);
     // The material pane showed a layer before its picture was read: its
     // size is known only now.
-    if (bLoaded && ZelSysApp::Instance() != nullptr)
-        ZelSysApp::Instance()->RequestAssetPaneRefresh();
+    if (HostServices* pHost = ZelSysApp::TreeModelHost(); bLoaded && pHost != nullptr)
+        pHost->RequestAssetPaneRefresh();
     m_bTexturesChanged = false;
 }

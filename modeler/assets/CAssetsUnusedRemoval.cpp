@@ -2,6 +2,7 @@
 
 #include "assets/CAssets.h"
 
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "node/AssetModel.h"
 
@@ -46,6 +47,6 @@ void CAssets::RemoveAssetsNotUsed(const std::set<int>& materials, const std::set
         m_pOwner->RefreshDisplacementLists(true, true);
         m_pOwner->RefreshMaskLists(true, true);
     }
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RequestAssetPaneRefresh();
 }

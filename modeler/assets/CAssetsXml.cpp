@@ -2,6 +2,7 @@
 
 #include "ZelFileNames.h"
 #include "ZelMasterXMLInterface.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "assets/CAssets.h"
 #include "assets/EmbeddedMeshData.h"
@@ -309,7 +310,7 @@ void CAssets::WriteXml(ZelMasterXMLInterface& xml, bool bWithAssets)
 
 void CAssets::ReadXml(ZelMasterXMLInterface& xml)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp == nullptr || !pApp->IsApplyingUndo())
         Clear();
 

@@ -12,9 +12,10 @@ public:
     bool m_bExtrasShown = false;
     // The helper-object size factor.
     float m_fHelperScale = 1.0f;
-    // Requests for the next draw: one more pass, a full draw, and a refresh
-    // of the display system after it.
+    // Requests for the next draw: one more pass, a full draw, a refresh of
+    // the manipulators and one of the display system after it.
     bool m_bAnotherPassRequested = false;
+    bool m_bManipulatorRefreshRequested = false;
     bool m_bFullDrawRequested = false;
     bool m_bDisplayRefreshRequested = false;
     // After a rendering failure the window draws without geometry buffers

@@ -8,6 +8,7 @@
 #include "CScrollableToolbox.h"
 #include "ToolboxMetrics.h"
 #include "ZelPropertyContainer.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <QAction>
@@ -352,8 +353,8 @@ void CPropertyBar::UpdateTitle()
 
 bool CPropertyBar::IsTreeWindowActive()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp != nullptr && pApp->GetActiveDisplaySystem() != nullptr;
+    HostServices* pHost = ZelSysApp::TreeModelHost();
+    return pHost != nullptr && pHost->GetActiveDisplaySystem() != nullptr;
 }
 
 void CPropertyBar::ShowSimplePage()
@@ -478,10 +479,10 @@ void CPropertyBar::SlotModeChanged(int nMode)
 
 void CPropertyBar::SlotToggleSliders(bool bOn)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp == nullptr || pApp->AreSlidersShown() == bOn)
+    HostServices* pHost = ZelSysApp::TreeModelHost();
+    if (pHost == nullptr || pHost->AreSlidersShown() == bOn)
         return;
-    pApp->ToggleSliders();
+    pHost->ToggleSliders();
     Rebuild();
 }
 
@@ -504,8 +505,8 @@ void CPropertyBar::FilterTabChanged(int nId)
 
 void CPropertyBar::SlotEditWindowProperties()
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->ShowWindowProperties();
+    if (HostServices* pHost = ZelSysApp::TreeModelHost())
+        pHost->ShowWindowProperties();
 }
 
 void CPropertyBar::SlotEditModelProperties()

@@ -1,5 +1,6 @@
 #include "generation_editor/GenerationEditorCommands.h"
 
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 #include "forces/CCollisionObject.h"
@@ -23,9 +24,9 @@ namespace
 {
 const char* const kTreeGeneratorType = "Tree Generator";
 
-ZelSysApp* App()
+HostServices* App()
 {
-    return ZelSysApp::Instance();
+    return ZelSysApp::TreeModelHost();
 }
 
 bool AcceptsChildren(const CGenerator* pGenerator)
@@ -61,7 +62,7 @@ std::vector<CGenerator*> SelectedGenerators(const CTreeModel& model)
 
 void RequestCompute()
 {
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->RequestRecompute();
 }
 } // namespace
@@ -89,7 +90,7 @@ void GenerationEditorCommands::AddDefaultGenerator(int nIndex)
     CTreeModel* pModel = m_layout.GetModel();
     if (pModel == nullptr || nIndex < 0 || static_cast<size_t>(nIndex) >= pModel->GetNodeTemplates().GetCount())
         return;
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     CGenerator* pNew = nullptr;
     if (CountSelectedGenerators() != 0)
     {
@@ -149,7 +150,7 @@ void GenerationEditorCommands::LinkSelectedToHovered(bool bForced)
         return;
     if (!bForced && CountSelectedGenerators() != 1)
         return;
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     for (CGenerator* pGenerator : SelectedGenerators(*pModel))
     {
         if (pGenerator->GetLevel() >= pHovered->GetLevel())
@@ -234,7 +235,7 @@ void GenerationEditorCommands::ToggleVisibilityOfSelected()
     CTreeModel* pModel = m_layout.GetModel();
     if (pModel == nullptr)
         return;
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     bool bAnyGenerator = false;
     for (CGenerator* pGenerator : SelectedGenerators(*pModel))
     {

@@ -1,5 +1,6 @@
 #include "generation_editor/GenerationEditorInteraction.h"
 
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
@@ -17,32 +18,32 @@
 
 namespace
 {
-ZelSysApp* App()
+HostServices* App()
 {
-    return ZelSysApp::Instance();
+    return ZelSysApp::TreeModelHost();
 }
 
 bool ControlOrShift()
 {
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     return pApp != nullptr && (pApp->IsControlDown() || pApp->IsShiftDown());
 }
 
 void DeselectEverything()
 {
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->SelectAll(false);
 }
 
 void RequestCompute()
 {
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->RequestRecompute();
 }
 
 void RequestEditorRedraw(bool bAlsoViews)
 {
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->RequestEditorRedraw(bAlsoViews);
 }
 
@@ -156,7 +157,7 @@ bool GenerationEditorInteraction::SelectAt(bool bClear, bool bRightHeld)
     if (bClear && !ControlOrShift())
         DeselectEverything();
     CGenerator* pHit = HitTestGenerators(bRightHeld);
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     if (pHit != nullptr && pApp != nullptr && pApp->IsKeyDown(' '))
         MakeHandDrawnTarget(*pModel, pHit);
     if (pHit == nullptr && !HitTestLinks())

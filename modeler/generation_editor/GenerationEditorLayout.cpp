@@ -1,5 +1,6 @@
 #include "generation_editor/GenerationEditorLayout.h"
 
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
@@ -61,13 +62,13 @@ void ReportStartNodes(const std::vector<LevelRow>& rows)
 
 void RequestEditorRedraw()
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RequestEditorRedraw(false);
 }
 
 double Now()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     return pApp != nullptr ? pApp->GetTimeSeconds() : 0.0;
 }
 
@@ -368,7 +369,7 @@ CLink* GenerationEditorLayout::LinkGenerators(CGenerator* pParent, CGenerator* p
     CLink* pLink = CreateLink(m_pModel, pParent, pChild);
     if (pLink == nullptr)
         return nullptr;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->PushUndo(pLink, "link creation", true);
     UpdateDescendantFlags();
     return pLink;

@@ -16,7 +16,7 @@ namespace
 {
 // Every object of the group is hidden when any is shown, else all are shown.
 template <typename T>
-void ToggleGroupVisibility(HostRefreshRequests& host, const std::vector<T*>& group)
+void ToggleGroupVisibility(HostServices& host, const std::vector<T*>& group)
 {
     bool bAnyShown = false;
     for (const T* pObject : group)

@@ -44,7 +44,8 @@ void CIdlePass::Run(CIdleRequests& requests, IdleHost& host)
         if (!host.IsNavigationHeld())
             pWindow->ApplyLeafCollisionAndCulling();
     }
-    else
+    // While the application is inactive no window is the user's: they all animate.
+    if (pWindow == nullptr || !host.HasActiveSubWindow())
         bOthersAnimating = host.AdvanceOtherWindows();
     const bool bEditorAnimating = host.AdvanceEditorAnimation();
     bAnimating = host.AdvanceTimeline() || bAnimating;

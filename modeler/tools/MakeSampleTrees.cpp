@@ -10,6 +10,7 @@
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
 #include "ZelProperty.h"
+#include "PlainSysApp.h"
 #include "ZelSysApp.h"
 #include "assets/CAssets.h"
 #include "document/TreeDocument.h"
@@ -48,7 +49,7 @@ namespace fs = std::filesystem;
 // The host a saving Modeler would be: identifiers from a counter (the same
 // on every run), curve cells as curve properties, paths relative to the
 // model's folder, the document's own state, messages on stderr.
-class SampleToolHost : public ZelSysApp
+class SampleToolHost : public PlainSysApp
 {
 public:
     explicit SampleToolHost(int nThreads) : m_nThreads(nThreads) { Register(); }

@@ -6,6 +6,7 @@
 // a node kind's template or the template file changes.
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
+#include "PlainSysApp.h"
 #include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 // The host a saving Modeler would be: identifiers from a counter (the same
 // on every run), curve cells as curve properties, messages on stderr.
-class TemplateWriterHost : public ZelSysApp
+class TemplateWriterHost : public PlainSysApp
 {
 public:
     TemplateWriterHost() { Register(); }

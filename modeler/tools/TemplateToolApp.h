@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlainSysApp.h"
 #include "ZelSysApp.h"
 
 #include <cstdio>
@@ -7,7 +8,7 @@
 
 // The host the template-writing tools need to make objects: identifiers and
 // the console.
-class TemplateToolApp : public ZelSysApp
+class TemplateToolApp : public PlainSysApp
 {
 public:
     TemplateToolApp() : m_engine(std::random_device{}()) { Register(); }

@@ -3,6 +3,7 @@
 #include "Zel3dCamera.h"
 #include "ZelDisplayObject.h"
 #include "ZelMasterXMLInterface.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <algorithm>
@@ -236,7 +237,7 @@ void CNavigation::ZoomWheel(int16_t nDelta)
     float fRotate = 1.0f;
     float fZoom = 1.0f;
     ReverseSigns(fPan, fRotate, fZoom);
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp != nullptr && pApp->UsesAlternateScheme())
         fZoom = -fZoom;
     const ZelMatrix4 matrix = ReadCameraMatrix();
@@ -256,7 +257,7 @@ void CNavigation::PivotDrag(float fDx, float fDy, bool& bRedraw, bool bTrackball
     float fDistance = Distance(m_vecPivot, Column(matrix, 3));
     ZelMatrix4 rotation = RotationOf(matrix);
 
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     const float fTurn = fRotate * m_fRotationScale * m_fCameraRotationSpeed;
     // Pan and dolly speed grows with the distance from the pivot.
     const float fGain = 0.25f * m_fTranslationScale * m_fCameraTranslationSpeed *

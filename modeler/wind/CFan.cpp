@@ -5,6 +5,7 @@
 #include "ZelBox.h"
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "node/AddSplineProperty.h"
 #include "node/WindModel.h"
@@ -307,7 +308,7 @@ void CFan::SetEditable(int nIndex, bool bEditable)
 
 void CFan::RefreshPropertyBar() const
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (m_bConstructed && pApp != nullptr)
         pApp->RefreshPropertyBar(false, false);
 }
@@ -325,7 +326,7 @@ bool CFan::IsActionProperty(ZelProperty* pProperty) const
 void CFan::DoAction(ZelProperty* pProperty)
 {
     ZelDisplayObject::DoAction(pProperty);
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     switch (IndexOf(pProperty))
     {
     case kFanImport:
@@ -382,7 +383,7 @@ namespace
 {
 void RequestWindRefresh()
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
     {
         pApp->RequestViewUpdate();
         pApp->RequestTreeWindowRefresh();

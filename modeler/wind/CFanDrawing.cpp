@@ -3,6 +3,7 @@
 
 #include "wind/CFan.h"
 
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "node/WindModel.h"
 #include "wind/FanDrawing.h"
@@ -29,7 +30,7 @@ void CFan::LoadDisplayResources()
 {
     if (FanRenderer* pRenderer = FanRenderer::ForDrawing())
     {
-        ZelSysApp* pApp = ZelSysApp::Instance();
+        HostServices* pApp = ZelSysApp::TreeModelHost();
         pRenderer->FreeResources(m_sDisplayResources);
         pRenderer->LoadResources(m_sDisplayResources, pApp != nullptr ? pApp->GetAppDirectory() : std::string());
     }
@@ -52,7 +53,7 @@ void CFan::DrawInView(const FanView& view)
 {
     if (view.bSkipOverlays)
         return;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp != nullptr && pApp->HideGuides())
         return; // a screenshot is being rendered
     if (m_bParametersDirty)

@@ -5,6 +5,7 @@
 
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "node/WindModel.h"
 #include "wind/FanPropertyTable.h"
@@ -263,7 +264,7 @@ void CFan::UpdateFromProperties()
 
     for (int nIndex : {kFanLeafEnabled, kFanGlobalEnabled, kFanGlobalPreserveShape, kFanRollingEnabled})
         bOptionInputChanged = bOptionInputChanged || IsChanged(GetWindProperty(nIndex));
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     const bool bNavigating = pApp != nullptr && pApp->IsNavigationInput(0);
     if (bOptionInputChanged && !bNavigating && m_pModel != nullptr)
     {

@@ -5,6 +5,7 @@
 
 #include "ZelDisplaySystem.h"
 #include "ZelMasterXMLInterface.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "Formats/ClassicLocaleScope.h"
 #include "node/WindModel.h"
@@ -28,7 +29,7 @@ std::unique_ptr<ZelMasterXMLInterface>& WindClipboard()
 
 WindDocument* ActiveWindDocument()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     return pApp != nullptr ? dynamic_cast<WindDocument*>(pApp->GetActiveDisplaySystem()) : nullptr;
 }
 
@@ -135,7 +136,7 @@ ZelFileResult CFan::WriteWindFile(const std::string& strPath)
 
 void CFan::ImportWindData()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     RememberDirectionAndStrength();
     if (pApp != nullptr)
         pApp->PushUndo(this, "wind parameter import", false);
@@ -144,7 +145,9 @@ void CFan::ImportWindData()
         pDialogs != nullptr ? pDialogs->GetOpenFileName("Import Wind Data", kFilter) : std::string();
     if (strPath.empty())
         return;
-    ReadWindFile(strPath).Report(pApp);
+    const ZelFileResult result = ReadWindFile(strPath);
+    if (pApp != nullptr)
+        result.Report(*pApp);
     RestoreDirectionAndStrength();
     if (pApp != nullptr)
         pApp->RefreshPropertyBar(true, false);
@@ -168,13 +171,13 @@ void CFan::CopyWindParameters()
     pClipboard->New(kWindFileRoot);
     WriteWindElement(*pClipboard);
     SetEditable(kFanPaste, true);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RefreshPropertyBar(true, false);
 }
 
 void CFan::PasteWindParameters()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp != nullptr)
         pApp->PushUndo(this, "wind parameter paste", false);
     ZelMasterXMLInterface* pClipboard = WindClipboard().get();

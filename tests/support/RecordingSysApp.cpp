@@ -264,10 +264,10 @@ bool RecordingSysApp::IsReversedScheme()
 
 std::string RecordingSysApp::MakeRelativePath(const char* pPath)
 {
-    return m_fnMakeRelativePath ? m_fnMakeRelativePath(pPath) : ZelSysApp::MakeRelativePath(pPath);
+    return m_fnMakeRelativePath ? m_fnMakeRelativePath(pPath) : std::string();
 }
 
 std::string RecordingSysApp::MakeAbsolutePath(const char* pPath)
 {
-    return m_fnMakeAbsolutePath ? m_fnMakeAbsolutePath(pPath) : ZelSysApp::MakeAbsolutePath(pPath);
+    return m_fnMakeAbsolutePath ? m_fnMakeAbsolutePath(pPath) : std::string();
 }

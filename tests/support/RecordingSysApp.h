@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZelNavigationInput.h"
+#include "PlainSysApp.h"
 #include "ZelSysApp.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 // test a fresh host. Install/Uninstall switch it explicitly.
 //
 // Recording is thread-safe, as workers may print and request refreshes.
-class RecordingSysApp : public ZelSysApp
+class RecordingSysApp : public PlainSysApp
 {
 public:
     struct UndoPush
@@ -82,6 +83,8 @@ public:
     bool m_abNavigationInput[3] = {false, false, false};
     int m_nControlScheme = 0;
     bool m_bRenderingScreenshot = false;
+    bool m_bHighlightsSelectedGeneratorsNodes = true;
+    float m_fOverlaySize = 6.0f;
     // "show" for each ShowGlobalProperties, then each opened group's name.
     std::vector<std::string> m_vGlobalProperties;
     double m_dTimeSeconds = 0.0;
@@ -123,6 +126,10 @@ public:
     bool IsControlDown() override { return m_bControlDown; }
     bool IsShiftDown() override { return m_bShiftDown; }
     bool IsAltDown() override { return m_bAltDown; }
+    // The keys the view widgets fed into the process-wide input state.
+    bool IsKeyDown(int nCharacter) override { return GetInputState().IsKeyDown(nCharacter); }
+    bool HighlightsSelectedGeneratorsNodes() override { return m_bHighlightsSelectedGeneratorsNodes; }
+    float GetOverlaySize() override { return m_fOverlaySize; }
     bool IsNavigationInput(int nKind) override;
     int GetControlScheme() override { return m_nControlScheme; }
     bool IsRotateInput() override;

@@ -1,4 +1,6 @@
 #include "RecordingSysApp.h"
+#include "PlainSysApp.h"
+#include "UnownedHostServices.h"
 #include "ZelSysApp.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +9,11 @@
 
 namespace
 {
-// The bare interface: only the abstract operation answered.
-class BareSysApp : public ZelSysApp
+// A program without tree models: the Compiler's answer.
+class NoTreeModelSysApp : public PlainSysApp
 {
 public:
+    HostServices* GetTreeModelHost() override { return nullptr; }
     ZelGuid NewGuid() override { return ZelGuid(); }
 };
 
@@ -92,58 +95,28 @@ TEST(ZelSysAppTest, PrintfAddsNothingAndSkipsEmptyFormatsAndMissingApplications)
     EXPECT_EQ(lines[1], "<warning>7");
 }
 
-TEST(ZelSysAppTest, DefaultsAreHarmless)
+TEST(ZelSysAppTest, TreeModelRequestsReachTheRegisteredHostOnlyWhenTheProgramHasTreeModels)
 {
-    BareSysApp app;
-    EXPECT_EQ(ZelSysApp::Instance(), &app);
-
-    // Batch mode changes nothing for a bare host: progress still answers true
-    // and there is no active view.
-    app.SetBatchMode(true);
-    EXPECT_FALSE(app.IsBatchMode());
-    EXPECT_TRUE(app.BeginProgress("Compute", 10, true));
-    EXPECT_TRUE(app.StepProgress(1, "step"));
-    app.EndProgress();
-    EXPECT_EQ(app.GetActiveDisplaySystem(), nullptr);
-
-    EXPECT_FALSE(app.UseVertexBuffers());
-    EXPECT_TRUE(app.UsesShaders());
-    EXPECT_FLOAT_EQ(app.GetOverlaySize(), 6.0f);
-    EXPECT_FLOAT_EQ(app.GetHandleScale(), 1.0f);
-    EXPECT_EQ(app.GetSampleCount(), 1);
-    EXPECT_TRUE(app.WarnOnNodeEditLoss());
-    EXPECT_TRUE(app.HighlightsSelectedGeneratorsNodes());
-    EXPECT_TRUE(app.AreSlidersShown());
-    EXPECT_TRUE(app.ConfirmNodeEditLoss(3));
-    EXPECT_EQ(app.ResolveNodeGeneratorConflict("text", "details"), 3);
-    EXPECT_EQ(app.GetWindDisplayMode(), 0);
-    EXPECT_EQ(app.GetControlScheme(), 0);
-    EXPECT_FALSE(app.IsActiveViewBusy());
-    EXPECT_FALSE(app.IsSavingDocument());
-    EXPECT_FALSE(app.IsLoadingModelFile());
-    EXPECT_FALSE(app.IsApplyingUndo());
-    EXPECT_FALSE(app.HideGuides());
-    EXPECT_FALSE(app.IsKeyDown(' '));
-    EXPECT_FALSE(app.IsNavigationInput(0));
-    EXPECT_EQ(app.GetAppDirectory(), "");
-    EXPECT_EQ(app.MakeRelativePath("a/b"), "");
-    EXPECT_EQ(app.MakeAbsolutePath("a/b"), "");
-    EXPECT_FALSE(app.CopyFile("a", "b"));
-    EXPECT_DOUBLE_EQ(app.GetTimeSeconds(), 0.0);
-    EXPECT_EQ(app.CreateCurveProperty(nullptr, "Curve", true), nullptr);
-    EXPECT_EQ(app.ScaleImage(2, 2, 3, nullptr, 4, 4), nullptr);
-
-    int nWidth = -1, nHeight = -1, nChannels = -1;
-    unsigned char* pPixels = nullptr;
-    EXPECT_FALSE(app.LoadImage("missing.png", false, nWidth, nHeight, nChannels, pPixels));
-    EXPECT_EQ(nWidth, -1);
-    EXPECT_EQ(pPixels, nullptr);
-
-    const ZelSysApp::Words3 words = app.ReservedRecordQuery();
-    EXPECT_EQ(words.m_aulWords[0] | words.m_aulWords[1] | words.m_aulWords[2], 0u);
-    std::vector<Zel3dCamera*> cameras;
-    app.GetSceneCameras(cameras);
-    EXPECT_TRUE(cameras.empty());
+    EXPECT_EQ(ZelSysApp::TreeModelHost(), nullptr);
+    EXPECT_EQ(&UnownedHostServices(), &PlainHostServices::Shared());
+    {
+        RecordingSysApp app;
+        HostServices* pHost = ZelSysApp::TreeModelHost();
+        ASSERT_EQ(pHost, static_cast<HostServices*>(&app));
+        EXPECT_EQ(&UnownedHostServices(), pHost);
+        // A request through the host lands in the registered application.
+        pHost->RequestTreeWindowRefresh();
+        pHost->RequestEditorRedraw(false);
+        EXPECT_EQ(app.TreeWindowRefreshRequests(), 1);
+        EXPECT_EQ(app.EditorRedrawRequests(), 1);
+    }
+    {
+        NoTreeModelSysApp app;
+        EXPECT_EQ(ZelSysApp::Instance(), &app);
+        EXPECT_EQ(ZelSysApp::TreeModelHost(), nullptr);
+        // Code outside any model still reports somewhere harmless.
+        EXPECT_EQ(&UnownedHostServices(), &PlainHostServices::Shared());
+    }
 }
 
 TEST(ZelSysAppTest, RecordingHostAnswersFromItsFieldsInBatchMode)

@@ -2,6 +2,7 @@
 
 #include "CDoubleSpinBox.h"
 #include "CNoWheelComboBox.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "assetpanes/AssetKind.h"
 #include "assetpanes/MeshWizardUse.h"

@@ -1,5 +1,6 @@
 #include "generation_editor/ui/CGenerationEditor.h"
 
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <QBitmap>
@@ -15,7 +16,7 @@ namespace
 {
 std::string AppDirectory()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     return pApp != nullptr ? pApp->GetAppDirectory() : std::string();
 }
 
@@ -100,7 +101,7 @@ void CGenerationEditor::Resize(int32_t nWidth, int32_t nHeight)
 
 void CGenerationEditor::RequestRedraw()
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RequestEditorRedraw(false);
 }
 

@@ -1,5 +1,6 @@
 #include "generation_editor/ui/CGenerationEditorDockWidget.h"
 
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "generation_editor/ui/CGenerationEditor.h"
 #include "model/TreeModel.h"
@@ -23,7 +24,7 @@ namespace
 // without regard to case, as it has been written in two ways.
 QString Picture(const QString& strFolder, const QString& strFile)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     const QDir appData(QString::fromStdString(pApp != nullptr ? pApp->GetAppDirectory() : std::string()) +
                        "/../app_data");
     for (const QString& strEntry : appData.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -96,7 +97,7 @@ void CGenerationEditorDockWidget::BuildToolbar(QWidget* pStrip)
 
 void CGenerationEditorDockWidget::UpdateButtons()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     const bool bActive = pApp != nullptr && pApp->GetActiveDisplaySystem() != nullptr;
     for (QPushButton* pButton : {m_pAddButton, m_pActionsButton, m_pRandomizeButton, m_pSimplifyButton})
     {
@@ -148,7 +149,7 @@ void CGenerationEditorDockWidget::slotRename()
 {
     if (m_pEditor == nullptr)
         return;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RenameSelected();
 }
 
@@ -217,6 +218,6 @@ void CGenerationEditorDockWidget::SlotWindowLayout()
     settings.setValue("preferences/generation_editor_landscape", layout.IsLandscape());
     settings.setValue("preferences/generation_editor_auto_landscape", layout.IsAutoLandscape());
     layout.SetZoomAllPending(true);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RequestEditorRedraw(false);
 }

@@ -3,6 +3,7 @@
 #include "generation_editor/ui/CGenerationEditor.h"
 
 #include "Zel3dCamera.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
 #include "generation_editor/SectionIcons.h"
@@ -18,26 +19,31 @@
 
 namespace
 {
-ZelSysApp* App()
+HostServices* App()
 {
-    return ZelSysApp::Instance();
+    return ZelSysApp::TreeModelHost();
 }
 
-bool AppSays(bool (ZelSysApp::*fnQuery)())
+// Role: the host role that declares the query (input or navigation scheme).
+template <typename Role>
+bool AppSays(bool (Role::*fnQuery)())
 {
-    ZelSysApp* pApp = App();
-    return pApp != nullptr && (pApp->*fnQuery)();
+    HostServices* pApp = App();
+    if (pApp == nullptr)
+        return false;
+    Role& role = *pApp;
+    return (role.*fnQuery)();
 }
 
 bool Navigation(int nKind)
 {
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     return pApp != nullptr && pApp->IsNavigationInput(nKind);
 }
 
 void RequestEditorRedraw(bool bAlsoViews)
 {
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->RequestEditorRedraw(bAlsoViews);
 }
 
@@ -129,13 +135,13 @@ void CGenerationEditor::OnMousePress(ZelMouseState& state)
         m_interaction.CheckPressOnGenerator();
         if (!m_interaction.IsPressedOnGenerator())
             grid.BeginDrag(state.GetX(), state.GetY(),
-                           AppSays(&ZelSysApp::IsAltDown) ? ZelGrid::DRAG_ZOOM_BOX : ZelGrid::DRAG_SELECTION_BOX);
+                           AppSays(&HostServices::IsAltDown) ? ZelGrid::DRAG_ZOOM_BOX : ZelGrid::DRAG_SELECTION_BOX);
         break;
     case 1:
         grid.SetDragMode(ZelGrid::DRAG_NONE);
         break;
     case 2:
-        if (AppSays(&ZelSysApp::IsAltNavigation) || OpenSectionMenu(graph))
+        if (AppSays(&HostServices::IsAltNavigation) || OpenSectionMenu(graph))
             break;
         SelectAt(true);
         RequestEditorRedraw(false);
@@ -149,7 +155,7 @@ void CGenerationEditor::OnMousePress(ZelMouseState& state)
 
 bool CGenerationEditor::PanOrZoom(float fDx, float fDy)
 {
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     if (pApp == nullptr)
         return false;
     ZelGrid& grid = m_layout.GetGrid();
@@ -192,7 +198,7 @@ bool CGenerationEditor::OnMouseMove(ZelMouseState& state, float fDx, float fDy, 
     const bool bPan = Navigation(1);
     const bool bRight = Navigation(2);
     bool bRedraw = false;
-    if (!bLeft && !bPan && bRight && !AppSays(&ZelSysApp::IsAltNavigation))
+    if (!bLeft && !bPan && bRight && !AppSays(&HostServices::IsAltNavigation))
     {
         grid.SetDragPosition(state.GetX(), state.GetY());
         bRedraw = true;
@@ -214,7 +220,7 @@ bool CGenerationEditor::OnMouseMove(ZelMouseState& state, float fDx, float fDy, 
             bRedraw = true;
             if (pWasHovered != nullptr && m_commands.CountSelectedGenerators() >= 2)
             {
-                if (AppSays(&ZelSysApp::IsControlDown) || AppSays(&ZelSysApp::IsShiftDown))
+                if (AppSays(&HostServices::IsControlDown) || AppSays(&HostServices::IsShiftDown))
                     m_layout.SetHoveredGenerator(nullptr);
                 else
                 {
@@ -245,7 +251,7 @@ void CGenerationEditor::OnMouseRelease(ZelMouseState& state)
         bool bClicked = false;
         if (m_interaction.IsDragging())
             m_interaction.DropGenerators(m_layout.ToGraph(view));
-        else if (!bMoved && !AppSays(&ZelSysApp::IsAltDown))
+        else if (!bMoved && !AppSays(&HostServices::IsAltDown))
             bClicked = SelectAt(true);
         if (grid.GetDragMode() == ZelGrid::DRAG_ZOOM_BOX)
         {
@@ -273,7 +279,7 @@ void CGenerationEditor::OnMouseDoubleClick(ZelMouseState& state)
     CGenerator* pHovered = m_layout.GetHoveredGenerator();
     if (pHovered == nullptr)
         ZoomAll();
-    else if (AppSays(&ZelSysApp::IsControlDown))
+    else if (AppSays(&HostServices::IsControlDown))
         SlotSelectAllLike();
     else
         ToggleCollapse(pHovered);
@@ -283,10 +289,10 @@ void CGenerationEditor::OnMouseWheel(ZelMouseState& state, int32_t nDelta)
 {
     (void)state;
     int nSteps = static_cast<int16_t>(nDelta) / 4;
-    if (ZelIsReverseZooming() != AppSays(&ZelSysApp::UsesAlternateScheme))
+    if (ZelIsReverseZooming() != AppSays(&HostServices::UsesAlternateScheme))
         nSteps = -nSteps;
     m_layout.GetGrid().ZoomByPixels(0, nSteps);
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->RequestViewUpdate();
 }
 
@@ -295,8 +301,8 @@ void CGenerationEditor::KeyPress(QKeyEvent* pEvent)
     CTreeModel* pModel = GetModel();
     if (pModel == nullptr || pEvent == nullptr)
         return;
-    const bool bControl = AppSays(&ZelSysApp::IsControlDown);
-    const bool bShift = AppSays(&ZelSysApp::IsShiftDown);
+    const bool bControl = AppSays(&HostServices::IsControlDown);
+    const bool bShift = AppSays(&HostServices::IsShiftDown);
     switch (pEvent->key())
     {
     case Qt::Key_A:

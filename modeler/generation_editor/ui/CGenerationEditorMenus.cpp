@@ -5,6 +5,7 @@
 
 #include "CScrollableToolbox.h"
 #include "ZelMasterXMLInterface.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "assets/CAssets.h"
 #include "document/TreeDocument.h"
@@ -28,14 +29,14 @@
 
 namespace
 {
-ZelSysApp* App()
+HostServices* App()
 {
-    return ZelSysApp::Instance();
+    return ZelSysApp::TreeModelHost();
 }
 
 void RequestCompute()
 {
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->RequestRecompute();
 }
 
@@ -43,7 +44,7 @@ void RequestCompute()
 // case, as it is written in two ways.
 QString AppDataPicture(const QString& strFolder, const QString& strFile)
 {
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     const QDir appData(QString::fromStdString(pApp != nullptr ? pApp->GetAppDirectory() : std::string()) +
                        "/../app_data");
     for (const QString& strEntry : appData.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -133,7 +134,7 @@ namespace
 template <typename Receiver>
 void AddDefaultEntries(QMenu& menu, const CTreeModel& model, Receiver* pReceiver, void (Receiver::*fnSlot)())
 {
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     if (pApp == nullptr || !pApp->IsShiftDown())
         return;
     for (size_t i = 1; i < model.GetNodeTemplates().GetCount(); ++i)
@@ -473,7 +474,7 @@ void CGenerationEditor::SlotMoveRight()
 
 void CGenerationEditor::SlotRename()
 {
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->RenameSelected();
 }
 
@@ -485,7 +486,7 @@ void CGenerationEditor::SlotSelectForce()
         return;
     CForceObject* pForce = ObjectOf<CForceObject>(data);
     const bool bWasSelected = pForce != nullptr && pForce->IsSelected();
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->SelectAll(false);
     if (pForce != nullptr)
         pForce->SetSelected(!bWasSelected);
@@ -506,7 +507,7 @@ void CGenerationEditor::SlotSelectCollisionObject()
         return;
     CCollisionObject* pObject = ObjectOf<CCollisionObject>(data);
     const bool bWasSelected = pObject != nullptr && pObject->IsSelected();
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->SelectAll(false);
     if (pObject != nullptr)
         pObject->SetSelected(!bWasSelected);
@@ -555,7 +556,7 @@ void CGenerationEditor::SlotAddForce()
     if (pWindow == nullptr || !data.isValid())
         return;
     pWindow->AddForceOfKind(data.toInt());
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->RequestEditorRedraw(true);
 }
 
@@ -630,7 +631,7 @@ void CGenerationEditor::SlotConvertToHandDrawn()
         return;
     for (CGenerator* pGenerator : SelectedGenerators(*pModel))
         pModel->GetEditTools().ToggleHandDrawn(pGenerator);
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->RequestViewUpdate();
 }
 
@@ -651,7 +652,7 @@ void CGenerationEditor::ActOnSelectedNodes(bool bReveal)
         if (!pGenerator->IsRootGenerator())
             chosen.push_back(pGenerator);
     }
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->SelectAll(false);
     for (CGenerator* pGenerator : chosen)
     {
@@ -662,7 +663,7 @@ void CGenerationEditor::ActOnSelectedNodes(bool bReveal)
     }
     if (bReveal)
     {
-        if (ZelSysApp* pApp = App())
+        if (HostServices* pApp = App())
             pApp->RequestViewUpdate();
     }
 }

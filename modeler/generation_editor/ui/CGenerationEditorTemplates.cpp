@@ -5,6 +5,7 @@
 
 #include "CEditorHost.h"
 #include "ModelerEditorRequests.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
@@ -180,7 +181,7 @@ void CGenerationEditor::SlotSimplify()
             UpdateLayout();
             model.GetDrawState().MarkBatchesDirty();
             model.GetDrawState().SetAllBatchesDirty(true);
-            if (ZelSysApp* pApp = ZelSysApp::Instance())
+            if (HostServices* pApp = ZelSysApp::TreeModelHost())
             {
                 pApp->RequestViewUpdate();
                 pApp->RequestEditorRedraw(false);

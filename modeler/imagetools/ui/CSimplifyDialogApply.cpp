@@ -6,6 +6,7 @@
 #include "imagetools/ui/CSimplifyDialog.h"
 
 #include "CDoubleSpinBox.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "assets/CAssets.h"
 #include "document/TreeDocument.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <QCursor>
@@ -24,13 +25,15 @@ struct SAppPreferences;
 // The Modeler's one application object, owned by its main window: every part
 // of the Modeler reaches the console, undo, paths, images, time, input,
 // progress and the preferences through the ZelSysApp operations answered
-// here, on the window's active tree window.
+// here, on the window's active tree window. It is also the host of the
+// Modeler's tree models and of every role they ask for (tree windows, the
+// generation editor, the timeline, the asset panes, the questions).
 //
 // In batch mode console output is dropped, except failures ("<error>",
 // "<alert>", "<fatal>"), which go to standard error without their tags; a
 // fatal one ends the process with 1. Nothing recomputes, refreshes or
 // redraws in answer to a request: each one sets a flag in the idle requests.
-class CMainWindowAppServices : public QObject, public ZelSysApp
+class CMainWindowAppServices : public QObject, public ZelSysApp, public HostServices
 {
     Q_OBJECT
 
@@ -75,6 +78,7 @@ public:
     QCursor GetRotateCursor();
 
     // --- ZelSysApp ------------------------------------------------------------------------------
+    HostServices* GetTreeModelHost() override { return this; }
     ZelGuid NewGuid() override;
     // The shown window's active tree window; none in batch mode.
     ZelDisplaySystem* GetActiveDisplaySystem() override;
@@ -178,6 +182,7 @@ public:
     bool UseVertexBuffers() override;
     void OnRenderingFailure(const char* pReason) override;
     void RequestAnotherPass() override;
+    void RequestManipulatorRefresh() override;
     void InvalidateTreeWindow() override;
     void NotifyRenderModeChanged() override;
     bool AreExtrasShown() override;

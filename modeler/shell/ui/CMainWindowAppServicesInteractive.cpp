@@ -309,6 +309,12 @@ void CMainWindowAppServices::RequestAnotherPass()
         pWindow->GetRenderState().m_bAnotherPassRequested = true;
 }
 
+void CMainWindowAppServices::RequestManipulatorRefresh()
+{
+    if (CTreeDocument* pWindow = ActiveTreeWindow())
+        pWindow->GetRenderState().m_bManipulatorRefreshRequested = true;
+}
+
 void CMainWindowAppServices::InvalidateTreeWindow()
 {
     if (CTreeDocument* pWindow = ActiveTreeWindow())

@@ -2,7 +2,7 @@
 
 #include "CNoWheelComboBox.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assetpanes/AssetKind.h"
 #include "assetpanes/ui/CAssetColorSetPane.h"
 #include "assetpanes/ui/CAssetDisplacementPane.h"
@@ -43,7 +43,7 @@ const int kDisplacements = AssetDropRecord::kDisplacement;
 const int kMasks = AssetDropRecord::kMask;
 } // namespace
 
-CMainWindowAssetPanes::CMainWindowAssetPanes(ZelSysApp& app, DocumentCommandTarget& documents, QWidget* pWindow,
+CMainWindowAssetPanes::CMainWindowAssetPanes(HostServices& app, DocumentCommandTarget& documents, QWidget* pWindow,
                                              std::function<int(QDialog&)> fnRunDialog)
     : m_app(app), m_documents(documents), m_pWindow(pWindow), m_fnRunDialog(std::move(fnRunDialog))
 {

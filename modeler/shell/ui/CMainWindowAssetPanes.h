@@ -12,7 +12,7 @@ class QDialog;
 class QDockWidget;
 class QWidget;
 class Ui_MainWindowMenus;
-class ZelSysApp;
+class HostServices;
 
 // The main window's asset panes (colour sets, materials, meshes, masks and
 // displacements, each a dock of the window) and the asset commands of the
@@ -25,7 +25,7 @@ class CMainWindowAssetPanes : public QObject
 
 public:
     // fnRunDialog runs the create-mesh dialog modally.
-    CMainWindowAssetPanes(ZelSysApp& app, DocumentCommandTarget& documents, QWidget* pWindow,
+    CMainWindowAssetPanes(HostServices& app, DocumentCommandTarget& documents, QWidget* pWindow,
                           std::function<int(QDialog&)> fnRunDialog);
 
     // Makes the five panes as children of the window; the window docks them.
@@ -65,7 +65,7 @@ private:
     // The mesh pane shows the mesh at the index, unless in batch mode.
     void ShowMeshAtIndex(int nIndex);
 
-    ZelSysApp& m_app;
+    HostServices& m_app;
     DocumentCommandTarget& m_documents;
     QWidget* m_pWindow;
     std::function<int(QDialog&)> m_fnRunDialog;

@@ -4,7 +4,7 @@
 #include "shell/ui/CMainWindowAutoSave.h"
 
 #include "HostConsole.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "document/TreeDocument.h"
 #include "shell/BackupFile.h"
 #include "shell/SAppPreferences.h"
@@ -23,7 +23,7 @@ const char* const kLastBackupKey = "LastBackupFile";
 const int kBusyRetryMilliseconds = 2000;
 } // namespace
 
-CMainWindowAutoSave::CMainWindowAutoSave(ZelSysApp& app, DocumentCommandTarget& documents,
+CMainWindowAutoSave::CMainWindowAutoSave(HostServices& app, DocumentCommandTarget& documents,
                                          const SAppPreferences& preferences, SWindowParts parts)
     : QObject(nullptr), m_app(app), m_documents(documents), m_sPreferences(preferences), m_parts(std::move(parts))
 {
@@ -66,7 +66,7 @@ void CMainWindowAutoSave::SlotAutoSave()
         if (bNotify)
             ZelPrintf(&m_app, "Autosaving '%s' ... ", CBackupFile::FileNameOf(strBackup).toUtf8().constData());
         m_bAutoSaving = true;
-        const bool bSaved = pWindow->Save(strBackup.toLocal8Bit().toStdString(), false).Report(&m_app);
+        const bool bSaved = pWindow->Save(strBackup.toLocal8Bit().toStdString(), false).Report(m_app);
         m_bAutoSaving = false;
         if (bNotify)
             ZelPrintf(&m_app, bSaved ? "success.\n" : "failed.\n");

@@ -9,7 +9,7 @@ class CMessageService;
 class DocumentCommandTarget;
 class QTimer;
 class QWidget;
-class ZelSysApp;
+class HostServices;
 struct SAppPreferences;
 
 // The main window's auto-save: a single-shot timer writes the active model's
@@ -31,7 +31,7 @@ public:
         std::function<bool(const QString&)> fnOpenFile;
         std::function<bool()> fnIsProgressOpen;
     };
-    CMainWindowAutoSave(ZelSysApp& app, DocumentCommandTarget& documents, const SAppPreferences& preferences,
+    CMainWindowAutoSave(HostServices& app, DocumentCommandTarget& documents, const SAppPreferences& preferences,
                         SWindowParts parts);
 
     // Stops the timer and, when auto-save is on, arms it once for one full
@@ -51,7 +51,7 @@ public Q_SLOTS:
     void SlotAutoSave();
 
 private:
-    ZelSysApp& m_app;
+    HostServices& m_app;
     DocumentCommandTarget& m_documents;
     const SAppPreferences& m_sPreferences;
     SWindowParts m_parts;

@@ -15,7 +15,7 @@
 #include "shell/ui/Ui_AboutDialog.h"
 #include "shell/ui/Ui_ScaleDialog.h"
 #include "shell/ui/Ui_UnitConversionDialog.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -55,7 +55,7 @@ void WriteFields(Ui_AmbientOcclusionDialog& form, const AmbientOcclusionSettings
 }
 } // namespace
 
-CMainWindowDialogs::CMainWindowDialogs(QWidget* pParent, ZelSysApp& app, DocumentCommandTarget& documents,
+CMainWindowDialogs::CMainWindowDialogs(QWidget* pParent, HostServices& app, DocumentCommandTarget& documents,
                                        SAppPreferences& preferences, DialogRunner fnRunDialog)
     : QObject(nullptr), m_pParent(pParent), m_app(app), m_documents(documents), m_sPreferences(preferences),
       m_fnRunDialog(std::move(fnRunDialog))

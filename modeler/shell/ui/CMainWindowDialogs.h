@@ -13,7 +13,7 @@ class DocumentCommandTarget;
 class QDialog;
 class QWidget;
 class Ui_MainWindowMenus;
-class ZelSysApp;
+class HostServices;
 struct SAppPreferences;
 
 // The main window's own small dialogs: ambient occlusion (with its settings
@@ -26,7 +26,7 @@ public:
     using DialogRunner = std::function<int(QDialog&)>;
     // pParent: the dialogs' parent window; fnRunDialog runs each dialog
     // modally.
-    CMainWindowDialogs(QWidget* pParent, ZelSysApp& app, DocumentCommandTarget& documents,
+    CMainWindowDialogs(QWidget* pParent, HostServices& app, DocumentCommandTarget& documents,
                        SAppPreferences& preferences, DialogRunner fnRunDialog);
 
     // The view's share of a scene scale (its cameras), run after the model's
@@ -56,7 +56,7 @@ private:
     void ScaleActiveScene(float fFactor, const char* pUndoName);
 
     QWidget* m_pParent;
-    ZelSysApp& m_app;
+    HostServices& m_app;
     DocumentCommandTarget& m_documents;
     SAppPreferences& m_sPreferences;
     DialogRunner m_fnRunDialog;

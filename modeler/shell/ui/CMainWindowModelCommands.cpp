@@ -1,7 +1,7 @@
 // The menu commands that act on the active tree window's model alone.
 #include "shell/ui/CMainWindowModelCommands.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/CAssets.h"
 #include "document/TreeDocument.h"
 #include "model/TreeAssetTools.h"
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-CMainWindowModelCommands::CMainWindowModelCommands(ZelSysApp& app, DocumentCommandTarget& documents)
+CMainWindowModelCommands::CMainWindowModelCommands(HostServices& app, DocumentCommandTarget& documents)
     : QObject(nullptr), m_app(app), m_documents(documents)
 {
 }

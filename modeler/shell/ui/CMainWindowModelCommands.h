@@ -4,7 +4,7 @@
 
 class DocumentCommandTarget;
 class Ui_MainWindowMenus;
-class ZelSysApp;
+class HostServices;
 
 // The menu commands that act on the active tree window's model alone: the
 // draw flags and edges of the View menu, selection undo, and the ambient
@@ -15,7 +15,7 @@ class CMainWindowModelCommands : public QObject
     Q_OBJECT
 
 public:
-    CMainWindowModelCommands(ZelSysApp& app, DocumentCommandTarget& documents);
+    CMainWindowModelCommands(HostServices& app, DocumentCommandTarget& documents);
 
     void ConnectActions(Ui_MainWindowMenus& menus);
 
@@ -30,6 +30,6 @@ public Q_SLOTS:
     void SlotResetLightmapScalars();
 
 private:
-    ZelSysApp& m_app;
+    HostServices& m_app;
     DocumentCommandTarget& m_documents;
 };

@@ -2,7 +2,7 @@
 // Compiler run after a save.
 #include "shell/ui/CMainWindowSaving.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/CAssets.h"
 #include "assets/SMaterialAsset.h"
 #include "assets/SMeshAsset.h"
@@ -34,7 +34,7 @@ const char* const kModelFilter = "Verdaxion Model Files (*.vpm)";
 const char* const kLauncherName = "Verdaxion Compiler Orvane.com";
 } // namespace
 
-CMainWindowSaving::CMainWindowSaving(ZelSysApp& app, DocumentCommandTarget& documents,
+CMainWindowSaving::CMainWindowSaving(HostServices& app, DocumentCommandTarget& documents,
                                      const SAppPreferences& preferences, CMainWindowFileDialogs& fileDialogs,
                                      CMainWindowAutoSave& autoSave, SWindowParts parts)
     : m_app(app), m_documents(documents), m_sPreferences(preferences), m_fileDialogs(fileDialogs),
@@ -59,7 +59,7 @@ bool CMainWindowSaving::Save()
         return true;
     }
     AmbientOcclusionOnSave();
-    if (!pWindow->Save(std::string(), false).Report(&m_app))
+    if (!pWindow->Save(std::string(), false).Report(m_app))
         return false;
     m_parts.fnSetCurrentFile(QString::fromLocal8Bit(pWindow->GetFileName()));
     CompileTree();
@@ -85,7 +85,7 @@ bool CMainWindowSaving::SaveAs(bool bWithAssets)
         return false;
     CBackupFile::RemoveFor(strOldPath);
     AmbientOcclusionOnSave();
-    if (!pWindow->Save(strPath.toLocal8Bit().toStdString(), bWithAssets).Report(&m_app))
+    if (!pWindow->Save(strPath.toLocal8Bit().toStdString(), bWithAssets).Report(m_app))
         return false;
     m_parts.fnSetCurrentFile(strPath);
     CompileTree();
@@ -108,7 +108,7 @@ void CMainWindowSaving::SlotSaveIncremental()
     if (CTreeDocument* pWindow = m_documents.ActiveDocument())
     {
         AmbientOcclusionOnSave();
-        if (pWindow->SaveIncremental().Report(&m_app))
+        if (pWindow->SaveIncremental().Report(m_app))
             m_parts.fnSetCurrentFile(QString::fromLocal8Bit(pWindow->GetFileName()));
     }
     m_parts.fnUpdateMainWindowState();

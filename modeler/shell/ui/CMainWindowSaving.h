@@ -12,7 +12,7 @@ class CMainWindowFileDialogs;
 class CMessageService;
 class DocumentCommandTarget;
 class QWidget;
-class ZelSysApp;
+class HostServices;
 struct SAppPreferences;
 
 // Saving the active document: Save, Save As (with or without its assets),
@@ -34,7 +34,7 @@ public:
         std::function<void(const QString&)> fnSetCurrentFile;
         std::function<void()> fnUpdateMainWindowState;
     };
-    CMainWindowSaving(ZelSysApp& app, DocumentCommandTarget& documents, const SAppPreferences& preferences,
+    CMainWindowSaving(HostServices& app, DocumentCommandTarget& documents, const SAppPreferences& preferences,
                       CMainWindowFileDialogs& fileDialogs, CMainWindowAutoSave& autoSave, SWindowParts parts);
 
     // Saves into the document's file (asks for one when it has none or is a
@@ -72,7 +72,7 @@ private:
     void ReportFailedCompile(const std::string& strModel, const std::string& strReason,
                              const QStringList& compilerLines);
 
-    ZelSysApp& m_app;
+    HostServices& m_app;
     DocumentCommandTarget& m_documents;
     const SAppPreferences& m_sPreferences;
     CMainWindowFileDialogs& m_fileDialogs;

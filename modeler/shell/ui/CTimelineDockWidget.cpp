@@ -6,6 +6,7 @@
 #include "CProgressDialog.h"
 #include "CSplineButton.h"
 #include "CSplineProperty.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
@@ -51,7 +52,7 @@ QPushButton* MakeButton(QWidget* pParent, const char* pName, QStyle::StandardPix
 
 void RequestViewUpdate()
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RequestViewUpdate();
 }
 } // namespace
@@ -374,7 +375,7 @@ void CTimelineDockWidget::BranchRateStartScroll()
 {
     if (m_bUpdating || ActiveModel() == nullptr)
         return;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->PushUndo(ActiveModel(), "BranchRate change", false);
     m_bSpinning = true;
 }
@@ -383,7 +384,7 @@ void CTimelineDockWidget::EndFrameStartScroll()
 {
     if (m_bUpdating || ActiveModel() == nullptr)
         return;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->PushUndo(ActiveModel(), "EndFrame change", false);
     m_bSpinning = true;
 }
@@ -459,7 +460,7 @@ void CTimelineDockWidget::SlotRender()
     const bool bToggleWind = pFan != nullptr && options.m_bIncludeWind != pModel->GetCompute().IsWindActive();
     if (bToggleWind)
         pFan->ToggleWind();
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     pModel->GetCompute().BeginTimelinePlayback();
     for (int i = 0; m_bRendering; ++i)
     {

@@ -117,7 +117,7 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
     appParts.pPreferences = &m_sPreferences;
     appParts.pIdleRequests = &m_idleRequests;
     m_pApp = std::make_unique<CMainWindowAppServices>(!bShow, appParts);
-    ZelSysApp& app = *m_pApp;
+    CMainWindowAppServices& app = *m_pApp;
     m_pTreeWindowFactory = pFactory;
     m_pIdleHost = std::make_unique<CMainWindowIdleHost>(*this);
     m_pHelp = std::make_unique<CMainWindowHelp>(app, nullptr);

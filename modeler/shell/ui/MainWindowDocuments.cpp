@@ -252,6 +252,8 @@ bool MainWindow::OpenFile(const QString& strPath)
         SetCurrentFile(strPath);
         // The stored flags may be stale: the links decide.
         GenerationEditorLayout::UpdateDescendantFlags(pWindow->GetTreeModel());
+        // The new view is painted in the next pass, not when the system gets to it.
+        m_idleRequests.Set(CIdleRequests::FORCE_REPAINT);
         m_pApp->RequestRedraw();
         QSettings store;
         CFolderMemory(store).Remember(QLatin1String(kModelFilter), strPath);
@@ -338,6 +340,8 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
         if (!m_pSaving->MaybeSave())
         {
             m_idleRequests.SetClosing(false);
+            // The stopped timer may have held a pass: what waits is served.
+            RequestIdle(static_cast<float>(CIdleRequests::kRequestDelay));
             pEvent->ignore();
             return;
         }

@@ -6,6 +6,7 @@
 #include "view/gl/FrameRenderer.h"
 
 #include "ZelProperty.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 
@@ -13,7 +14,7 @@ namespace
 {
 std::string AppDirectory()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     return pApp != nullptr ? pApp->GetAppDirectory() : std::string();
 }
 } // namespace
@@ -31,7 +32,7 @@ void CTreeWindow::ApplyGradientBackground()
     ZelProperty* pImage = GetWindowProperty(kTwBackgroundImage);
     if (pImage == nullptr)
         return;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     const bool bPreferred = pApp != nullptr && pApp->IsGradientBackground();
     const TreeWindowRules::GradientChoice choice =
         TreeWindowRules::ApplyGradientPreference(pImage->GetString(), bPreferred, AppDirectory());

@@ -9,6 +9,7 @@
 #include "treewindow/TreeWindowToolbarState.h"
 
 #include "ZelProperty.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 
@@ -38,7 +39,7 @@ void CTreeWindowDegradation::ApplyDegradationChange(bool bRecompute)
 {
     if (CStartNode* pRoot = m_model.GetRootNode())
         pRoot->TransferDegradationSettings(bRecompute);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
     {
         pApp->RefreshPropertyBar(true, false);
         pApp->RequestTreeWindowRefresh();
@@ -98,7 +99,7 @@ void CTreeWindowDegradation::SlotDegradationButton(bool bChecked)
 
 void CTreeWindowDegradation::SlotEditDegradation()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp == nullptr)
         return;
     pApp->SetPropertyFilter("Degradation:");
@@ -110,7 +111,7 @@ void CTreeWindowDegradation::SlotEditDegradation()
 
 void CTreeWindowDegradation::SlotEditInteractiveDegradation()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp == nullptr)
         return;
     // The leading blank leaves out "Degradation:" itself.

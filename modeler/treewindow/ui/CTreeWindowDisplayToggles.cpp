@@ -13,6 +13,7 @@
 
 #include "ZelImage.h"
 #include "ZelProperty.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <QAction>
@@ -22,13 +23,13 @@ namespace
 {
 void RequestViewUpdate()
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RequestViewUpdate();
 }
 
 void RequestTreeWindowRefresh()
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RequestTreeWindowRefresh();
 }
 } // namespace
@@ -174,7 +175,7 @@ void CTreeWindowDisplayToggles::SlotClearBackgroundImage()
 
 void CTreeWindowDisplayToggles::SlotEditBackground()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp == nullptr)
         return;
     pApp->ShowWindowProperties();
@@ -184,7 +185,7 @@ void CTreeWindowDisplayToggles::SlotEditBackground()
 void CTreeWindowDisplayToggles::SlotViewportDisableBackground()
 {
     m_display.ToggleBackgroundImage();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RequestViewUpdate();
 }
 
@@ -192,6 +193,6 @@ void CTreeWindowDisplayToggles::SlotWindowProperties(bool bShow)
 {
     if (!bShow)
         return;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->ShowWindowProperties();
 }

@@ -156,7 +156,9 @@ void CTreeWindow::Draw()
 
     m_cDisplaySystem.SetGridShown(bGridBefore);
     m_hud.ClearHudMessages();
-    if (m_frameRequests.TakeManipulatorRefresh())
+    const bool bAsked = GetRenderState().m_bManipulatorRefreshRequested;
+    GetRenderState().m_bManipulatorRefreshRequested = false;
+    if (m_frameRequests.TakeManipulatorRefresh() || bAsked)
     {
         m_cDisplaySystem.RefreshManipulators();
         SetAnotherPassRequested(true);

@@ -19,6 +19,7 @@
 #include "wind/CFan.h"
 
 #include "ZelProperty.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <QAction>
@@ -45,7 +46,7 @@ CTreeWindowKeyInput::CTreeWindowKeyInput(CTreeDocument& document, C3dDisplaySyst
 
 void CTreeWindowKeyInput::KeyPress(QKeyEvent* pEvent)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pEvent == nullptr || pApp == nullptr)
         return;
     const TreeWindowKeys::KeyCommand command =

@@ -17,6 +17,7 @@
 
 #include "Zel3dCamera.h"
 #include "ZelProperty.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <QAction>
@@ -26,7 +27,7 @@ namespace
 {
 void RequestViewUpdate()
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RequestViewUpdate();
 }
 } // namespace
@@ -83,7 +84,7 @@ void CTreeWindowNavigation::SetModeProperty(int nMode)
     if (ZelProperty* pMode = m_settings.GetWindowProperty(kTwManipulatorMode))
         pMode->SetInt(nMode);
     m_properties.UpdateProperties();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
     {
         pApp->RefreshPropertyBar(false, false);
         pApp->RequestTreeWindowRefresh();

@@ -28,6 +28,7 @@
 #include "ZelMatrix4.h"
 #include "ZelMouseState.h"
 #include "ZelProperty.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "ZelTransform.h"
 #include "ZelVector3.h"
@@ -46,32 +47,32 @@ using namespace TreeWindowPointerRules;
 const int kKeyV = 'V';
 const int kKeyF = 'F';
 
-ZelSysApp* App()
+HostServices* App()
 {
-    return ZelSysApp::Instance();
+    return ZelSysApp::TreeModelHost();
 }
 
 bool Input(int nKind)
 {
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     return pApp != nullptr && pApp->IsNavigationInput(nKind);
 }
 
 bool KeyDown(int nKey)
 {
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     return pApp != nullptr && pApp->IsKeyDown(nKey);
 }
 
 bool AltDown()
 {
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     return pApp != nullptr && pApp->IsAltDown();
 }
 
 bool AltRightNavigation()
 {
-    ZelSysApp* pApp = App();
+    HostServices* pApp = App();
     return pApp != nullptr && pApp->IsAltNavigation();
 }
 
@@ -206,7 +207,7 @@ void CTreeWindowPointer::OnMousePress(ZelMouseState& state)
     }
     if (m_display.GetFrame().GetPickState().m_bClickSelect)
     {
-        if (ZelSysApp* pApp = App())
+        if (HostServices* pApp = App())
             pApp->RequestAnotherPass();
     }
 }
@@ -277,7 +278,7 @@ bool CTreeWindowPointer::MoveHudControls(const ZelMouseState& state, float fDy, 
     }
     if (bChanged)
     {
-        if (ZelSysApp* pApp = App())
+        if (HostServices* pApp = App())
             pApp->RefreshPropertyBar(false, false);
     }
     if (p.AnyHover() || p.AnyWindDrag())
@@ -447,7 +448,7 @@ bool CTreeWindowPointer::SelectFromLightmapPreview(const ZelMouseState& state)
         if (!TriangleContains(afCorner[0], afCorner[1], afCorner[2], fX, fY))
             continue;
         const LightmapTriangleOwner& owner = owners[t];
-        ZelSysApp* pApp = App();
+        HostServices* pApp = App();
         if (pApp != nullptr && !pApp->IsControlDown())
             pApp->SelectAll(false);
         ZelDisplayObject* pChosen = owner.m_pGenerator != nullptr && !m_model.IsNodeEditingMode()
@@ -471,7 +472,7 @@ void CTreeWindowPointer::DragMove(QDragMoveEvent* pEvent)
     ZelMouseState state = StateAt(pEvent->position(), static_cast<int>(m_host.GetViewHeight()));
     bool bIgnored = false;
     m_display.OnMouseMove(state, 0.0f, 0.0f, bIgnored);
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
     {
         pApp->RequestAnotherPass();
         pApp->RequestViewUpdate();
@@ -496,7 +497,7 @@ void CTreeWindowPointer::Drop(QDropEvent* pEvent)
     m_display.PickAtDropPoint(record, state.GetX(), state.GetY());
     m_display.ComputeForceLocation(m_sceneObjects.GetMouseRay());
     StopHoverTracking();
-    if (ZelSysApp* pApp = App())
+    if (HostServices* pApp = App())
         pApp->RequestViewUpdate();
 }
 
@@ -512,7 +513,7 @@ bool CTreeWindowPointer::IsOverLodSlider(const ZelMouseState& state) const
 
 bool CTreeWindowPointer::IsOverWindControls(const ZelMouseState& state) const
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     float fX = 0.0f;
     float fY = 0.0f;
     state.GetPosition(fX, fY);
@@ -524,7 +525,7 @@ bool CTreeWindowPointer::IsOverWindControls(const ZelMouseState& state) const
 
 bool CTreeWindowPointer::IsOverLightCorner(const ZelMouseState& state) const
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     float fX = 0.0f;
     float fY = 0.0f;
     state.GetPosition(fX, fY);

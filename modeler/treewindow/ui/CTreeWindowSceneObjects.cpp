@@ -18,6 +18,7 @@
 #include "AppDataPath.h"
 
 #include "ZelProperty.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <QAction>
@@ -68,7 +69,7 @@ Object* FindByGuidData(const std::vector<Object*>& objects, const QVariant& data
 template <typename Object>
 void SelectFromData(const std::vector<Object*>& objects, const QVariant& data)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp != nullptr)
         pApp->SelectAll(false);
     if (data.typeId() != QMetaType::QString)
@@ -96,7 +97,7 @@ void ToggleAllHidden(const std::vector<Object*>& objects)
         bAnyHidden = bAnyHidden || pObject->IsHidden();
     for (Object* pObject : objects)
         pObject->SetHidden(!bAnyHidden);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
     {
         pApp->RequestTreeWindowRefresh();
         pApp->RequestViewUpdate();
@@ -192,7 +193,7 @@ void CTreeWindowSceneObjects::AddForceOfKind(int nKind)
     }
     pForce->UpdateFromProperties();
     pForce->SetName(model.GetForceRegistry().MakeUniqueName(strBase + " 1", pForce).c_str());
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->PushUndo(pForce, "new force", true);
 }
 
@@ -202,7 +203,7 @@ CCollisionObject* CTreeWindowSceneObjects::AddCollisionObject(bool bCapsule)
     CCollisionObject* pObject = CreateCollisionObject(&model);
     if (pObject == nullptr)
         return nullptr;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp != nullptr)
         pApp->SelectAll(false);
     pObject->SetName(model.GetForceRegistry().MakeUniqueCollisionName(bCapsule ? "Capsule" : "Sphere").c_str());
@@ -222,7 +223,7 @@ void CTreeWindowSceneObjects::SlotAddForce()
     if (pAction == nullptr)
         return;
     AddForceOfKind(pAction->data().toInt());
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RequestEditorRedraw(true);
 }
 
@@ -355,7 +356,7 @@ void CTreeWindowSceneObjects::SlotToggleWind(bool bChecked)
     if (m_toolbar.IsUpdatingToolbar() || pFan == nullptr)
         return;
     pFan->ToggleWind();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
     {
         pApp->RequestTreeWindowRefresh();
         pApp->RequestViewUpdate();
@@ -399,7 +400,7 @@ void CTreeWindowSceneObjects::SlotNewWindMenu()
     add(menu, "Edit selected object's wind properties", kWindEditSelected)->setEnabled(!selected.empty());
     menu.addSeparator();
     QMenu* pShowFan = menu.addMenu("Show fan");
-    const int nFanMode = ZelSysApp::Instance() != nullptr ? ZelSysApp::Instance()->GetWindDisplayMode() : 0;
+    const int nFanMode = ZelSysApp::TreeModelHost() != nullptr ? ZelSysApp::TreeModelHost()->GetWindDisplayMode() : 0;
     for (const TreeWindowViewRules::ValueEntry& entry : TreeWindowViewRules::FanDisplayEntries())
     {
         QAction* pAction = add(*pShowFan, entry.m_pText, entry.m_nValue);
@@ -417,7 +418,7 @@ void CTreeWindowSceneObjects::SlotWindMenuResult()
         return;
     const int nValue = pAction->data().toInt();
     CFan* pFan = m_model.GetFan();
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     switch (nValue)
     {
     case kWindEnabled:

@@ -27,6 +27,7 @@
 #include "Zel3dCamera.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelProperty.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <QAction>
@@ -40,13 +41,13 @@ namespace
 {
 bool IsShiftDown()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     return pApp != nullptr && pApp->IsShiftDown();
 }
 
 QIcon AppIcon(const char* pRelative)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     return QIcon(QString::fromStdString(pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + pRelative);
 }
 
@@ -194,7 +195,7 @@ std::unique_ptr<QMenu> CTreeWindowViewMenus::BuildWindowMenu()
     toggle("Overlay", "ToggleOverlay()", kTwShowOverlay);
     toggle("Light", "ToggleLight()", kTwShowLight);
     QMenu* pFan = pMenu->addMenu("Show fan");
-    const int nFanMode = ZelSysApp::Instance() != nullptr ? ZelSysApp::Instance()->GetWindDisplayMode() : 0;
+    const int nFanMode = ZelSysApp::TreeModelHost() != nullptr ? ZelSysApp::TreeModelHost()->GetWindDisplayMode() : 0;
     for (const ValueEntry& entry : TreeWindowViewRules::FanDisplayEntries())
         m_router.AddValueEntry(pFan, entry.m_pText, "SlotWindMenuResult()", entry.m_nValue, true,
                                TreeWindowViewRules::FanDisplayModeOf(entry.m_nValue) == nFanMode);
@@ -284,7 +285,7 @@ std::unique_ptr<QMenu> CTreeWindowViewMenus::BuildContextMenu(bool bOverLabel)
     CTreeModel& model = m_model;
     TreeEditTools& tools = model.GetEditTools();
     const SelectionCounts& counts = tools.GetSelectionCounts();
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
 
     // A. Add geometry: generators only, or nothing, selected.
     if (!model.IsNodeEditingMode() && m_pTemplateMenuBuilder != nullptr &&

@@ -23,6 +23,7 @@
 #include "ZelGrid.h"
 #include "ZelMatrix4.h"
 #include "gl/ZelPick.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <GL/glew.h>
@@ -34,19 +35,19 @@ namespace
 {
 bool IsApplyingUndo()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     return pApp != nullptr && pApp->IsApplyingUndo();
 }
 
 bool IsDocumentLoading()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     return pApp != nullptr && pApp->IsLoadingModelFile();
 }
 
 void RequestViewUpdate()
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RequestViewUpdate();
 }
 

@@ -16,6 +16,7 @@
 #include "view/gl/ViewPicking.h"
 #include "view/gl/ViewTransformTool.h"
 
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <algorithm>
@@ -24,13 +25,13 @@ namespace
 {
 void RequestViewUpdate()
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RequestViewUpdate();
 }
 
 bool IsAltNavigation()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     return pApp != nullptr && pApp->IsAltNavigation();
 }
 
@@ -46,7 +47,7 @@ float LargestExtent(const ZelBox& box)
 // Keys that make a left release keep its pick for themselves (V and F).
 bool IsPickKeyDown()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     return pApp != nullptr && (pApp->IsKeyDown(86) || pApp->IsKeyDown(70));
 }
 } // namespace
@@ -173,7 +174,7 @@ bool C3dDisplaySystem::OnMouseMove(ZelMouseState& state, float fDx, float fDy, b
         {
             pTool->Drag(view, state, nX, nY, fDx, fDy);
             SetHandleCursor(pTool->GetActiveHandle());
-            if (ZelSysApp* pApp = ZelSysApp::Instance())
+            if (HostServices* pApp = ZelSysApp::TreeModelHost())
                 pApp->RefreshPropertyBar(false, false);
         }
         else
@@ -249,7 +250,7 @@ void C3dDisplaySystem::OnMouseRelease(ZelMouseState& state)
         }
     }
     if (projection.IsPickRequested())
-        if (ZelSysApp* pApp = ZelSysApp::Instance())
+        if (HostServices* pApp = ZelSysApp::TreeModelHost())
             pApp->RequestAnotherPass();
     if (bEnded)
     {
@@ -267,7 +268,7 @@ void C3dDisplaySystem::IsolatePickedNode()
     if (CNode::FromObject(pPicked) == nullptr)
         return;
     // Only the node, its ancestors and descendants stay shown.
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->SelectAll(false);
     if (m_pModel != nullptr)
         m_pModel->GetVisibility().ShowOnlyObjects({pPicked});
@@ -282,7 +283,7 @@ void C3dDisplaySystem::OnMouseDoubleClick(ZelMouseState& state)
     else if (state.GetCurrentButton() == 0)
     {
         const PickResolver& resolver = m_pPicking->GetResolver();
-        ZelSysApp* pApp = ZelSysApp::Instance();
+        HostServices* pApp = ZelSysApp::TreeModelHost();
         const bool bAlt = pApp != nullptr && pApp->IsAltDown();
         const bool bNode = CNode::FromObject(resolver.GetPicked()) != nullptr;
         switch (PickResolver::GetDoubleClickAction(resolver.IsPickPointValid(), bAlt, bNode))
@@ -349,7 +350,7 @@ void C3dDisplaySystem::DropManipulatorTargets()
 
 void C3dDisplaySystem::LookAtPickPoint()
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->SelectAll(false);
     // The slot the pick ran in (the slot drawn last differs in layouts of
     // several viewports).
@@ -371,7 +372,7 @@ void C3dDisplaySystem::SetHandleCursor(int nHandle)
 
 void C3dDisplaySystem::SelectInBox(const ZelBox& box)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp != nullptr && !pApp->IsControlDown())
         pApp->SelectAll(false);
     BoxSelection::SelectInBox(m_vecScene, box);
@@ -411,6 +412,6 @@ void C3dDisplaySystem::PickAtDropPoint(const AssetDropRecord& record, int nX, in
     bool bDefault = false;
     pick.m_nHoverSlot = m_layout.DetermineSlot(nX, nY, bDefault);
     pick.m_bDropPick = true;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RequestAnotherPass();
 }

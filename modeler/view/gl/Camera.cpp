@@ -6,6 +6,7 @@
 #include "ZelGrid.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelRect.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "ZelViewMath.h"
 
@@ -17,7 +18,7 @@ namespace
 std::vector<Zel3dCamera*> SceneCameras()
 {
     std::vector<Zel3dCamera*> cameras;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->GetSceneCameras(cameras);
     return cameras;
 }

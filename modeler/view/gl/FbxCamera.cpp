@@ -4,6 +4,7 @@
 #include "model/RenderContext.h"
 
 #include "ZelMasterXMLInterface.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "ZelViewMath.h"
 
@@ -11,7 +12,7 @@ namespace
 {
 bool IsApplyingUndo()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     return pApp != nullptr && pApp->IsApplyingUndo();
 }
 } // namespace
@@ -137,7 +138,7 @@ bool CFbxCamera::OnWheel(int nX, int nY, int16_t nDelta, ZelMouseState& state, b
         return true;
     }
     int nFrames = nDelta / 120;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp != nullptr && pApp->IsShiftDown())
         nFrames *= 5;
     if (nFrames != 0)

@@ -20,6 +20,7 @@
 #include "ZelGrid.h"
 #include "ZelLight.h"
 #include "ZelMatrix4.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "gl/ZelGlClipPlanes.h"
 #include "gl/ZelGlTexture.h"
@@ -114,7 +115,7 @@ void CFrameRenderer::Render()
         m_display.GetProjection(m_display.GetCurrentSlot())->ClearPickRequest();
         m_display.RefreshManipulators();
         if (bClickPick)
-            if (ZelSysApp* pApp = ZelSysApp::Instance())
+            if (HostServices* pApp = ZelSysApp::TreeModelHost())
                 pApp->RequestRecompute();
     }
     if (m_display.HaveBoundsChanged())
@@ -199,7 +200,7 @@ void CFrameRenderer::RenderScene(int nSlot)
         m_cPickCull.SetFromMatrices(view.m_adModelview, view.m_adPickProjection);
     if (m_pick.m_bPickPending || m_pick.m_bDropPick)
     {
-        if (ZelSysApp* pApp = ZelSysApp::Instance())
+        if (HostServices* pApp = ZelSysApp::TreeModelHost())
             pApp->RequestAnotherPass();
     }
     if (!m_pick.m_bPickPending)
@@ -295,7 +296,7 @@ void CFrameRenderer::LoadDisplayResources()
     m_lists.m_bSeparateSpecular = GLEW_EXT_separate_specular_color != 0;
     m_cText.SetAlignment(10);
     m_cText.SetScale(8.0f);
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     const std::string strPath = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + "/../app_data/man.tga";
     ZelLoadTexture(m_cFigureTexture, strPath.c_str(), true);
 }
@@ -407,7 +408,7 @@ void CFrameRenderer::DrawHeightIndicator(int nSlot, const RenderContext& view)
 {
     const C3dDisplaySystem::RenderSettings& settings = m_display.GetRenderSettings();
     const CTreeModel* pModel = m_display.GetModel();
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pModel == nullptr || IsRenderModeWithoutHelpers() || pModel->GetVisibility().IsIsolationActive() ||
         (pApp != nullptr && pApp->IsRenderingScreenshot()) || !settings.m_bShowHeight)
         return;
@@ -445,7 +446,7 @@ void CFrameRenderer::DrawWindMarker()
 
 bool CFrameRenderer::ShouldDrawWindObject() const
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     const int nMode = pApp != nullptr ? pApp->GetWindDisplayMode() : 0;
     if (nMode == 2)
         return false;

@@ -7,6 +7,7 @@
 
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 
 #include <cstring>
@@ -18,7 +19,7 @@ const char* const kUndoName = "node manipulation";
 
 float HandleScale()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     return pApp != nullptr ? pApp->GetHandleScale() : 1.0f;
 }
 
@@ -185,7 +186,7 @@ bool CNodeManipulator::BeginDrag(const RenderContext& view, int nX, int nY)
     if (!m_bDragging)
         return false;
     m_vLastAxisPoint = ComputeAxisPoint(view, nX, nY);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         for (const NodeManipulatorRecord& handle : m_vHandles)
             pApp->PushUndo(handle.m_pNode, kUndoName, false);
     return true;
@@ -196,7 +197,7 @@ bool CNodeManipulator::Drag(const RenderContext& view, int nX, int nY, float fMo
     if (!m_bDragging || m_nHovered == kNoHandle || !m_bEnabled ||
         m_vHandles[static_cast<size_t>(m_nHovered)].m_pProperty == nullptr)
         return false;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp == nullptr || !pApp->IsNavigationInput(0))
         return true;
     const ZelVector3 p = ComputeAxisPoint(view, nX, nY);

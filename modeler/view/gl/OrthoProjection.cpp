@@ -6,6 +6,7 @@
 #include "ZelGrid.h"
 #include "ZelMatrix4.h"
 #include "ZelRect.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "ZelViewMath.h"
 
@@ -157,7 +158,7 @@ bool COrthoProjection::OnLeftPress(int nX, int nY, ZelMouseState& state, bool bH
     TakeMouse(nX, nY, m_vecPressPoint);
     if (m_bMiddleDown == 0 && bHandled)
     {
-        ZelSysApp* pApp = ZelSysApp::Instance();
+        HostServices* pApp = ZelSysApp::TreeModelHost();
         const bool bShift = pApp != nullptr && pApp->IsShiftDown();
         m_pGrid->BeginDrag(nX, nY, bShift ? kDragZoomBox : kDragRubberBand);
     }
@@ -207,7 +208,7 @@ bool COrthoProjection::OnDrag(int nX, int nY, int nDx, int nDy, ZelMouseState& s
     ZelGetReverseNavigation(bReversePanning, bReverseRotating, bReverseZooming);
     if (!bActive)
         return true;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp == nullptr)
         return false;
     if (pApp->IsRotateInput())
@@ -236,7 +237,7 @@ bool COrthoProjection::OnWheel(int nX, int nY, int16_t nDelta, ZelMouseState& st
     bool bReverseRotating = false;
     bool bReverseZooming = false;
     ZelGetReverseNavigation(bReversePanning, bReverseRotating, bReverseZooming);
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     const bool bSchemeReverses = pApp != nullptr && pApp->UsesAlternateScheme();
     int nZoom = nDelta / 2;
     if (bReverseZooming != bSchemeReverses)

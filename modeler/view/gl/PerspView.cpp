@@ -5,6 +5,7 @@
 #include "model/RenderContext.h"
 
 #include "ZelMasterXMLInterface.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "ZelViewMath.h"
 
@@ -26,7 +27,7 @@ CameraCopyBuffer& CopyBuffer()
 
 bool IsApplyingUndo()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     return pApp != nullptr && pApp->IsApplyingUndo();
 }
 
@@ -118,7 +119,7 @@ void CPerspective::PlaceCamera(const ZelMatrix4& matrix, const float afPivot[3])
         return;
     m_pCamera->SetMatrix(matrix);
     m_pCamera->GetNavigation()->SetPivot(afPivot);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (HostServices* pApp = ZelSysApp::TreeModelHost())
         pApp->RequestViewUpdate();
 }
 

@@ -5,6 +5,7 @@
 #include "ZelGrid.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelRect.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "ZelViewMath.h"
 #include "ZelViewportOffset.h"
@@ -47,7 +48,7 @@ void CProjection::DrawGrid() {}
 
 void CProjection::DrawLabel(bool bIsCurrent, const float*, bool bShowLabel)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     const bool bCapturing = pApp != nullptr && pApp->IsRenderingScreenshot();
     if (bShowLabel && !bCapturing)
     {

@@ -19,6 +19,7 @@
 #include "wind/CFan.h"
 
 #include "ZelLight.h"
+#include "HostServices.h"
 #include "ZelSysApp.h"
 #include "ZelViewMath.h"
 #include "ZelViewportOffset.h"
@@ -66,7 +67,7 @@ void CViewPicking::Forget(const ZelDisplayObject* pObject)
 PickResolver::Click CViewPicking::ReadClick() const
 {
     PickResolver::Click click;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices* pApp = ZelSysApp::TreeModelHost();
     if (pApp != nullptr)
     {
         click.m_bControl = pApp->IsControlDown();
@@ -102,7 +103,7 @@ void CViewPicking::BeginViewportPick(RenderContext& context, bool bCurrent)
         ZelBeginPick(mouse.GetX(), mouse.GetY());
         ZelToViewportCoords(mouse.GetX(), mouse.GetY(), m_aiPickPixel[0], m_aiPickPixel[1]);
         if (PickResolver::ClearsSelectionFirst(ReadClick()))
-            if (ZelSysApp* pApp = ZelSysApp::Instance())
+            if (HostServices* pApp = ZelSysApp::TreeModelHost())
                 pApp->SelectAll(false);
         return;
     }
@@ -236,7 +237,7 @@ void CViewPicking::ResolveViewportPick(RenderContext& context)
         pModel->GetEditTools().HandleAssetDrop(m_droppedAsset, pTarget);
         // A colour set changes the materials the panes show.
         if (m_droppedAsset.m_nKind == AssetDropRecord::kColorSet)
-            if (ZelSysApp* pApp = ZelSysApp::Instance())
+            if (HostServices* pApp = ZelSysApp::TreeModelHost())
                 pApp->RequestAssetPaneRefresh();
         return;
     }

@@ -9,6 +9,8 @@
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsTree.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +19,28 @@
 
 namespace
 {
+// The busy pointer an atlas's compile asks for: nested, each request undone
+// by one restore; a batch run has no pointer to change.
+TEST_F(CompilerWindowTest, TheBusyPointerNestsAndABatchWindowLeavesThePointerAlone)
+{
+    ShowWindow();
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    m_pWindow->SetWaitCursor();
+    m_pWindow->SetWaitCursor();
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    m_pWindow->RestoreCursor();
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    m_pWindow->RestoreCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    m_pWindow.reset();
+    MainWindow batch(nullptr, false, false);
+    batch.SetWaitCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    batch.RestoreCursor();
+}
+
 TEST_F(CompilerWindowTest, TheIdlePassShowsTheAtlasOfTheSelection)
 {
     CSettingsDocument& document = m_pWindow->GetDocument();

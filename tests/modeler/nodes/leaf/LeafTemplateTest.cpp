@@ -1,5 +1,6 @@
 #include "LeafTemplateRows.h"
 #include "ZelPropertyType.h"
+#include "PlainSysApp.h"
 #include "ZelSysApp.h"
 #include "model/TreeModel.h"
 #include "node/PropertyFlagBytes.h"
@@ -244,7 +245,7 @@ TEST(PropertyFlagBytes, EachBitSetsOneFlagInDeclaredOrder)
 
 // A host that shows console text on the standard error, as the death test
 // reads it.
-class StderrConsoleApp : public ZelSysApp
+class StderrConsoleApp : public PlainSysApp
 {
 public:
     ZelGuid NewGuid() override { return ZelGuid(); }

@@ -2,6 +2,7 @@
 
 #include "PlainHostServices.h"
 #include "ZelPropertyType.h"
+#include "PlainSysApp.h"
 #include "ZelSysApp.h"
 #include "node/TemplateFlagBytes.h"
 
@@ -163,7 +164,7 @@ TEST(ZoneNodeIdentity, TheModelsZoneTemplateIsAZoneNode)
 
 // A host that shows console text on the standard error, as the death test
 // reads it.
-class StderrConsoleApp : public ZelSysApp
+class StderrConsoleApp : public PlainSysApp
 {
 public:
     ZelGuid NewGuid() override { return ZelGuid(); }

@@ -10,6 +10,7 @@
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
 #include "shell/CompileSettingsText.h"
+#include "shell/ui/CMainWindowAppServices.h"
 #include "wind/FileDialogs.h"
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMainWindowFileDialogs.h"
@@ -18,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -28,6 +31,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -355,6 +359,23 @@ TEST_F(MainWindowDocumentsTest, ClosingTheWindowAsksForEachModifiedModelAndCance
     EXPECT_EQ(SubWindowCount(), 0);
     EXPECT_EQ(m_pWindow->GetActiveTreeWindow(), nullptr);
     EXPECT_EQ(m_pService->m_vMessages[0].strText, "This tree has been modified.");
+}
+
+TEST_F(MainWindowDocumentsTest, ADeclinedCloseLeavesTheIdlePassRunning)
+{
+    m_pWindow->fileNew();
+    m_pWindow->GetActiveTreeWindow()->SetModified(true);
+    m_pWindow->GetApp().RequestRecompute();
+    ASSERT_TRUE(m_pWindow->GetIdleTimer()->isActive());
+    m_pService->m_eAnswer = QMessageBox::Cancel;
+    EXPECT_FALSE(m_pWindow->close());
+    // The compute asked for before the close still comes.
+    EXPECT_TRUE(m_pWindow->GetIdleTimer()->isActive());
+    QElapsedTimer clock;
+    clock.start();
+    while (m_pWindow->GetIdleTimer()->isActive() && clock.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    EXPECT_FALSE(m_pWindow->GetIdleRequests().IsSet(CIdleRequests::COMPUTE));
 }
 
 TEST_F(MainWindowDocumentsTest, ATabCloseAsksForItsOwnModel)

@@ -27,6 +27,7 @@
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/ModelerGlRenderers.h"
 #include "view/ui/CDisplaySystemWidget.h"
+#include "wind/CFan.h"
 
 #include "ZelBox.h"
 #include "ZelProperty.h"
@@ -53,6 +54,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -270,6 +272,108 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
     const double dFixedGray = meanGray(fixed, vFixed);
     EXPECT_GT(dShadedGray, 0.5 * dFixedGray) << "mean grey of the tree: " << dShadedGray << " shaded, " << dFixedGray
                                              << " fixed-function, render mode " << model.GetDrawState().GetRenderMode();
+}
+
+// A manipulator refresh asked of the application is made by the active tree
+// window at its next draw, and only then.
+TEST_F(TreeWindowMakerTest, AManipulatorRefreshAskedOfTheApplicationComesWithTheActiveWindowsNextDraw)
+{
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    CDisplaySystemWidget* pView = View(pWindow);
+    ZelProperty* pMode = pWindow->GetWindowProperty(kTwManipulatorMode);
+    pMode->SetInt(1);
+    pMode->EnsureUpToDate();
+    Settle();
+    const CTransformManipulator& manipulator = pWindow->GetDisplaySystem().GetTransformManipulator();
+    ASSERT_TRUE(manipulator.GetAttached().empty());
+    // Selected behind the view's back: its manipulators do not know yet.
+    pWindow->GetTreeModel().GetFan()->SetSelectedRecursive(true);
+    pView->repaint();
+    EXPECT_TRUE(manipulator.GetAttached().empty());
+    m_pWindow->GetApp().RequestManipulatorRefresh();
+    EXPECT_TRUE(manipulator.GetAttached().empty()) << "not before the draw";
+    pView->repaint();
+    ASSERT_EQ(manipulator.GetAttached().size(), 1u);
+    EXPECT_EQ(manipulator.GetAttached()[0].m_pObject, pWindow->GetTreeModel().GetFan());
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            ++m_nPaints;
+        return QObject::eventFilter(pObject, pEvent);
+    }
+    int m_nPaints = 0;
+};
+
+// A model just opened is painted by the next idle pass itself; later passes
+// only schedule their paints.
+TEST_F(TreeWindowMakerTest, TheFirstPassAfterAnOpenPaintsTheNewViewAtOnce)
+{
+    ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(TestDataPath("../../samples/broadleaf.vpm"))));
+    CDisplaySystemWidget* pView = View(dynamic_cast<CTreeWindow*>(m_pWindow->GetActiveTreeWindow()));
+    ASSERT_NE(pView, nullptr);
+    PaintCounter counter;
+    pView->installEventFilter(&counter);
+    // No events run between the passes: only a paint made inside one counts.
+    m_pWindow->OnIdle();
+    EXPECT_GT(counter.m_nPaints, 0);
+    counter.m_nPaints = 0;
+    m_pWindow->GetApp().RequestViewUpdate();
+    m_pWindow->OnIdle();
+    EXPECT_EQ(counter.m_nPaints, 0);
+    pView->removeEventFilter(&counter);
+}
+
+// The idle pass animates the active tree window; while the application is
+// inactive it animates every other one too, and keeps passing at 1 ms while
+// one goes on.
+TEST_F(TreeWindowMakerTest, WhileTheApplicationIsInactiveTheWindowsBehindAnimateToo)
+{
+    CTreeWindow* pBehind = OpenSample();
+    CTreeWindow* pFront = OpenSample();
+    ASSERT_TRUE(pBehind != nullptr && pFront != nullptr);
+    ASSERT_EQ(m_pWindow->GetActiveTreeWindow(), pFront);
+    Settle();
+    // Wind animates a window: only the one behind has it.
+    auto setWind = [](CTreeWindow& window, bool bOn) {
+        CTreeModel& model = window.GetTreeModel();
+        if (model.GetCompute().IsWindActive() != bOn)
+            model.GetFan()->ToggleWind();
+        return model.GetCompute().IsWindActive() == bOn;
+    };
+    ASSERT_TRUE(setWind(*pBehind, true));
+    ASSERT_TRUE(setWind(*pFront, false));
+    Settle();
+    QTimer* pTimer = m_pWindow->GetIdleTimer();
+    // One pass with nothing else asked for: does it ask for the next at once?
+    auto passRearmsAtOnce = [this, pTimer]() {
+        Settle();
+        pTimer->stop();
+        m_pWindow->OnIdle();
+        return pTimer->isActive() && pTimer->interval() == 1;
+    };
+
+    m_pWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWindow.get()));
+    ASSERT_NE(m_pWindow->findChild<QMdiArea*>()->activeSubWindow(), nullptr);
+    EXPECT_FALSE(passRearmsAtOnce()) << "the active application animates its active window alone";
+
+    QWidget elsewhere;
+    elsewhere.resize(100, 100);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    ASSERT_EQ(m_pWindow->findChild<QMdiArea*>()->activeSubWindow(), nullptr);
+    EXPECT_EQ(m_pWindow->GetActiveTreeWindow(), pFront) << "the last active window stays the commands' one";
+    EXPECT_TRUE(passRearmsAtOnce()) << "the window behind animates";
+    ASSERT_TRUE(setWind(*pBehind, false));
+    EXPECT_FALSE(passRearmsAtOnce());
 }
 
 TEST_F(TreeWindowMakerTest, AModelFileWithoutAViewShowsItsTreeWhenOpened)
