@@ -68,7 +68,7 @@ void FirstCompute(benchmark::State& state)
         nNodes = 1;
         for (const CGenerator* pGenerator : pModel->GetGenerators())
             if (pGenerator != pModel->GetTreeGenerator())
-                nNodes += static_cast<int>(pGenerator->GetNodeCount());
+                nNodes += static_cast<int>(pGenerator->GetNodeList().GetNodeCount());
         pModel->GetCompute().InvalidateTree();
         start = std::chrono::steady_clock::now();
         dCpu = ThreadCpuSeconds();

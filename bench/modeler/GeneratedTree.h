@@ -34,8 +34,8 @@ inline CGenerator* AddGeneratedLevel(CTreeModel& model, CGenerator* pParent, CTr
 {
     CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(eTemplate));
     pGenerator->SetName(pName);
-    pGenerator->GetGenerationSeedProperty()->SetInt(nSeed);
-    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+    pGenerator->GetOwnProperties().m_pGenerationSeedProperty->SetInt(nSeed);
+    pGenerator->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
     SetGeneratedCurve(pGenerator, "Generation:Absolute:Number", static_cast<float>(nCount));
     SetGeneratedCurve(pGenerator, "Generation:First", 0.2f);
     SetGeneratedCurve(pGenerator, "Generation:Last", 1.0f);

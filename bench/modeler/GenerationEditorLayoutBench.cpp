@@ -22,8 +22,8 @@ double PlainPassSeconds(const std::vector<CGenerator*>& generators, int nPasses)
     {
         for (CGenerator* pGenerator : generators)
         {
-            fSum += pGenerator->GetEditorTarget().x + static_cast<float>(pGenerator->GetLevel());
-            pGenerator->SetOrderValue(pGenerator->GetOrderValue() + 1);
+            fSum += pGenerator->GetEditorState().GetEditorTarget().x + static_cast<float>(pGenerator->GetLevel());
+            pGenerator->GetEditorState().SetOrderValue(pGenerator->GetEditorState().GetOrderValue() + 1);
         }
     }
     benchmark::DoNotOptimize(fSum);

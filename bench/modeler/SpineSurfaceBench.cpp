@@ -64,7 +64,7 @@ struct SpineTreeFixture
         m_pBranches->SetName("Branches");
         CreateLink(&m_model, m_model.GetTreeGenerator(), m_pTrunks);
         CreateLink(&m_model, m_pTrunks, m_pBranches);
-        m_pTrunks->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+        m_pTrunks->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
         SetCurveValue(m_pTrunks, "Generation:Absolute:Number", static_cast<float>(kTrunks));
         SetCurveValue(m_pBranches, "Generation:Frequency", static_cast<float>(kBranchesPerTrunk));
         m_pTrunks->UpdateProperties();

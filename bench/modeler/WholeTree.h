@@ -133,8 +133,8 @@ struct WholeTree
                     float fLast)
     {
         CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(eTemplate));
-        pGenerator->GetGenerationSeedProperty()->SetInt(nSeed);
-        pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+        pGenerator->GetOwnProperties().m_pGenerationSeedProperty->SetInt(nSeed);
+        pGenerator->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
         m_bOk = m_bOk && SetValue(pGenerator, "Generation:Absolute:Number", fCount) &&
                 SetValue(pGenerator, "Generation:First", fFirst) && SetValue(pGenerator, "Generation:Last", fLast);
         pGenerator->UpdateProperties();

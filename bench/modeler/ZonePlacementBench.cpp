@@ -166,11 +166,11 @@ struct Fixture
         window.Fuzziness = 0.02f;
         const int nWindow = window.ID;
         m_pChildren = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
-        ZelMultiProperty* pMasks = m_pChildren->GetMasksProperty();
+        ZelMultiProperty* pMasks = m_pChildren->GetOwnProperties().m_pMasksProperty;
         while (pMasks->GetRowCount() > 0)
             pMasks->RemoveRow(-1);
-        m_pChildren->ApplyDroppedMask(nBand);
-        m_pChildren->ApplyDroppedMask(nWindow);
+        m_pChildren->GetAssetDrops().ApplyDroppedMask(nBand);
+        m_pChildren->GetAssetDrops().ApplyDroppedMask(nWindow);
         m_pZone->ComputeSkeleton();
     }
 

@@ -67,7 +67,7 @@ void AddZone(CTreeModel& model, GenerationEditorLayout* pEditor, int nMeshId)
         pApp->PushUndo(pLink, "link creation", true);
     }
     CZoneNode::SetupZoneForMesh(nMeshId, pGenerator->GetDerivedProperties());
-    pGenerator->InvalidateNodes();
+    pGenerator->GetNodeList().InvalidateNodes();
     model.RequestCompute();
 }
 } // namespace

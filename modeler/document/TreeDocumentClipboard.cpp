@@ -170,7 +170,7 @@ void CTreeDocument::PasteInto()
             host.PushUndo(pGenerator, "Paste into", false);
             // The reader leaves the cursor on the element for the next target.
             ReadObject(xml, false, false, pGenerator);
-            pGenerator->InvalidateNodes();
+            pGenerator->GetNodeList().InvalidateNodes();
         }
     }
     xml.ToTop();

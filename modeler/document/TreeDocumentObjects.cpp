@@ -288,7 +288,7 @@ ZelPropertyContainer* ReadLinkElement(ReadContext& context, ZelMasterXMLInterfac
     }
     pLink->SetSource(pSource);
     pLink->SetTarget(pTarget);
-    pSource->InvalidateNodeChildren();
+    pSource->GetNodeList().InvalidateNodeChildren();
     pCreated = pNew;
     return pLink;
 }
@@ -560,7 +560,8 @@ bool ModelLetsBodiesRunApart(const CTreeModel& model)
         return false;
     for (const CGenerator* pGenerator : model.GetGenerators())
     {
-        if (pGenerator->NeedsUpdate() || pGenerator->CarriesMaterialRowAcrossNodes())
+        if (pGenerator->NeedsUpdate() ||
+            pGenerator->GetMaterialRows().CarriesMaterialRowAcrossNodes(pGenerator->GetDescriptors()))
             return false;
     }
     return true;

@@ -238,7 +238,7 @@ void CTreeDocument::AddTemplateObjects(ZelMasterXMLInterface& xml, const std::st
                 pGenerator->SetLevel(pParent->GetLevel() + 1);
                 if (!bQuiet)
                     AddToUndo(pLink, kUndoName, true);
-                pGenerator->SetEverBeenLinked(true);
+                pGenerator->GetLinkRoles().SetEverBeenLinked(true);
             });
         }
     }

@@ -238,8 +238,8 @@ bool CGenAlgClassic::ComputePlacements(uint32_t uiParentSeedId, std::vector<Chil
                           : TruncateToInt(static_cast<double>(fLength * run.fFrequency) * kRelativeDensity);
     const int nCount = ClampToInt(static_cast<int64_t>(nBase) + GetChildCountEdit(pParent));
     run.nCount = std::max(nCount, 0);
-    run.fFirst = Evaluate(m_pGenerator->GetFirstProperty(), run);
-    run.fLast = Evaluate(m_pGenerator->GetLastProperty(), run);
+    run.fFirst = Evaluate(m_pGenerator->GetOwnProperties().m_pFirstProperty, run);
+    run.fLast = Evaluate(m_pGenerator->GetOwnProperties().m_pLastProperty, run);
     run.nParts = 1;
     run.fSplit = 1.0f;
     pParent->GetPlacementLimits(run.nParts, run.fSplit);

@@ -81,7 +81,7 @@ float CGenerationAlgorithm::GetLengthFactor(CNode* pParent) const
 void CGenerationAlgorithm::ApplyPruning(std::vector<ChildPlacement>& placements, RandomStream& rsMain,
                                         CNode* pParent) const
 {
-    CSplineProperty* pPruning = m_pGenerator->GetPruningProperty();
+    CSplineProperty* pPruning = m_pGenerator->GetOwnProperties().m_pPruningProperty;
     for (ChildPlacement& placement : placements)
     {
         const float fKeep =
@@ -139,7 +139,7 @@ void CGenerationAlgorithm::ApplyDegradation(std::vector<ChildPlacement>& placeme
     CGenerationModel* pModel = m_pGenerator->GetModel();
     if (pModel == nullptr || !pModel->IsDegradationEnabled() || pParent == nullptr)
         return;
-    ZelProperty* pStyle = m_pGenerator->GetDegradationStyleProperty();
+    ZelProperty* pStyle = m_pGenerator->GetOwnProperties().m_pDegradationStyleProperty;
     const int nStyle = pStyle != nullptr ? pStyle->GetInt() : StyleDefault;
     if (nStyle == StyleDefault)
     {
@@ -209,13 +209,13 @@ bool CGenerationAlgorithm::CanPlace(float fLengthScale, const CNode* pParent) co
     // The gated length only decides whether anything is placed at all.
     if (!(GetGatedLength(fLengthScale) > 0.0f))
         return false;
-    return pParent != nullptr && HasAllProperties() && m_pGenerator->GetFirstProperty() != nullptr &&
-           m_pGenerator->GetLastProperty() != nullptr;
+    return pParent != nullptr && HasAllProperties() && m_pGenerator->GetOwnProperties().m_pFirstProperty != nullptr &&
+           m_pGenerator->GetOwnProperties().m_pLastProperty != nullptr;
 }
 
 uint32_t CGenerationAlgorithm::GetGenerationSeed() const
 {
-    ZelProperty* pSeed = m_pGenerator->GetGenerationSeedProperty();
+    ZelProperty* pSeed = m_pGenerator->GetOwnProperties().m_pGenerationSeedProperty;
     return pSeed != nullptr ? static_cast<uint32_t>(pSeed->GetInt()) : 0u;
 }
 
@@ -236,9 +236,9 @@ void CGenerationAlgorithm::EvaluateSizeAndSink(ChildPlacement& placement, Placem
                                                CNode* pParent) const
 {
     const float fAt = placement.m_fRelativeStartPercent;
-    if (CSplineProperty* pSize = m_pGenerator->GetSizeScalarProperty())
+    if (CSplineProperty* pSize = m_pGenerator->GetOwnProperties().m_pSizeScalarProperty)
         placement.m_fSizeScalar = CGenerator::EvaluatePropertyAt(pParent, pSize, &streams.m_rsSize, fAt);
-    if (CSplineProperty* pSink = m_pGenerator->GetSinkProperty())
+    if (CSplineProperty* pSink = m_pGenerator->GetOwnProperties().m_pSinkProperty)
         placement.m_fSink = CGenerator::EvaluatePropertyAt(pParent, pSink, &streams.m_rsSink, fAt);
 }
 

@@ -84,13 +84,13 @@ CGenerator::CGenerator(CGenerationModel* pModel, CNode* pTemplate) : m_pModel(pM
     const uint32_t uiTime = NewGeneratorSeeds::Now();
     std::srand(uiTime);
 
-    m_pModeProperty = CreateUniqueProperty("Generation:Mode", ZEL_TYPE_INTEGER, true);
-    if (m_pModeProperty != nullptr)
+    m_ownProperties.m_pModeProperty = CreateUniqueProperty("Generation:Mode", ZEL_TYPE_INTEGER, true);
+    if (m_ownProperties.m_pModeProperty != nullptr)
     {
-        m_pModeProperty->SetOptions({"Classic", "Proportional", "Proportional steps", "Absolute", "Absolute steps"},
-                                    Indices(kModeCount));
+        m_ownProperties.m_pModeProperty->SetOptions(
+            {"Classic", "Proportional", "Proportional steps", "Absolute", "Absolute steps"}, Indices(kModeCount));
         // A value from a hand-edited file must still name one of the modes.
-        m_pModeProperty->SetClamp(0, kModeCount - 1);
+        m_ownProperties.m_pModeProperty->SetClamp(0, kModeCount - 1);
     }
     m_apAlgorithms[ModeClassic] = std::make_unique<CGenAlgClassic>(this);
     m_apAlgorithms[ModeProportional] = std::make_unique<CGenAlgProportional>(this);
@@ -104,19 +104,19 @@ CGenerator::CGenerator(CGenerationModel* pModel, CNode* pTemplate) : m_pModel(pM
     DeriveTemplateProperties();
     PlanFillSteps();
 
-    if (m_pModeProperty != nullptr)
-        m_pModeProperty->SetInt(ModeClassic);
+    if (m_ownProperties.m_pModeProperty != nullptr)
+        m_ownProperties.m_pModeProperty->SetInt(ModeClassic);
     for (auto& pAlgorithm : m_apAlgorithms)
         pAlgorithm->Configure();
 
-    if (m_pForcesSeedProperty != nullptr)
-        m_pForcesSeedProperty->SetInt(NewGeneratorSeeds::ForcesSeed(uiTime));
+    if (m_ownProperties.m_pForcesSeedProperty != nullptr)
+        m_ownProperties.m_pForcesSeedProperty->SetInt(NewGeneratorSeeds::ForcesSeed(uiTime));
 
     ConfigureGenerationCurves();
-    if (m_pDegradationStyleProperty != nullptr)
-        m_pDegradationStyleProperty->SetInt(0);
-    if (m_pAllowForcesProperty != nullptr)
-        m_pAllowForcesProperty->SetBool(true);
+    if (m_ownProperties.m_pDegradationStyleProperty != nullptr)
+        m_ownProperties.m_pDegradationStyleProperty->SetInt(0);
+    if (m_ownProperties.m_pAllowForcesProperty != nullptr)
+        m_ownProperties.m_pAllowForcesProperty->SetBool(true);
 
     GiveStartingValues(uiTime);
 }
@@ -139,7 +139,7 @@ bool CGenerator::HasRandomizeButton(ZelProperty* pProperty) const
 {
     if (pProperty == nullptr)
         return false;
-    if (pProperty == m_pGenerationSeedProperty || pProperty == m_pForcesSeedProperty)
+    if (pProperty == m_ownProperties.m_pGenerationSeedProperty || pProperty == m_ownProperties.m_pForcesSeedProperty)
         return true;
     for (const GeneratorSeed& seed : m_vSeeds)
     {
@@ -241,10 +241,10 @@ void CGenerator::CreateGenerationProperties()
     };
     // Creation order is the property bar's order.
     const Shared curves[] = {
-        {&m_pSizeScalarProperty, "Generation:Size scalar", "Generation:Shared:Size scalar", true},
-        {&m_pFirstProperty, "Generation:First", "Generation:Shared:First", true},
-        {&m_pLastProperty, "Generation:Last", "Generation:Shared:Last", true},
-        {&m_pSinkProperty, "Generation:Sink", "Generation:Shared:Sink", false},
+        {&m_ownProperties.m_pSizeScalarProperty, "Generation:Size scalar", "Generation:Shared:Size scalar", true},
+        {&m_ownProperties.m_pFirstProperty, "Generation:First", "Generation:Shared:First", true},
+        {&m_ownProperties.m_pLastProperty, "Generation:Last", "Generation:Shared:Last", true},
+        {&m_ownProperties.m_pSinkProperty, "Generation:Sink", "Generation:Shared:Sink", false},
     };
     for (const Shared& shared : curves)
     {
@@ -256,27 +256,28 @@ void CGenerator::CreateGenerationProperties()
         }
     }
 
-    m_pDegradationStyleProperty = CreateUniqueProperty("Generation:Degradation style", ZEL_TYPE_INTEGER, true);
-    if (m_pDegradationStyleProperty != nullptr)
+    m_ownProperties.m_pDegradationStyleProperty =
+        CreateUniqueProperty("Generation:Degradation style", ZEL_TYPE_INTEGER, true);
+    if (m_ownProperties.m_pDegradationStyleProperty != nullptr)
     {
-        m_pDegradationStyleProperty->SetOptions({"Default", "Never", "Always"}, Indices(3));
-        m_pDegradationStyleProperty->SetLabel("Generation:Shared:Degradation style");
-        m_pDegradationStyleProperty->SetBasic(false);
+        m_ownProperties.m_pDegradationStyleProperty->SetOptions({"Default", "Never", "Always"}, Indices(3));
+        m_ownProperties.m_pDegradationStyleProperty->SetLabel("Generation:Shared:Degradation style");
+        m_ownProperties.m_pDegradationStyleProperty->SetBasic(false);
     }
 
-    m_pPruningProperty = CreateUniqueCurve("Generation:Pruning");
-    if (m_pPruningProperty != nullptr)
+    m_ownProperties.m_pPruningProperty = CreateUniqueCurve("Generation:Pruning");
+    if (m_ownProperties.m_pPruningProperty != nullptr)
     {
-        m_pPruningProperty->SetLabel("Generation:Shared:Pruning");
-        m_pPruningProperty->SetBasic(false);
+        m_ownProperties.m_pPruningProperty->SetLabel("Generation:Shared:Pruning");
+        m_ownProperties.m_pPruningProperty->SetBasic(false);
     }
 
     if (FindProperty("Generation:Masks") == nullptr)
-        m_pMasksProperty = CreateListProperty("Generation:Masks", ZEL_TYPE_INTEGER, true);
-    if (m_pMasksProperty != nullptr)
-        m_pMasksProperty->SetBasic(false);
+        m_ownProperties.m_pMasksProperty = CreateListProperty("Generation:Masks", ZEL_TYPE_INTEGER, true);
+    if (m_ownProperties.m_pMasksProperty != nullptr)
+        m_ownProperties.m_pMasksProperty->SetBasic(false);
 
-    m_pAllowForcesProperty = CreateUniqueProperty("Forces:Allow forces", ZEL_TYPE_BOOLEAN, true);
+    m_ownProperties.m_pAllowForcesProperty = CreateUniqueProperty("Forces:Allow forces", ZEL_TYPE_BOOLEAN, true);
 }
 
 void CGenerator::PrintNoTemplate() const
@@ -336,7 +337,7 @@ void CGenerator::DeriveTemplateProperties()
         m_vProperties[nIndex] = CreateDerivedProperty(descriptor, nIndex);
         if (descriptor.m_bMaterialGroup && !descriptor.IsCurve() && !bFirstGroupMet)
         {
-            m_nFirstMaterialGroup = static_cast<int>(nIndex);
+            m_materialRows.SetFirstMaterialGroup(static_cast<int>(nIndex));
             bFirstGroupMet = true;
         }
     }
@@ -359,12 +360,13 @@ void CGenerator::CreateSeedGroup(bool bBasic)
             pProperty->SetBasic(bBasic);
         return pProperty;
     };
-    m_pGenerationSeedProperty = makeSeed("Random Seeds:Generation");
-    m_pForcesSeedProperty = makeSeed("Random Seeds:Forces");
+    m_ownProperties.m_pGenerationSeedProperty = makeSeed("Random Seeds:Generation");
+    m_ownProperties.m_pForcesSeedProperty = makeSeed("Random Seeds:Forces");
     const std::vector<std::string>& seedNames = m_pTemplate->GetSeedNames();
     for (size_t i = 0; i < seedNames.size() && i < m_vSeeds.size(); ++i)
         m_vSeeds[i].m_pProperty = makeSeed(seedNames[i].c_str());
-    m_pRandomizeAllProperty = CreateUniqueProperty("Random Seeds:Randomize all", ZEL_TYPE_BOOLEAN, true);
+    m_ownProperties.m_pRandomizeAllProperty =
+        CreateUniqueProperty("Random Seeds:Randomize all", ZEL_TYPE_BOOLEAN, true);
 }
 
 ZelProperty* CGenerator::CreateDerivedProperty(const PropertyTemplateRecord& descriptor, size_t nIndex)
@@ -442,10 +444,10 @@ void CGenerator::ConfigureGenerationCurves()
         float fCascade;
     };
     const CurveSetup setups[] = {
-        {m_pFirstProperty, 0.0f, true, false, 0.0f},
-        {m_pLastProperty, 1.0f, true, false, 0.0f},
-        {m_pSizeScalarProperty, 1.0f, false, true, 1.0f},
-        {m_pSinkProperty, 0.0f, false, false, 1.0f},
+        {m_ownProperties.m_pFirstProperty, 0.0f, true, false, 0.0f},
+        {m_ownProperties.m_pLastProperty, 1.0f, true, false, 0.0f},
+        {m_ownProperties.m_pSizeScalarProperty, 1.0f, false, true, 1.0f},
+        {m_ownProperties.m_pSinkProperty, 0.0f, false, false, 1.0f},
     };
     for (const CurveSetup& setup : setups)
     {
@@ -466,18 +468,18 @@ void CGenerator::ConfigureGenerationCurves()
         pProperty->Changed();
     }
 
-    if (m_pPruningProperty != nullptr)
+    if (m_ownProperties.m_pPruningProperty != nullptr)
     {
         // Curve only: the value keeps its default and is neither shown nor saved.
-        m_pPruningProperty->SetFlagsA(CSplineProperty::kHasValue | CSplineProperty::kHasVariance |
-                                          CSplineProperty::kHasProfileCurve | CSplineProperty::kClampParent |
-                                          CSplineProperty::kClampProfile,
-                                      false);
-        m_pPruningProperty->SetFlagsA(CSplineProperty::kHasParentCurve, true);
-        m_pPruningProperty->SetFlagsB(CSplineProperty::kParentAltColor, true);
-        m_pPruningProperty->EnableParentSpline()->SetPreset(kFlatPreset);
-        m_pPruningProperty->SetParentCascade(1.0f);
-        m_pPruningProperty->Changed();
+        m_ownProperties.m_pPruningProperty->SetFlagsA(
+            CSplineProperty::kHasValue | CSplineProperty::kHasVariance | CSplineProperty::kHasProfileCurve |
+                CSplineProperty::kClampParent | CSplineProperty::kClampProfile,
+            false);
+        m_ownProperties.m_pPruningProperty->SetFlagsA(CSplineProperty::kHasParentCurve, true);
+        m_ownProperties.m_pPruningProperty->SetFlagsB(CSplineProperty::kParentAltColor, true);
+        m_ownProperties.m_pPruningProperty->EnableParentSpline()->SetPreset(kFlatPreset);
+        m_ownProperties.m_pPruningProperty->SetParentCascade(1.0f);
+        m_ownProperties.m_pPruningProperty->Changed();
     }
 }
 
@@ -500,8 +502,8 @@ void CGenerator::GiveStartingValues(uint32_t uiTime)
         if (m_vSeeds[i].m_pProperty != nullptr)
             m_vSeeds[i].m_pProperty->SetInt(seeds[i]);
     }
-    if (m_pGenerationSeedProperty != nullptr)
-        m_pGenerationSeedProperty->SetInt(NewGeneratorSeeds::GenerationSeed(uiTime));
+    if (m_ownProperties.m_pGenerationSeedProperty != nullptr)
+        m_ownProperties.m_pGenerationSeedProperty->SetInt(NewGeneratorSeeds::GenerationSeed(uiTime));
 
     if (CountsMatch())
     {
@@ -509,14 +511,15 @@ void CGenerator::GiveStartingValues(uint32_t uiTime)
             GiveDescriptorValue(m_vDescriptors[i], i);
     }
 
-    if (m_pSizeScalarProperty != nullptr)
+    if (m_ownProperties.m_pSizeScalarProperty != nullptr)
     {
         // The root's size scalar is a plain number; other generators vary it
         // along the parent.
         const bool bVaries = !m_bIsRootGenerator;
-        m_pSizeScalarProperty->SetFlagsA(CSplineProperty::kHasVariance | CSplineProperty::kHasParentCurve, bVaries);
-        m_pSizeScalarProperty->SetFlagsA(CSplineProperty::kHasProfileCurve, false);
-        m_pSizeScalarProperty->Changed();
+        m_ownProperties.m_pSizeScalarProperty->SetFlagsA(
+            CSplineProperty::kHasVariance | CSplineProperty::kHasParentCurve, bVaries);
+        m_ownProperties.m_pSizeScalarProperty->SetFlagsA(CSplineProperty::kHasProfileCurve, false);
+        m_ownProperties.m_pSizeScalarProperty->Changed();
     }
 }
 
@@ -596,10 +599,10 @@ void CGenerator::Randomize()
     GetHostServices().PushUndo(this, "randomize", false);
     // A hand-drawn generator's nodes are placed by hand: a new generation seed
     // would only discard them.
-    if (!m_bHandDrawn && m_pGenerationSeedProperty != nullptr)
-        m_pGenerationSeedProperty->SetInt(std::rand());
-    if (m_pForcesSeedProperty != nullptr)
-        m_pForcesSeedProperty->SetInt(std::rand());
+    if (!m_bHandDrawn && m_ownProperties.m_pGenerationSeedProperty != nullptr)
+        m_ownProperties.m_pGenerationSeedProperty->SetInt(std::rand());
+    if (m_ownProperties.m_pForcesSeedProperty != nullptr)
+        m_ownProperties.m_pForcesSeedProperty->SetInt(std::rand());
     for (GeneratorSeed& seed : m_vSeeds)
     {
         if (seed.m_pProperty != nullptr)

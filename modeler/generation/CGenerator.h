@@ -3,12 +3,19 @@
 #include "CVerdaxionBaseObject.h"
 #include "ZelGuid.h"
 #include "ZelInput.h"
-#include "generation/CollectionSwitch.h"
-#include "generation/EditorPoint.h"
-#include "generation/ForceGroup.h"
+#include "generation/ClosestNodeTracker.h"
+#include "generation/GeneratorAssetDrops.h"
+#include "generation/GeneratorAssetReferences.h"
+#include "generation/GeneratorCountRange.h"
+#include "generation/GeneratorEditorState.h"
+#include "generation/GeneratorForceGroups.h"
+#include "generation/GeneratorLinkRoles.h"
+#include "generation/GeneratorNodeList.h"
+#include "generation/GeneratorNodeSelection.h"
+#include "generation/GeneratorOwnProperties.h"
 #include "generation/GeneratorSeed.h"
+#include "generation/MaterialRowMemory.h"
 #include "node/CNodeGenerator.h"
-#include "node/ModelerTexts.h"
 #include "node/PropertyTemplateRecord.h"
 
 #include <array>
@@ -40,6 +47,12 @@ class ZelPropertyNameSet;
 // properties, its random seeds and its five generation modes, and keeps the
 // lists of the nodes made from the template. Each node receives its own copy
 // of the values, drawn through its own random streams.
+//
+// The generator fills its nodes' records and reacts to its properties; its
+// other roles are objects of their own, each reached through an accessor:
+// the node lists, the node selection memory, the force groups, the asset
+// references and drops, the generation editor's state, the hand-drawn link
+// roles, the material row memory, the count range and the closest node.
 //
 // Threads: ComputePlacements runs on compute workers, many parents at once;
 // CreateNode and AddNode run where the compute joins the children, one
@@ -118,6 +131,8 @@ public:
     // For a child not made yet at x on the node (size scalar and sink).
     static float EvaluatePropertyAt(CNode* pNode, CSplineProperty* pProperty, RandomStream* pStream, float fX);
 
+    // Every descriptor has its property (refused ones included as null).
+    bool CountsMatch() const;
     // Copies derived property nIndex into the node's record.
     void ApplyPropertyToNode(CNode* pNode, unsigned nIndex);
     void ApplyPropertyToVisibleNodes(unsigned nIndex);
@@ -149,32 +164,18 @@ public:
     CGenerationAlgorithm* GetAlgorithm(int nMode) const;
     // True without a model's links below, or when every child generator is hidden.
     bool AreAllChildrenHidden() const;
-    const std::vector<CNode*>& GetNodes() const override { return m_vNodes; }
-    const std::vector<CNode*>& GetVisibleNodes() const { return m_vVisibleNodes; }
-    // Node-list upkeep for the tree model and the object manager
-    // (CGeneratorNodeLists.cpp). RemoveNode compares addresses only; inside
-    // a NodeRemovalBatch the lists keep the address until the batch ends.
-    void RemoveNode(CNode* pNode) override;
-    void FlushRemovedNodes() override;
-    // Both lists in the nodes' tree order (CNode::m_uiTreeOrder, stable).
-    void SortNodesByTreeOrder();
-    // Each node deleted with its subtree; then both lists are emptied.
-    void DeleteNodes();
-    // Each node destroyed outright; then both lists are emptied.
-    void DestroyNodes();
-    void InvalidateNodes();
-    void InvalidateNodeChildren();
-    // Nodes with node edits that are not deleted.
-    unsigned CountEditedNodes() const;
-    uint32_t GetNodeCount() const { return m_uiNumNodes; }
-    uint32_t GetVisibleNodeCount() const { return m_uiNumVisibleNodes; }
+    // The node lists (GeneratorNodeList.h).
+    GeneratorNodeList& GetNodeList() { return m_nodeList; }
+    const GeneratorNodeList& GetNodeList() const { return m_nodeList; }
+    const std::vector<CNode*>& GetNodes() const override { return m_nodeList.GetNodes(); }
+    const std::vector<CNode*>& GetVisibleNodes() const { return m_nodeList.GetVisibleNodes(); }
+    void RemoveNode(CNode* pNode) override { m_nodeList.RemoveNode(pNode); }
+    void FlushRemovedNodes() override { m_nodeList.FlushRemovedNodes(); }
+    // Which nodes were selected, across a recompute (GeneratorNodeSelection.h).
+    GeneratorNodeSelection& GetNodeSelection() { return m_nodeSelection; }
+    const GeneratorNodeSelection& GetNodeSelection() const { return m_nodeSelection; }
 
     // --- node bookkeeping (CGeneratorNodeBookkeeping.cpp) ---------------------------------
-    // Parents regenerate their children of this generator, then each node is
-    // detached and deleted with its subtree.
-    void DiscardNodes();
-    // The visible list becomes the nodes that are not hidden, in order.
-    void RebuildVisibleNodeList();
     // Every visible node of each generator linked to this one regenerates its
     // children.
     void InvalidateParents();
@@ -183,36 +184,16 @@ public:
     // Nothing for the root generator.
     void HideAllNodes();
     void ShowAllNodes();
-    void RevealHiddenNodes();
     void PrepareTemplateData();
     // Brings the curves' caches up to date before the compute's workers read
     // them many at a time.
     void PrepareCurves();
-    void UpdateCountRange();
-    void GetCountRange(unsigned& uiMin, unsigned& uiMax) const override;
-    void UpdateClosestNode(CNode* pNode, float fValue) override;
-    CNode* GetClosestNode() const { return m_pClosestNode; }
-    float GetClosestValue() const { return m_fClosestValue; }
-    // Grows the box by every node box that is valid.
-    void GetNodeBounds(ZelBox& box) const;
-    // Writes the nodes at out[cursor...]; the caller sized out.
-    void AppendNodes(unsigned& uiCursor, std::vector<CNode*>& out) const;
-    void SelectEditedNodes();
-    // The node count with comma thousands separators.
-    std::string GetNodeCountText() const;
-    // Selection memory: indices into the node list, wrapped by the node count
-    // when used, so a shorter list after a recompute never reads past its end.
-    void SelectGeneratorForNodes();
-    void RememberSelectedNodes();
-    void CollectRememberedNodes(std::vector<CNode*>& out) const;
-    void RestoreNodeSelection();
-    const std::vector<uint32_t>& GetRememberedNodes() const { return m_vNodeSelection; }
-    void ForgetRememberedNodes() { m_vNodeSelection.clear(); }
-    // The tree model's transient mark (some node of the generator is
-    // selected, as of the model's last gathering of the selection); the
-    // generation editor's drawing reads it.
-    bool HasModelMark() const { return m_bModelMark; }
-    void SetModelMark(bool bMark) { m_bModelMark = bMark; }
+    // The child-count range (GeneratorCountRange.h) and the closest node
+    // reported by the placement (ClosestNodeTracker.h).
+    GeneratorCountRange& GetCountRangeRecord() { return m_countRange; }
+    void GetCountRange(unsigned& uiMin, unsigned& uiMax) const override { m_countRange.GetCountRange(uiMin, uiMax); }
+    void UpdateClosestNode(CNode* pNode, float fValue) override { m_closestNode.UpdateClosestNode(pNode, fValue); }
+    const ClosestNodeTracker& GetClosestNodeTracker() const { return m_closestNode; }
     bool CacheHiddenState();
     void RestoreHiddenState();
 
@@ -221,7 +202,6 @@ public:
     bool IsPropertyEnabled(ZelProperty* pProperty) const override;
     bool IsPropertyEnabledAt(unsigned nIndex) const;
     bool HasForceGroups() const;
-    bool IsForceGroupProperty(const ZelProperty* pProperty) const;
     bool IsActionProperty(ZelProperty* pProperty) const override;
     void DoAction(ZelProperty* pProperty) override;
     // Ignored outside the derived properties; the update runs at once.
@@ -243,48 +223,31 @@ public:
     // A new generation seed discards the nodes (not while an undo step is
     // applied: the restored nodes already belong to it).
     void ReactToGenerationSeedChange();
-    bool IsHandDrawnTarget() const { return m_bHandDrawnTarget; }
-    void SetHandDrawnTarget(bool bTarget) { m_bHandDrawnTarget = bTarget; }
     // Always zero.
     const ZelGuid& GetReservedId() const { return m_aReserved; }
-    int GetFirstMaterialGroup() const { return m_nFirstMaterialGroup; }
-    int GetChosenMaterialRow() const { return m_nChosenMaterialRow.load(std::memory_order_relaxed); }
-    // True when filling a node may take the row the node filled before it
-    // chose: a material group comes before the first one, so the fillings of
-    // its nodes depend on their order.
-    bool CarriesMaterialRowAcrossNodes() const;
+    // The first multi-material group and the row its last node chose (MaterialRowMemory.h).
+    const MaterialRowMemory& GetMaterialRows() const { return m_materialRows; }
 
-    ZelProperty* GetModeProperty() const { return m_pModeProperty; }
-    CSplineProperty* GetFirstProperty() const { return m_pFirstProperty; }
-    CSplineProperty* GetLastProperty() const { return m_pLastProperty; }
-    CSplineProperty* GetSizeScalarProperty() const { return m_pSizeScalarProperty; }
-    CSplineProperty* GetSinkProperty() const { return m_pSinkProperty; }
-    CSplineProperty* GetPruningProperty() const { return m_pPruningProperty; }
-    ZelProperty* GetGenerationSeedProperty() const { return m_pGenerationSeedProperty; }
-    ZelMultiProperty* GetMasksProperty() const { return m_pMasksProperty; }
-    ZelProperty* GetRandomizeAllProperty() const { return m_pRandomizeAllProperty; }
-    ZelProperty* GetDegradationStyleProperty() const { return m_pDegradationStyleProperty; }
-    ZelProperty* GetForcesSeedProperty() const { return m_pForcesSeedProperty; }
-    ZelProperty* GetAllowForcesProperty() const { return m_pAllowForcesProperty; }
+    // The properties the generator makes for itself (GeneratorOwnProperties.h).
+    const GeneratorOwnProperties& GetOwnProperties() const { return m_ownProperties; }
 
     // --- property creation for the generator and its modes ---------------------------------
     // Null when the name is already taken (the property is not made).
     ZelProperty* CreateUniqueProperty(const char* pName, uint32_t uiType, bool bPersistent);
     CSplineProperty* CreateUniqueCurve(const char* pName);
 
-    // --- force groups (CGeneratorForceGroups.cpp) -------------------------------------------
-    // Keeps one group per force of the list, matched by position and
-    // identifier; the list is emptied on return.
-    void SyncForceGroups(std::vector<CForceObject*>& forces);
-    void OnForceChanged(CForceObject* pForce);
-    void BindForcesToNode(CNode* pNode);
-    void ApplyAllowForces();
-    void MarkForcesUsed();
-    void SelectForceByName(const std::string& strName);
-    const std::vector<ForceGroup>& GetForceGroups() const { return m_vForceGroups; }
-    int GetOrderValue() const { return m_nOrderValue; }
-    // The generation editor's running index over its rows (read by the compute).
-    void SetOrderValue(int nOrder) { m_nOrderValue = nOrder; }
+    // --- roles ---------------------------------------------------------------------------------------
+    // The force groups (GeneratorForceGroups.h).
+    GeneratorForceGroups& GetForceGroups() { return m_forceGroups; }
+    const GeneratorForceGroups& GetForceGroups() const { return m_forceGroups; }
+    // The generation editor's state of the generator (GeneratorEditorState.h).
+    GeneratorEditorState& GetEditorState() { return m_editorState; }
+    const GeneratorEditorState& GetEditorState() const { return m_editorState; }
+    // The references to the model's assets (GeneratorAssetReferences.h).
+    GeneratorAssetReferences& GetAssetReferences() { return m_assetReferences; }
+    const GeneratorAssetReferences& GetAssetReferences() const { return m_assetReferences; }
+    // Assets dropped on the generator's nodes (GeneratorAssetDrops.h).
+    GeneratorAssetDrops& GetAssetDrops() { return m_assetDrops; }
 
     // --- persistence (CGeneratorPersistence.cpp) -----------------------------------------------
     // The generator's own members below the object's cursor; the document
@@ -294,69 +257,15 @@ public:
     // model file or an undo record: pasted generators and templates keep theirs.
     void ReadXml(ZelMasterXMLInterface& xml) override;
 
-    // --- generation-editor state (CGeneratorEditorState.cpp) ----------------------------------
-    // t is the editor's animation parameter in [0, 1]. The current position
-    // moves from the start towards the target and is returned.
-    EditorPoint AnimateEditorPosition(float fT);
-    EditorPoint GetEditorTarget() const { return m_vEditorTarget; }
-    EditorPoint GetEditorPosition() const { return m_vEditorPosition; }
-    // With bJump the box stands at once where it is going.
-    void SetEditorPosition(const EditorPoint& point, bool bJump);
-    // Collapses or expands the subtree below; nothing without child generators.
-    void ToggleCollapsed(float fT);
-    void SetCollapsedState(bool bHide, const EditorPoint& point, float fT);
-    // Keeps collapsed subtrees gathered under their collapsed generator.
-    void FollowCollapsedParent(float fT);
-    // Opacity of the box; finishes a fade once t reaches 1.
-    float GetFadeFactor(float fT);
-    bool IsCollapsed() const { return m_bCollapsed; }
-    bool IsHiddenByCollapse() const { return m_bHiddenByCollapse; }
-    int GetFadePolicy() const { return m_eFadePolicy; }
-    // A selected force acts on the generator through an enabled group.
-    bool IsAffectedBySelectedForce() const;
-    bool IsHandDrawnSource() const { return m_bHandDrawnSource; }
-    // The lock of a hand-drawn source (the generation editor's lock command).
-    void SetHandDrawnSource(bool bSource) { m_bHandDrawnSource = bSource; }
-    bool HasEverBeenLinked() const { return m_bEverBeenLinked; }
-    void SetEverBeenLinked(bool bLinked) { m_bEverBeenLinked = bLinked; }
+    // --- hand-drawn roles and link history (GeneratorLinkRoles.h) -----------------------------------
+    GeneratorLinkRoles& GetLinkRoles() { return m_linkRoles; }
+    const GeneratorLinkRoles& GetLinkRoles() const { return m_linkRoles; }
 
-    // --- asset references (CGeneratorAssets.cpp) ----------------------------------------------
-    using AssetList = std::vector<std::pair<std::string, int>>;
-    // New options for every reference of the kind; ids the list no longer
-    // holds fall back to the kind's stale id. The mesh list also rebuilds the
-    // collection switches.
-    void SetMaterialList(const AssetList& materials);
-    void SetDisplacementList(const AssetList& displacements);
-    void SetMeshList(const AssetList& meshes);
-    void SetMaskList(const AssetList& masks);
-    void GetMaskIds(std::vector<int>& ids) const override;
-    // A new "Generation:Masks" row holding the mask, with an undo step.
-    void ApplyDroppedMask(int nMaskId);
-    void GetEnabledCollections(std::vector<int>& ids) const override;
-    void EnableCollection(int nMeshId);
-    const std::vector<CollectionSwitch>& GetCollectionSwitches() const { return m_vCollections; }
-    void CollectUsedAssets(std::set<int>& materials, std::set<int>& meshes, std::set<int>& displacements,
-                           std::set<int>& masks) const;
-
-    // --- dropped assets (CGeneratorDroppedAssets.cpp) -----------------------------------------
-    // The multi-material group at nIndex takes a dropped material: the rows
-    // whose material was the one at the drop point (else the rows without a
-    // material) or, while the generator is selected or with bReplaceAll,
-    // every row; a new row when none was set, Alt is held or bAppend.
-    void ApplyDroppedMaterial(int nMaterialAtDrop, int nNewMaterial, int nIndex, bool bReplaceAll, bool bAppend);
-    // The group's geometry column takes a dropped mesh: the rows showing the
-    // geometry and material at the drop point, or every row while the
-    // generator is selected, with bReplaceAll or an unknown geometry (-1); a
-    // new row with Alt held, bAppend or no rows.
-    void ApplyDroppedMesh(int nMaterialAtDrop, int nGeometryAtDrop, int nNewMesh, int nIndex, bool bReplaceAll,
-                          bool bAppend);
-    // Every material of the group's rows takes the colour set (in the asset library).
-    void ApplyDroppedColorSet(int nColorSetId, int nIndex);
+    // --- assets (GeneratorAssetReferences) -------------------------------------------------------
+    void GetMaskIds(std::vector<int>& ids) const override { m_assetReferences.GetMaskIds(ids); }
+    void GetEnabledCollections(std::vector<int>& ids) const override { m_assetReferences.GetEnabledCollections(ids); }
 
 private:
-    // The listed nodes with no listed node above them in the tree; deleting
-    // their subtrees deletes every listed node. Read before anything goes.
-    std::vector<CNode*> TopmostListedNodes() const;
     // The generators linked into this one.
     std::vector<CGenerator*> FindParentGenerators() const;
     std::vector<CNodeGenerator*> GetParentNodeGenerators() const override
@@ -365,27 +274,6 @@ private:
         return std::vector<CNodeGenerator*>(parents.begin(), parents.end());
     }
     void CreateGenerationProperties();
-    struct ReferenceOptions
-    {
-        std::vector<std::string> m_vNames;
-        std::vector<int32_t> m_vValues;
-        int m_nStale = 0;
-        std::function<bool(int)> m_fnValid;
-    };
-    bool SetColumnReferences(ZelProperty* pProperty, int nColumn, ReferenceOptions options);
-    // The multi-material group a dropped asset lands in; null for an index
-    // outside the properties, and null with an internal error for a
-    // property that is no group (CGeneratorDroppedAssets.cpp).
-    ZelMultiProperty* FindDropGroup(int nIndex) const;
-    // The template hears of the drop, the generator updates and its visible
-    // nodes recompute.
-    void FinishDrop(bool bMeshes);
-    void RebuildCollectionSwitches(const AssetList& meshes);
-    // Update steps: the mask options from the model's library after the mask
-    // list changed; the first changed switch of a collection mesh marks that
-    // collection for the next compute and the visible nodes dirty.
-    void RefreshMaskOptions();
-    void UpdateCollectionSwitches();
     void DeriveTemplateProperties();
     // Whether a property of the name exists: through the derivation's name
     // set while it runs, else by a scan of the list.
@@ -395,7 +283,6 @@ private:
     void ConfigureGenerationCurves();
     void GiveStartingValues(uint32_t uiTime);
     void GiveDescriptorValue(const PropertyTemplateRecord& descriptor, size_t nIndex);
-    bool CountsMatch() const;
     void ApplyPropertyToNode(CNode* pNode, unsigned nIndex, int& nChosenRow);
     // Draws property nIndex takes from its seed's stream for a node; the
     // same for every node with a record for each property.
@@ -446,22 +333,12 @@ private:
     bool UpdateDerivedProperties(UpdateFlags& flags);
     void UpdateForces(UpdateFlags& flags);
     void ApplyChangedSeeds(bool bForces);
-    // The generators linked below this one.
-    std::vector<CGenerator*> GetChildGenerators() const;
-    // Collapse state down the subtree; the path guards against a cyclic graph.
-    void SetCollapsedState(bool bHide, const EditorPoint& point, float fT, std::vector<const CGenerator*>& path);
-    void FollowCollapsedParent(float fT, std::vector<const CGenerator*>& path);
 
     CGenerationModel* m_pModel;       // not owned
     CNode* m_pTemplate;               // not owned: the model keeps the templates
     int m_nLevel = 0;
     ZelGuid m_aReserved{};
     bool m_bIsRootGenerator = false;
-    std::vector<CNode*> m_vNodes;
-    uint32_t m_uiNumNodes = 0;
-    std::vector<const CNode*> m_vLeavingNodes; // removed inside a batch, not yet out of the lists
-    std::vector<CNode*> m_vVisibleNodes;
-    uint32_t m_uiNumVisibleNodes = 0;
     std::vector<PropertyTemplateRecord> m_vDescriptors;
     // The names of the properties list while DeriveTemplateProperties makes
     // hundreds of them, each after asking whether its name is taken; null
@@ -492,54 +369,30 @@ private:
     std::vector<GeneratorSeed> m_vSeeds;
     uint32_t m_uiNumSeeds = 0;
 
-    ZelProperty* m_pModeProperty = nullptr;
-    CSplineProperty* m_pFirstProperty = nullptr;
-    CSplineProperty* m_pLastProperty = nullptr;
-    CSplineProperty* m_pSizeScalarProperty = nullptr;
-    CSplineProperty* m_pSinkProperty = nullptr;
-    CSplineProperty* m_pPruningProperty = nullptr;
-    ZelProperty* m_pGenerationSeedProperty = nullptr;
-    ZelMultiProperty* m_pMasksProperty = nullptr;
-    ZelProperty* m_pRandomizeAllProperty = nullptr;
-    ZelProperty* m_pDegradationStyleProperty = nullptr;
-    ZelProperty* m_pForcesSeedProperty = nullptr;
-    ZelProperty* m_pAllowForcesProperty = nullptr;
+    GeneratorOwnProperties m_ownProperties;
+    GeneratorLinkRoles m_linkRoles;
 
-    std::string m_strForcePrefix = ModelerTexts::kForceGroupPrefix;
-    std::vector<ForceGroup> m_vForceGroups;
-    std::vector<CollectionSwitch> m_vCollections;
     std::string m_strTypeName;
-    bool m_bModelMark = false;
     bool m_bHasDescendants = false;
     bool m_bHandDrawn = false;
-    bool m_bHandDrawnTarget = false;
-    bool m_bHandDrawnSource = true;
-    bool m_bEverBeenLinked = false;
     bool m_bOnlyLeavesBelow = false;
-    bool m_bEditorFlag = false;
-    bool m_bCollapsed = false;
-    bool m_bHiddenByCollapse = false;
-    int m_eFadePolicy = 0;
-    EditorPoint m_vEditorTarget;
-    EditorPoint m_vEditorStart;
-    EditorPoint m_vEditorPosition;
-    int m_nFirstMaterialGroup = 0;
-    // Row of the first multi-material group of the node filled last. Each
-    // filling works on its own copy, so parallel fillings do not race.
-    std::atomic<int> m_nChosenMaterialRow{-1};
+    MaterialRowMemory m_materialRows;
     // A fill was skipped while the compute was frozen; set by the workers.
     std::atomic<bool> m_bFillSkippedWhileFrozen{false};
-    int m_nOrderValue = 0;
-    bool m_bViewHighlight = false;
     std::array<std::unique_ptr<CGenerationAlgorithm>, kModeCount> m_apAlgorithms;
     int m_nMode = 0;
-    CNode* m_pClosestNode = nullptr;
-    float m_fClosestValue = 2.0f;
-    uint32_t m_uiMinCount = 0;
-    uint32_t m_uiMaxCount = 0;
+    ClosestNodeTracker m_closestNode;
+    GeneratorCountRange m_countRange;
     bool m_bCachedHidden = false;
-    std::vector<uint32_t> m_vNodeSelection;
     // The generation seed the nodes were made with; unknown until the first update.
     bool m_bSeedSeen = false;
     int32_t m_nSeenSeed = 0;
+
+    // The roles; each keeps a reference to the generator, so they come last.
+    GeneratorNodeList m_nodeList{*this};
+    GeneratorNodeSelection m_nodeSelection{*this};
+    GeneratorForceGroups m_forceGroups{*this};
+    GeneratorEditorState m_editorState{*this};
+    GeneratorAssetReferences m_assetReferences{*this};
+    GeneratorAssetDrops m_assetDrops{*this};
 };

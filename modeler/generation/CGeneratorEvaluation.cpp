@@ -163,14 +163,14 @@ void CGenerator::ApplyHandDrawnScalars(bool bSizeScalar, bool bSink)
         CSplineProperty* pProperty;
         void (CNode::*pSetter)(float);
     };
-    const Target targets[] = {{bSizeScalar, m_pSizeScalarProperty, &CNode::SetLocalSizeScalar},
-                              {bSink, m_pSinkProperty, &CNode::SetSink}};
+    const Target targets[] = {{bSizeScalar, m_ownProperties.m_pSizeScalarProperty, &CNode::SetLocalSizeScalar},
+                              {bSink, m_ownProperties.m_pSinkProperty, &CNode::SetSink}};
     for (const Target& target : targets)
     {
         if (!target.bWanted || target.pProperty == nullptr)
             continue;
         const uint32_t uiLevel = target.pProperty->GetParentLevel();
-        for (CNode* pNode : m_vNodes)
+        for (CNode* pNode : m_nodeList.GetNodes())
         {
             RandomStream stream(pNode->GetPathSeed());
             float fValue = 0.0f;
@@ -386,7 +386,7 @@ void CGenerator::RedoFillsSkippedWhileFrozen(const std::vector<CGenerator*>& gen
         if (!pGenerator->m_bFillSkippedWhileFrozen.exchange(false, std::memory_order_relaxed))
             continue;
         // A whole fill leaves a node as any skipped fill would have.
-        for (CNode* pNode : pGenerator->m_vVisibleNodes)
+        for (CNode* pNode : pGenerator->m_nodeList.GetVisibleNodes())
             pGenerator->ApplyPropertiesToNode(pNode, false, true);
     }
 }
@@ -408,11 +408,11 @@ void CGenerator::ApplyPropertiesToNode(CNode* pNode, bool bForces, bool bAll)
             *pStream = RandomStream(uiPathSeed * static_cast<uint32_t>(seed.m_pProperty->GetInt()));
     }
 
-    if (IsRootNode(pNode) && m_pSizeScalarProperty != nullptr)
-        pNode->SetLocalSizeScalar(m_pSizeScalarProperty->Evaluate(0.0f, nullptr));
+    if (IsRootNode(pNode) && m_ownProperties.m_pSizeScalarProperty != nullptr)
+        pNode->SetLocalSizeScalar(m_ownProperties.m_pSizeScalarProperty->Evaluate(0.0f, nullptr));
 
-    // This filling's own copy of the remembered row (see m_nChosenMaterialRow).
-    int nChosenRow = m_nChosenMaterialRow.load(std::memory_order_relaxed);
+    // This filling's own copy of the remembered row (see MaterialRowMemory).
+    int nChosenRow = m_materialRows.GetChosenMaterialRow();
     FillState state(pNode, !pNode->GetKindTraits().m_bRecordsReact);
     // The records of a node filled before are long out of the cache: every
     // line is asked for at once rather than each write waiting in turn.
@@ -429,37 +429,27 @@ void CGenerator::ApplyPropertiesToNode(CNode* pNode, bool bForces, bool bAll)
         FillRecord(pNode, static_cast<unsigned>(i), state, nChosenRow);
     }
     state.Flush();
-    m_nChosenMaterialRow.store(nChosenRow, std::memory_order_relaxed);
+    m_materialRows.SetChosenMaterialRow(nChosenRow);
 
     if (!(bForces || bAll))
         return;
-    if (m_pForcesSeedProperty != nullptr)
-        pNode->m_rsProperties = RandomStream(uiPathSeed * static_cast<uint32_t>(m_pForcesSeedProperty->GetInt()));
-    ApplyForceStrengths(m_vForceGroups, m_pAllowForcesProperty, pNode);
+    if (m_ownProperties.m_pForcesSeedProperty != nullptr)
+        pNode->m_rsProperties =
+            RandomStream(uiPathSeed * static_cast<uint32_t>(m_ownProperties.m_pForcesSeedProperty->GetInt()));
+    ApplyForceStrengths(m_forceGroups.GetGroups(), m_ownProperties.m_pAllowForcesProperty, pNode);
     pNode->MarkDirty();
-}
-
-bool CGenerator::CarriesMaterialRowAcrossNodes() const
-{
-    const size_t nFirst = static_cast<size_t>(std::max(m_nFirstMaterialGroup, 0));
-    for (size_t i = 0; i < nFirst && i < m_vDescriptors.size(); ++i)
-    {
-        if (m_vDescriptors[i].m_bMaterialGroup && !m_vDescriptors[i].IsCurve())
-            return true;
-    }
-    return false;
 }
 
 void CGenerator::ApplyPropertyToNode(CNode* pNode, unsigned nIndex)
 {
-    int nChosenRow = m_nChosenMaterialRow.load(std::memory_order_relaxed);
+    int nChosenRow = m_materialRows.GetChosenMaterialRow();
     ApplyPropertyToNode(pNode, nIndex, nChosenRow);
-    m_nChosenMaterialRow.store(nChosenRow, std::memory_order_relaxed);
+    m_materialRows.SetChosenMaterialRow(nChosenRow);
 }
 
 void CGenerator::ApplyPropertyToVisibleNodes(unsigned nIndex)
 {
-    for (CNode* pNode : m_vVisibleNodes)
+    for (CNode* pNode : m_nodeList.GetVisibleNodes())
         ApplyPropertyToNode(pNode, nIndex);
 }
 
@@ -540,7 +530,7 @@ void CGenerator::ApplyEditedProperties(CNode* pNode)
 void CGenerator::ApplyEditedSeedsWhole(CNode* pNode)
 {
     const uint32_t uiPathSeed = pNode->GetPathSeed();
-    int nChosenRow = m_nChosenMaterialRow.load(std::memory_order_relaxed);
+    int nChosenRow = m_materialRows.GetChosenMaterialRow();
     for (size_t k = 0; k < m_vEdited.size(); ++k)
     {
         const EditedProperty& edit = m_vEdited[k];
@@ -557,7 +547,7 @@ void CGenerator::ApplyEditedSeedsWhole(CNode* pNode)
                 ApplyPropertyToNode(pNode, static_cast<unsigned>(i), nChosenRow);
         }
     }
-    m_nChosenMaterialRow.store(nChosenRow, std::memory_order_relaxed);
+    m_materialRows.SetChosenMaterialRow(nChosenRow);
 }
 
 void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream* pStream, int& nChosenRow,
@@ -632,7 +622,7 @@ void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream*
             break;
         }
     }
-    if (static_cast<int>(nIndex) == m_nFirstMaterialGroup)
+    if (static_cast<int>(nIndex) == m_materialRows.GetFirstMaterialGroup())
         nChosenRow = nChosen;
     else if (m_pTemplate != nullptr && m_pTemplate->GetGeneratorRules().ReusesFirstMaterialRow(m_vProperties) &&
              nChosenRow >= 0 && nChosenRow < nRows)

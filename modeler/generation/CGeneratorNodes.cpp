@@ -11,7 +11,7 @@ bool CGenerator::ComputePlacements(uint32_t uiParentSeedId, std::vector<ChildPla
                                    CNode* pParent)
 {
     // Without a generation seed the template gave no properties: not ready.
-    if (m_pGenerationSeedProperty == nullptr)
+    if (m_ownProperties.m_pGenerationSeedProperty == nullptr)
         return true;
     // Hand-drawn nodes are made by drawing them.
     if (m_bHandDrawn)
@@ -38,13 +38,7 @@ void CGenerator::AddNode(CNode* pNode)
 {
     if (pNode == nullptr)
         return;
-#pragma omp critical(GeneratorAddNode)
-    {
-        m_vNodes.push_back(pNode);
-        m_vVisibleNodes.push_back(pNode);
-        m_uiNumNodes = static_cast<uint32_t>(m_vNodes.size());
-        m_uiNumVisibleNodes = static_cast<uint32_t>(m_vVisibleNodes.size());
-    }
+    m_nodeList.AddNode(pNode);
     // Outside the section: the binding writes only the new node.
-    BindForcesToNode(pNode);
+    m_forceGroups.BindForcesToNode(pNode);
 }

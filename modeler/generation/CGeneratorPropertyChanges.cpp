@@ -92,12 +92,12 @@ void CGenerator::UpdateFromProperties()
     UpdateFlags flags;
     flags.bCageDependent = m_pTemplate != nullptr && m_pTemplate->GetKindTraits().m_bCageDependent;
 
-    if (Changed(m_pMasksProperty))
-        RefreshMaskOptions();
+    if (Changed(m_ownProperties.m_pMasksProperty))
+        m_assetReferences.RefreshMaskOptions();
 
-    if (Changed(m_pModeProperty))
+    if (Changed(m_ownProperties.m_pModeProperty))
     {
-        const int nMode = m_pModeProperty->GetInt();
+        const int nMode = m_ownProperties.m_pModeProperty->GetInt();
         m_nMode = (nMode >= 0 && nMode < kModeCount) ? nMode : ModeClassic;
         InvalidateParents();
         flags.bCages |= flags.bCageDependent;
@@ -105,14 +105,14 @@ void CGenerator::UpdateFromProperties()
     }
 
     // Properties may be read while the generator is still being built.
-    if (m_pGenerationSeedProperty != nullptr && m_apAlgorithms[static_cast<size_t>(m_nMode)])
+    if (m_ownProperties.m_pGenerationSeedProperty != nullptr && m_apAlgorithms[static_cast<size_t>(m_nMode)])
         UpdateGenerationChanges(flags);
 
     // A bad seed reference ends the update after its message.
     if (!UpdateDerivedProperties(flags))
         return;
 
-    UpdateCollectionSwitches();
+    m_assetReferences.UpdateCollectionSwitches();
 
     UpdateForces(flags);
     if (flags.bSeeds || flags.bForces)
@@ -121,7 +121,8 @@ void CGenerator::UpdateFromProperties()
         ApplyChangedSeeds(flags.bForces);
     }
 
-    if (m_pMasksProperty != nullptr && (m_pMasksProperty->IsChanged() || AnyCellChanged(m_pMasksProperty)))
+    if (m_ownProperties.m_pMasksProperty != nullptr &&
+        (m_ownProperties.m_pMasksProperty->IsChanged() || AnyCellChanged(m_ownProperties.m_pMasksProperty)))
     {
         InvalidateParentMasks();
         InvalidateParents();
@@ -144,7 +145,7 @@ void CGenerator::UpdateFromProperties()
     }
 
     if (flags.bForces)
-        ApplyAllowForces();
+        m_forceGroups.ApplyAllowForces();
     if (flags.bRefreshAfter)
         RefreshPropertyBar(host);
     host.RequestViewUpdate();
@@ -152,23 +153,25 @@ void CGenerator::UpdateFromProperties()
 
 void CGenerator::UpdateGenerationChanges(UpdateFlags& flags)
 {
-    const bool bSeedChanged = Changed(m_pGenerationSeedProperty);
+    const bool bSeedChanged = Changed(m_ownProperties.m_pGenerationSeedProperty);
     if (m_bIsRootGenerator)
     {
         // The root node's size is the plain value at the base.
-        if (Changed(m_pSizeScalarProperty) && !m_vNodes.empty())
-            m_vNodes.front()->SetLocalSizeScalar(m_pSizeScalarProperty->Evaluate(0.0f, nullptr));
+        if (Changed(m_ownProperties.m_pSizeScalarProperty) && !m_nodeList.GetNodes().empty())
+            m_nodeList.GetNodes().front()->SetLocalSizeScalar(
+                m_ownProperties.m_pSizeScalarProperty->Evaluate(0.0f, nullptr));
     }
     else
     {
         ReactToGenerationSeedChange();
     }
 
-    const bool bSizeChanged = Changed(m_pSizeScalarProperty);
-    const bool bSinkChanged = Changed(m_pSinkProperty);
-    const bool bGenerationChanged = Changed(m_pFirstProperty) || Changed(m_pLastProperty) || bSizeChanged ||
-                                    bSinkChanged || Changed(m_pDegradationStyleProperty) ||
-                                    Changed(m_pPruningProperty);
+    const bool bSizeChanged = Changed(m_ownProperties.m_pSizeScalarProperty);
+    const bool bSinkChanged = Changed(m_ownProperties.m_pSinkProperty);
+    const bool bGenerationChanged = Changed(m_ownProperties.m_pFirstProperty) ||
+                                    Changed(m_ownProperties.m_pLastProperty) || bSizeChanged || bSinkChanged ||
+                                    Changed(m_ownProperties.m_pDegradationStyleProperty) ||
+                                    Changed(m_ownProperties.m_pPruningProperty);
     // Hand-drawn nodes are not placed again, so they take size and sink here.
     if (bGenerationChanged && m_bHandDrawn && (bSizeChanged || bSinkChanged))
         ApplyHandDrawnScalars(bSizeChanged, bSinkChanged);
@@ -186,7 +189,7 @@ void CGenerator::UpdateGenerationChanges(UpdateFlags& flags)
     }
     if (bSeedChanged || bNodeChildrenDirty)
     {
-        for (CNode* pNode : m_vVisibleNodes)
+        for (CNode* pNode : m_nodeList.GetVisibleNodes())
             pNode->MarkChildrenDirty();
         flags.bCages |= flags.bCageDependent;
     }
@@ -340,15 +343,15 @@ void CGenerator::PlanEditedProperties()
 
 void CGenerator::UpdateForces(UpdateFlags& flags)
 {
-    const bool bAllowChanged = Changed(m_pAllowForcesProperty);
-    if (Changed(m_pForcesSeedProperty) || bAllowChanged)
+    const bool bAllowChanged = Changed(m_ownProperties.m_pAllowForcesProperty);
+    if (Changed(m_ownProperties.m_pForcesSeedProperty) || bAllowChanged)
     {
         flags.bForces = true;
         if (bAllowChanged)
             RefreshPropertyBar(GetHostServices());
         return;
     }
-    for (const ForceGroup& group : m_vForceGroups)
+    for (const ForceGroup& group : m_forceGroups.GetGroups())
     {
         if (group.IsChanged())
         {
@@ -368,7 +371,7 @@ void CGenerator::ApplyChangedSeeds(bool bForces)
         bWholeSeeds = bWholeSeeds || seed.m_bChanged;
     for (EditedProperty& edit : m_vEdited)
         edit.m_uiSeedValue = static_cast<uint32_t>(m_vSeeds[static_cast<size_t>(edit.m_nSeed)].m_pProperty->GetInt());
-    const int nCount = static_cast<int>(m_vVisibleNodes.size());
+    const int nCount = static_cast<int>(m_nodeList.GetVisibleNodes().size());
     if (nCount > 0 && (bWholeSeeds || !m_vEdited.empty()))
     {
         // The nodes lie scattered in memory and each is touched for a few
@@ -379,17 +382,17 @@ void CGenerator::ApplyChangedSeeds(bool bForces)
         const unsigned nFirstEdited = m_vEdited.empty() ? 0u : m_vEdited.front().m_nIndex;
         const std::function<void(int, int)> fnEach = [&](int i, int) {
             const size_t nAhead = static_cast<size_t>(i) + kPrefetchNodesAhead;
-            if (nAhead < m_vVisibleNodes.size())
-                PrefetchBytes(m_vVisibleNodes[nAhead], kPrefetchNodeBytes);
+            if (nAhead < m_nodeList.GetVisibleNodes().size())
+                PrefetchBytes(m_nodeList.GetVisibleNodes()[nAhead], kPrefetchNodeBytes);
             const size_t nRecordAhead = static_cast<size_t>(i) + kPrefetchNodesAhead / 2;
-            if (!bWholeSeeds && nRecordAhead < m_vVisibleNodes.size())
+            if (!bWholeSeeds && nRecordAhead < m_nodeList.GetVisibleNodes().size())
             {
-                const CNode* pAhead = m_vVisibleNodes[nRecordAhead];
+                const CNode* pAhead = m_nodeList.GetVisibleNodes()[nRecordAhead];
                 if (nFirstEdited < pAhead->GetPropertyRecordCount())
                     PrefetchBytes<true>(pAhead->GetPropertyRecord(static_cast<int>(nFirstEdited)),
                                         sizeof(NodePropertyRecord));
             }
-            CNode* pNode = m_vVisibleNodes[static_cast<size_t>(i)];
+            CNode* pNode = m_nodeList.GetVisibleNodes()[static_cast<size_t>(i)];
             if (bWholeSeeds)
                 ApplyPropertiesToNode(pNode, bForces, false);
             if (!m_vEdited.empty())
@@ -414,22 +417,22 @@ void CGenerator::SetHandDrawn(bool bOn)
     if (!bOn)
         return;
     // Drawn nodes keep the shape they were drawn with.
-    if (m_pAllowForcesProperty != nullptr)
-        m_pAllowForcesProperty->SetBool(false);
+    if (m_ownProperties.m_pAllowForcesProperty != nullptr)
+        m_ownProperties.m_pAllowForcesProperty->SetBool(false);
     if (m_pTemplate != nullptr)
         m_pTemplate->GetGeneratorRules().ConvertToHandDrawn(m_vProperties);
 }
 
 void CGenerator::SelectClassicMode(bool bAdoptCount)
 {
-    if (m_pFirstProperty == nullptr)
+    if (m_ownProperties.m_pFirstProperty == nullptr)
         return;
     m_nMode = ModeClassic;
     // The property follows, so a saved model reopens in the mode it shows.
-    if (m_pModeProperty != nullptr)
-        m_pModeProperty->SetInt(ModeClassic);
+    if (m_ownProperties.m_pModeProperty != nullptr)
+        m_ownProperties.m_pModeProperty->SetInt(ModeClassic);
     if (bAdoptCount)
-        m_apAlgorithms[ModeClassic]->AdoptChildCount(m_uiNumNodes);
+        m_apAlgorithms[ModeClassic]->AdoptChildCount(m_nodeList.GetNodeCount());
 }
 
 // --- template forwards ------------------------------------------------------------------------------
@@ -442,7 +445,7 @@ void CGenerator::ResetComputedState()
         return;
     }
     m_pTemplate->GetGeneratorRules().ResetGeneratorProperties(m_vProperties);
-    for (CNode* pNode : m_vVisibleNodes)
+    for (CNode* pNode : m_nodeList.GetVisibleNodes())
         pNode->MarkDirty();
 }
 
@@ -464,33 +467,4 @@ void CGenerator::ApplyWindWizardChoice(bool bGroup, bool bIndividual)
         return;
     }
     m_pTemplate->GetGeneratorRules().NotifyGeneratorUpdate(bGroup ? 1 : 0, bIndividual, m_vProperties);
-}
-
-void CGenerator::RefreshMaskOptions()
-{
-    // Without a library the rows keep their ids rather than all falling back
-    // to "None".
-    AssetLibrary* pAssets = m_pModel != nullptr ? m_pModel->GetAssetLibrary() : nullptr;
-    if (pAssets == nullptr)
-        return;
-    AssetList masks;
-    pAssets->GetMaskList(masks);
-    SetMaskList(masks);
-}
-
-void CGenerator::UpdateCollectionSwitches()
-{
-    AssetLibrary* pAssets = m_pModel != nullptr ? m_pModel->GetAssetLibrary() : nullptr;
-    if (pAssets == nullptr)
-        return;
-    for (const CollectionSwitch& entry : m_vCollections)
-    {
-        if (!Changed(entry.m_pProperty) || !pAssets->IsMeshCollection(entry.m_nMeshId))
-            continue;
-        // The collection's membership changed: the next compute prepares it.
-        m_pModel->AddChangedCollection(entry.m_nMeshId);
-        for (CNode* pNode : m_vVisibleNodes)
-            pNode->MarkDirty();
-        break;
-    }
 }

@@ -65,11 +65,11 @@ bool CGenerator::IsPropertyEnabled(ZelProperty* pProperty) const
         if (pAlgorithm != nullptr && pAlgorithm->DisablesProperty(pProperty, bRootLike, nMode == m_nMode))
             return false;
     }
-    if (m_bIsRootGenerator && (IsListed(pName, kRootDisabled) || IsForceGroupProperty(pProperty)))
+    if (m_bIsRootGenerator && (IsListed(pName, kRootDisabled) || m_forceGroups.IsForceGroupProperty(pProperty)))
         return false;
     if (m_bHandDrawn && IsListed(pName, kHandDrawnDisabled))
         return false;
-    if (pProperty == m_pForcesSeedProperty)
+    if (pProperty == m_ownProperties.m_pForcesSeedProperty)
         return HasForceGroups();
     for (size_t i = 0; i < m_vSeeds.size(); ++i)
     {
@@ -80,7 +80,7 @@ bool CGenerator::IsPropertyEnabled(ZelProperty* pProperty) const
     if (const AssetLibrary* pAssets = m_pModel != nullptr ? m_pModel->GetAssetLibrary() : nullptr)
     {
         // A switch is editable only while its mesh is a collection.
-        for (const CollectionSwitch& entry : m_vCollections)
+        for (const CollectionSwitch& entry : m_assetReferences.GetCollectionSwitches())
         {
             if (entry.m_pProperty == pProperty)
                 return pAssets->IsMeshCollection(entry.m_nMeshId);
@@ -93,14 +93,6 @@ bool CGenerator::HasForceGroups() const
 {
     // The model gives every generator one force group per force object.
     return m_pModel != nullptr && m_pModel->HasForces();
-}
-
-bool CGenerator::IsForceGroupProperty(const ZelProperty* pProperty) const
-{
-    // Force groups are the curves named by the force prefix and the force.
-    if (pProperty == nullptr || pProperty == m_pAllowForcesProperty)
-        return false;
-    return std::strncmp(pProperty->GetName(), m_strForcePrefix.c_str(), m_strForcePrefix.size()) == 0;
 }
 
 bool CGenerator::IsPropertyEnabledAt(unsigned nIndex) const
@@ -116,7 +108,7 @@ bool CGenerator::IsActionProperty(ZelProperty* pProperty) const
         return true;
     if (pProperty == nullptr)
         return false;
-    if (pProperty == m_pRandomizeAllProperty)
+    if (pProperty == m_ownProperties.m_pRandomizeAllProperty)
         return true;
     return m_pTemplate != nullptr &&
            m_pTemplate->GetGeneratorRules().IsGeneratorActionProperty(pProperty, m_vProperties);
@@ -124,10 +116,10 @@ bool CGenerator::IsActionProperty(ZelProperty* pProperty) const
 
 void CGenerator::DoAction(ZelProperty* pProperty)
 {
-    if (pProperty != nullptr && pProperty == m_pRandomizeAllProperty)
+    if (pProperty != nullptr && pProperty == m_ownProperties.m_pRandomizeAllProperty)
         Randomize();
-    if (!m_vNodes.empty())
-        m_vNodes.front()->DoGeneratorAction(pProperty, m_vProperties);
+    if (!m_nodeList.GetNodes().empty())
+        m_nodeList.GetNodes().front()->DoGeneratorAction(pProperty, m_vProperties);
     ZelInput::DoAction(pProperty);
 }
 
@@ -138,7 +130,7 @@ void CGenerator::SetPropertyInt(int nValue, int nIndex)
         return;
     m_vProperties[static_cast<size_t>(nIndex)]->SetInt(nValue);
     UpdateProperties();
-    InvalidateNodes();
+    m_nodeList.InvalidateNodes();
 }
 
 bool CGenerator::CanSkipWhenSaving(ZelProperty* pProperty) const
@@ -148,7 +140,7 @@ bool CGenerator::CanSkipWhenSaving(ZelProperty* pProperty) const
         PrintNoTemplate();
         return true;
     }
-    if (IsForceGroupProperty(pProperty))
+    if (m_forceGroups.IsForceGroupProperty(pProperty))
         return true;
     for (size_t i = 0; i < m_vProperties.size() && i < m_vDescriptors.size(); ++i)
     {
@@ -173,13 +165,13 @@ bool CGenerator::CanSkipWhenSaving(ZelProperty* pProperty) const
 
 void CGenerator::ReactToGenerationSeedChange()
 {
-    if (m_pGenerationSeedProperty == nullptr || m_bIsRootGenerator)
+    if (m_ownProperties.m_pGenerationSeedProperty == nullptr || m_bIsRootGenerator)
         return;
-    if (!m_pGenerationSeedProperty->IsChanged())
+    if (!m_ownProperties.m_pGenerationSeedProperty->IsChanged())
         return;
     // The starting seed of a new generator, or one read with the generator,
     // is the seed of the nodes that join it afterwards: nothing to discard.
-    const int32_t nSeed = m_pGenerationSeedProperty->GetInt();
+    const int32_t nSeed = m_ownProperties.m_pGenerationSeedProperty->GetInt();
     const bool bNewSeed = m_bSeedSeen && nSeed != m_nSeenSeed;
     m_bSeedSeen = true;
     m_nSeenSeed = nSeed;
@@ -188,5 +180,5 @@ void CGenerator::ReactToGenerationSeedChange()
     HostServices& host = GetHostServices();
     if (host.IsApplyingUndo())
         return;
-    DiscardNodes();
+    m_nodeList.DiscardNodes();
 }

@@ -11,7 +11,7 @@ CLink::~CLink() = default;
 void CLink::Delete()
 {
     if (m_pTarget != nullptr)
-        m_pTarget->DeleteNodes();
+        m_pTarget->GetNodeList().DeleteNodes();
     ZelPropertyContainer::Delete();
 }
 

@@ -4,10 +4,10 @@
 
 PlacementRun::PlacementRun(const CGenerator& generator, uint32_t uiGenerationSeed, uint32_t uiParentSeedId,
                            CNode* pParent)
-    : m_streams(uiGenerationSeed, uiParentSeedId),
-      m_pParent(pParent),
-      m_pFirst(generator.GetFirstProperty()),
-      m_pLast(generator.GetLastProperty())
+    : m_streams(uiGenerationSeed, uiParentSeedId)
+    , m_pParent(pParent)
+    , m_pFirst(generator.GetOwnProperties().m_pFirstProperty)
+    , m_pLast(generator.GetOwnProperties().m_pLastProperty)
 {
 }
 

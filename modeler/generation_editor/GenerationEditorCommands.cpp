@@ -174,7 +174,7 @@ void GenerationEditorCommands::LinkSelectedToHovered(bool bForced)
             continue;
         if (pApp != nullptr)
             pApp->PushUndo(pLink, "link creation", true);
-        pHovered->SetEverBeenLinked(true);
+        pHovered->GetLinkRoles().SetEverBeenLinked(true);
     }
     m_layout.UpdateDescendantFlags();
 }
@@ -219,7 +219,7 @@ void GenerationEditorCommands::DuplicateSelected()
     // A collapsed generator stands for its subtree.
     for (CGenerator* pGenerator : SelectedGenerators(*pModel))
     {
-        if (!pGenerator->IsCollapsed())
+        if (!pGenerator->GetEditorState().IsCollapsed())
             continue;
         std::vector<CGenerator*> descendants;
         pModel->GetDescendantGenerators(pGenerator, descendants);
@@ -241,7 +241,7 @@ void GenerationEditorCommands::ToggleVisibilityOfSelected()
     {
         pGenerator->ToggleHidden();
         bAnyGenerator = true;
-        if (pGenerator->IsCollapsed())
+        if (pGenerator->GetEditorState().IsCollapsed())
         {
             std::vector<CGenerator*> descendants;
             pModel->GetDescendantGenerators(pGenerator, descendants);
@@ -250,7 +250,7 @@ void GenerationEditorCommands::ToggleVisibilityOfSelected()
         }
         if (!pGenerator->IsHidden())
         {
-            pGenerator->InvalidateNodeChildren();
+            pGenerator->GetNodeList().InvalidateNodeChildren();
             pModel->RequestCompute();
         }
     }

@@ -93,13 +93,13 @@ void MakeHandDrawnTarget(const CTreeModel& model, CGenerator* pGenerator)
     std::vector<CGenerator*> siblings;
     model.GetGraph().GetChildGenerators(parents.front(), siblings);
     for (CGenerator* pSibling : siblings)
-        pSibling->SetHandDrawnTarget(pSibling == pGenerator);
-    pGenerator->SetHandDrawnTarget(true);
+        pSibling->GetLinkRoles().SetHandDrawnTarget(pSibling == pGenerator);
+    pGenerator->GetLinkRoles().SetHandDrawnTarget(true);
 }
 
 bool Shown(const CGenerator* pGenerator)
 {
-    return pGenerator != nullptr && !pGenerator->IsHiddenByCollapse();
+    return pGenerator != nullptr && !pGenerator->GetEditorState().IsHiddenByCollapse();
 }
 } // namespace
 
@@ -113,7 +113,7 @@ CGenerator* GenerationEditorInteraction::HitTestGenerators(bool bRightHeld)
     const EditorPoint mouse = m_layout.GetMouseGraph();
     for (CGenerator* pGenerator : pModel->GetGenerators())
     {
-        if (!Shown(pGenerator) || Distance(pGenerator->GetEditorPosition(), mouse) >= 1.0f)
+        if (!Shown(pGenerator) || Distance(pGenerator->GetEditorState().GetEditorPosition(), mouse) >= 1.0f)
             continue;
         if (ControlOrShift() && !bRightHeld)
             pGenerator->SetSelected(!pGenerator->IsSelected());
@@ -137,8 +137,8 @@ bool GenerationEditorInteraction::HitTestLinks()
         const CGenerator* pChild = pLink != nullptr ? pLink->GetTarget() : nullptr;
         if (pParent == nullptr || pChild == nullptr)
             continue;
-        const EditorPoint p = pParent->GetEditorPosition();
-        const EditorPoint c = pChild->GetEditorPosition();
+        const EditorPoint p = pParent->GetEditorState().GetEditorPosition();
+        const EditorPoint c = pChild->GetEditorState().GetEditorPosition();
         const EditorPoint middle(0.5f * (p.x + c.x), 0.5f * (p.y + c.y));
         if (DistanceFromSegment(mouse, p, c) < fReach || Distance(mouse, middle) < 0.2f)
         {
@@ -186,7 +186,7 @@ void GenerationEditorInteraction::SelectInBox(const ZelRect& viewBox)
     bool bAny = false;
     for (CGenerator* pGenerator : pModel->GetGenerators())
     {
-        if (pGenerator == nullptr || !inside(pGenerator->GetEditorPosition()))
+        if (pGenerator == nullptr || !inside(pGenerator->GetEditorState().GetEditorPosition()))
             continue;
         pGenerator->SetSelected(true);
         bAny = true;
@@ -199,8 +199,8 @@ void GenerationEditorInteraction::SelectInBox(const ZelRect& viewBox)
             const CGenerator* pChild = pLink != nullptr ? pLink->GetTarget() : nullptr;
             if (pParent == nullptr || pChild == nullptr)
                 continue;
-            const EditorPoint p = pParent->GetEditorPosition();
-            const EditorPoint c = pChild->GetEditorPosition();
+            const EditorPoint p = pParent->GetEditorState().GetEditorPosition();
+            const EditorPoint c = pChild->GetEditorState().GetEditorPosition();
             if (inside(EditorPoint(0.5f * (p.x + c.x), 0.5f * (p.y + c.y))))
                 pLink->SetSelected(true);
         }
@@ -232,7 +232,7 @@ bool GenerationEditorInteraction::UpdateHover()
     CGenerator* pCandidate = nullptr;
     for (CGenerator* pGenerator : pModel->GetGenerators())
     {
-        if (!Shown(pGenerator) || Distance(pGenerator->GetEditorPosition(), mouse) >= 1.0f)
+        if (!Shown(pGenerator) || Distance(pGenerator->GetEditorState().GetEditorPosition(), mouse) >= 1.0f)
             continue;
         pCandidate = pGenerator;
         if (!bDragging || AcceptsChildren(pGenerator))
@@ -284,7 +284,7 @@ void GenerationEditorInteraction::CheckPressOnGenerator()
     for (CGenerator* pGenerator : pModel->GetGenerators())
     {
         if (!Shown(pGenerator) || pGenerator->IsRootGenerator() ||
-            Distance(pGenerator->GetEditorPosition(), mouse) >= 0.75f)
+            Distance(pGenerator->GetEditorState().GetEditorPosition(), mouse) >= 0.75f)
             continue;
         m_bPressedOnGenerator = true;
         m_pPressedGenerator = pGenerator;
@@ -313,7 +313,7 @@ void GenerationEditorInteraction::BeginGeneratorDrag(const EditorPoint& mouse)
     for (size_t i = 0; i < queue.size(); ++i)
     {
         CGenerator* pGenerator = queue[i];
-        const EditorPoint at = pGenerator->GetEditorPosition();
+        const EditorPoint at = pGenerator->GetEditorState().GetEditorPosition();
         if (!dragged.emplace(pGenerator, EditorPoint(at.x - mouse.x, at.y - fRowY)).second)
             continue;
         children.ForEach(pGenerator, [&queue](CGenerator* pChild) { queue.push_back(pChild); });
@@ -344,7 +344,7 @@ void GenerationEditorInteraction::BuildDropSlots()
     for (const CGenerator* pGenerator : pModel->GetGenerators())
     {
         if (pGenerator != nullptr && pGenerator->GetLevel() == nLevel && !m_layout.IsDragged(pGenerator))
-            xs.push_back(pGenerator->GetEditorPosition().x);
+            xs.push_back(pGenerator->GetEditorState().GetEditorPosition().x);
     }
     const float fReach = 2.0f * m_layout.GetGrid().GetView().Width();
     const float fRow = GenerationEditorLayout::kSpacing * static_cast<float>(nLevel);
@@ -410,19 +410,20 @@ bool GenerationEditorInteraction::DropOntoHovered(const EditorPoint& mouse)
     // A refused replacement of the old link (node edits kept) is no drop.
     if (m_layout.LinkGenerators(pParent, pRoot) == nullptr)
         return false;
-    const bool bCollapsed = pParent->IsCollapsed();
+    const bool bCollapsed = pParent->GetEditorState().IsCollapsed();
     if (bCollapsed)
-        pParent->ToggleCollapsed(m_layout.GetAnimationFactor());
+        pParent->GetEditorState().ToggleCollapsed(m_layout.GetAnimationFactor());
     for (auto& entry : m_layout.GetDragged())
     {
         CGenerator* pGenerator = entry.first;
         pGenerator->SetLevel(pParent->GetLevel() + pGenerator->GetLevel() - m_nDraggedRootLevel + 1);
-        pGenerator->SetEditorPosition(EditorPoint(mouse.x + entry.second.x, mouse.y + entry.second.y), true);
+        pGenerator->GetEditorState().SetEditorPosition(EditorPoint(mouse.x + entry.second.x, mouse.y + entry.second.y),
+                                                       true);
     }
-    pParent->InvalidateNodes();
+    pParent->GetNodeList().InvalidateNodes();
     pParent->SetHasDescendants(true);
     if (bCollapsed)
-        pParent->ToggleCollapsed(m_layout.GetAnimationFactor());
+        pParent->GetEditorState().ToggleCollapsed(m_layout.GetAnimationFactor());
     pModel->GetControlPointModel().RefreshHandDrawnGenerators(pParent);
     m_layout.SortLevelByParent(m_nDraggedRootLevel + 1);
     return true;
@@ -435,14 +436,15 @@ void GenerationEditorInteraction::SendHome(const EditorPoint& mouse)
     for (CGenerator* pGenerator : m_layout.GetModel()->GetGenerators())
     {
         if (pGenerator != nullptr)
-            pGenerator->SetEditorPosition(pGenerator->GetEditorPosition(), false);
+            pGenerator->GetEditorState().SetEditorPosition(pGenerator->GetEditorState().GetEditorPosition(), false);
     }
     for (auto& entry : m_layout.GetDragged())
     {
         CGenerator* pGenerator = entry.first;
-        const EditorPoint home = pGenerator->GetEditorPosition();
-        pGenerator->SetEditorPosition(EditorPoint(mouse.x + entry.second.x, mouse.y + entry.second.y), true);
-        pGenerator->SetEditorPosition(home, false);
+        const EditorPoint home = pGenerator->GetEditorState().GetEditorPosition();
+        pGenerator->GetEditorState().SetEditorPosition(EditorPoint(mouse.x + entry.second.x, mouse.y + entry.second.y),
+                                                       true);
+        pGenerator->GetEditorState().SetEditorPosition(home, false);
     }
 }
 
@@ -455,7 +457,8 @@ void GenerationEditorInteraction::DropIntoSlot(int nIndex, const EditorPoint& mo
     {
         CGenerator* pGenerator = entry.first;
         pGenerator->SetLevel(nLevel + pGenerator->GetLevel() - m_nDraggedRootLevel);
-        pGenerator->SetEditorPosition(EditorPoint(mouse.x + entry.second.x, mouse.y + entry.second.y), true);
+        pGenerator->GetEditorState().SetEditorPosition(EditorPoint(mouse.x + entry.second.x, mouse.y + entry.second.y),
+                                                       true);
     }
     // The level's row, the root put in at the slot; the block takes the list
     // place of the row's last generator.
@@ -512,7 +515,7 @@ void GenerationEditorInteraction::ToggleCollapse(CGenerator* pGenerator)
 {
     if (pGenerator == nullptr || m_layout.GetModel() == nullptr)
         return;
-    pGenerator->ToggleCollapsed(m_layout.GetAnimationFactor());
+    pGenerator->GetEditorState().ToggleCollapsed(m_layout.GetAnimationFactor());
     m_layout.UpdateLayout();
     m_layout.RestartAnimation();
     RequestEditorRedraw(false);

@@ -32,7 +32,7 @@ std::vector<LevelRow> RowsByLevel(const std::vector<CGenerator*>& generators, bo
     keyed.reserve(generators.size());
     for (CGenerator* pGenerator : generators)
     {
-        if (pGenerator != nullptr && !(bSkipHidden && pGenerator->IsHiddenByCollapse()))
+        if (pGenerator != nullptr && !(bSkipHidden && pGenerator->GetEditorState().IsHiddenByCollapse()))
             keyed.emplace_back(pGenerator->GetLevel(), pGenerator);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
@@ -142,7 +142,7 @@ void GenerationEditorLayout::UpdateLayout()
             {
                 const EditorPoint target(kSpacing * static_cast<float>(j) - 0.5f * kSpacing * (fCount - 1.0f),
                                          kSpacing * static_cast<float>(row.nLevel));
-                row.generators[j]->SetEditorPosition(target, false);
+                row.generators[j]->GetEditorState().SetEditorPosition(target, false);
             }
             nWidest = std::max(nWidest, row.generators.size());
             nTopLevel = std::max(nTopLevel, row.nLevel);
@@ -169,7 +169,7 @@ void GenerationEditorLayout::PlaceCollapsedSubtrees()
     const std::vector<CGenerator*>& generators = m_pModel->GetGenerators();
     CGenerator* pTree = m_pModel->GetTreeGenerator();
     if (pTree == nullptr || std::none_of(generators.begin(), generators.end(), [](const CGenerator* pGenerator) {
-            return pGenerator != nullptr && pGenerator->IsCollapsed();
+            return pGenerator != nullptr && pGenerator->GetEditorState().IsCollapsed();
         }))
         return;
     const GeneratorLinkMap children(*m_pModel, GeneratorLinkMap::kChildrenOfParent);
@@ -183,9 +183,9 @@ void GenerationEditorLayout::PlaceCollapsedSubtrees()
     {
         CGenerator* pGenerator = stack.back();
         stack.pop_back();
-        if (pGenerator->IsCollapsed())
+        if (pGenerator->GetEditorState().IsCollapsed())
         {
-            const EditorPoint point = pGenerator->AnimateEditorPosition(m_fAnimationFactor);
+            const EditorPoint point = pGenerator->GetEditorState().AnimateEditorPosition(m_fAnimationFactor);
             std::unordered_set<const CGenerator*> reached{pGenerator};
             below.assign(1, pGenerator);
             while (!below.empty())
@@ -195,7 +195,7 @@ void GenerationEditorLayout::PlaceCollapsedSubtrees()
                 forEachChild(pAbove, [&](CGenerator* pChild) {
                     if (!reached.insert(pChild).second)
                         return;
-                    pChild->SetEditorPosition(point, false);
+                    pChild->GetEditorState().SetEditorPosition(point, false);
                     below.push_back(pChild);
                 });
             }
@@ -243,13 +243,13 @@ void GenerationEditorLayout::UpdateOrderValues(bool bReport)
     for (LevelRow& row : rows)
     {
         std::stable_sort(row.generators.begin(), row.generators.end(), [](const CGenerator* a, const CGenerator* b) {
-            return a->GetEditorTarget().x < b->GetEditorTarget().x;
+            return a->GetEditorState().GetEditorTarget().x < b->GetEditorState().GetEditorTarget().x;
         });
         for (CGenerator* pGenerator : row.generators)
         {
-            if (pGenerator->GetOrderValue() != nOrder)
+            if (pGenerator->GetEditorState().GetOrderValue() != nOrder)
             {
-                pGenerator->SetOrderValue(nOrder);
+                pGenerator->GetEditorState().SetOrderValue(nOrder);
                 bChanged = true;
             }
             ++nOrder;
@@ -442,7 +442,7 @@ void GenerationEditorLayout::EnsureSelectionVisible()
     {
         if (pGenerator == nullptr || !pGenerator->IsSelected())
             continue;
-        const EditorPoint p = pGenerator->GetEditorPosition();
+        const EditorPoint p = pGenerator->GetEditorState().GetEditorPosition();
         if (p.x == FLT_MAX || p.y == FLT_MAX)
             continue;
         const EditorPoint a = ToView(EditorPoint(p.x - 2.0f, p.y - 1.0f));

@@ -17,9 +17,9 @@ CGenerator* GeneratorAt(const CTreeModel& model, const EditorPoint& graph)
 {
     for (CGenerator* pGenerator : model.GetGenerators())
     {
-        if (pGenerator == nullptr || pGenerator->IsHiddenByCollapse())
+        if (pGenerator == nullptr || pGenerator->GetEditorState().IsHiddenByCollapse())
             continue;
-        const EditorPoint position = pGenerator->GetEditorPosition();
+        const EditorPoint position = pGenerator->GetEditorState().GetEditorPosition();
         if (std::hypot(position.x - graph.x, position.y - graph.y) < 1.0f)
             return pGenerator;
     }
@@ -134,12 +134,12 @@ int Apply(CTreeModel& model, CGenerator& receiver, const AssetDropRecord& record
         case AssetDropRecord::kMaterial:
             if (pApp != nullptr)
                 pApp->PushUndo(pTarget, "dropped material", false);
-            pTarget->ApplyDroppedMaterial(0, nAsset, nDataIndex, true, bAdd);
+            pTarget->GetAssetDrops().ApplyDroppedMaterial(0, nAsset, nDataIndex, true, bAdd);
             break;
         case AssetDropRecord::kMesh:
             if (pApp != nullptr)
                 pApp->PushUndo(pTarget, "dropped mesh", false);
-            pTarget->ApplyDroppedMesh(0, 0, nAsset, nDataIndex, true, bAdd);
+            pTarget->GetAssetDrops().ApplyDroppedMesh(0, 0, nAsset, nDataIndex, true, bAdd);
             break;
         case AssetDropRecord::kDisplacement:
             if (pApp != nullptr)
@@ -147,10 +147,10 @@ int Apply(CTreeModel& model, CGenerator& receiver, const AssetDropRecord& record
             pTarget->SetPropertyInt(nAsset, nDataIndex);
             break;
         case AssetDropRecord::kColorSet:
-            pTarget->ApplyDroppedColorSet(nAsset, nDataIndex);
+            pTarget->GetAssetDrops().ApplyDroppedColorSet(nAsset, nDataIndex);
             break;
         case AssetDropRecord::kMask:
-            pTarget->ApplyDroppedMask(nAsset);
+            pTarget->GetAssetDrops().ApplyDroppedMask(nAsset);
             break;
         default:
             return nChanged;

@@ -46,7 +46,7 @@ void GeneratorNodeOrder::Apply(CNode* pRoot, const std::vector<CGenerator*>& gen
     m_vLengths.clear();
     for (CGenerator* pGenerator : generators)
     {
-        pGenerator->SortNodesByTreeOrder();
+        pGenerator->GetNodeList().SortNodesByTreeOrder();
         m_vLengths.emplace_back(pGenerator, pGenerator->GetNodes().size());
     }
     m_pRoot = pRoot;

@@ -74,7 +74,7 @@ int ComputeThreads()
 int OrderValueOf(const CNode* pNode)
 {
     const auto* pGenerator = dynamic_cast<const CGenerator*>(pNode->GetGenerator());
-    return pGenerator != nullptr ? pGenerator->GetOrderValue() : 0;
+    return pGenerator != nullptr ? pGenerator->GetEditorState().GetOrderValue() : 0;
 }
 
 // Generator order value, then seed id: the order in which cage-dependent

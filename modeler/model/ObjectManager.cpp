@@ -20,7 +20,7 @@ CGenerator* CreateGenerator(CTreeModel* pModel, CNode* pTemplate)
     auto* pGenerator = new CGenerator(pModel, pTemplate);
     pModel->AppendGenerator(pGenerator);
     std::vector<CForceObject*> forces = pModel->GetForces();
-    pGenerator->SyncForceGroups(forces);
+    pGenerator->GetForceGroups().SyncForceGroups(forces);
     pModel->GetAssetTools().RefreshMaterialLists(true, false);
     pModel->GetAssetTools().RefreshDisplacementLists(true, false);
     pModel->GetAssetTools().RefreshMeshLists(true, false);
@@ -38,7 +38,7 @@ CLink* CreateLink(CTreeModel* pModel, CGenerator* pSource, CGenerator* pTarget)
     pLink->SetTarget(pTarget);
 
     if (pSource != nullptr)
-        pSource->InvalidateNodeChildren();
+        pSource->GetNodeList().InvalidateNodeChildren();
 
     if (pTarget != nullptr)
     {
@@ -61,7 +61,7 @@ CLink* CreateLink(CTreeModel* pModel, CGenerator* pSource, CGenerator* pTarget)
         }
         if (pTarget->IsHandDrawn())
         {
-            pTarget->SetHandDrawnTarget(true);
+            pTarget->GetLinkRoles().SetHandDrawnTarget(true);
             if (pSource != nullptr)
             {
                 std::vector<CGenerator*> siblings;
@@ -69,7 +69,7 @@ CLink* CreateLink(CTreeModel* pModel, CGenerator* pSource, CGenerator* pTarget)
                 for (CGenerator* pSibling : siblings)
                 {
                     if (pSibling != pTarget && pSibling != nullptr)
-                        pSibling->SetHandDrawnTarget(false);
+                        pSibling->GetLinkRoles().SetHandDrawnTarget(false);
                 }
             }
         }

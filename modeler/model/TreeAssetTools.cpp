@@ -49,7 +49,7 @@ void TreeAssetTools::RefreshMaterialLists(bool bGenerators, bool bNodes)
     if (bGenerators)
     {
         for (CGenerator* pGenerator : m_model.GetGenerators())
-            pGenerator->SetMaterialList(materials);
+            pGenerator->GetAssetReferences().SetMaterialList(materials);
     }
     if (bNodes && m_model.GetRootNode() != nullptr)
         m_model.GetRootNode()->RefreshMaterialOptions(materials, true);
@@ -65,7 +65,7 @@ void TreeAssetTools::RefreshDisplacementLists(bool bGenerators, bool bNodes)
     if (bGenerators)
     {
         for (CGenerator* pGenerator : m_model.GetGenerators())
-            pGenerator->SetDisplacementList(displacements);
+            pGenerator->GetAssetReferences().SetDisplacementList(displacements);
     }
     if (bNodes && m_model.GetRootNode() != nullptr)
         m_model.GetRootNode()->RefreshDisplacementOptions(displacements, true);
@@ -79,7 +79,7 @@ void TreeAssetTools::RefreshMeshLists(bool bGenerators, bool bNodes)
     if (bGenerators)
     {
         for (CGenerator* pGenerator : m_model.GetGenerators())
-            pGenerator->SetMeshList(meshes);
+            pGenerator->GetAssetReferences().SetMeshList(meshes);
     }
     if (bNodes && m_model.GetRootNode() != nullptr)
         m_model.GetRootNode()->RefreshMeshOptions(meshes, true);
@@ -97,7 +97,7 @@ void TreeAssetTools::RefreshMaskLists(bool bGenerators, bool bNodes)
     if (bGenerators)
     {
         for (CGenerator* pGenerator : m_model.GetGenerators())
-            pGenerator->SetMaskList(masks);
+            pGenerator->GetAssetReferences().SetMaskList(masks);
     }
     if (bNodes && m_model.GetRootNode() != nullptr)
         m_model.GetRootNode()->RefreshMaskOptions();

@@ -132,7 +132,7 @@ int TreeAssetTools::CreateMeshAssetFromSelection(bool bNewAsset, const std::stri
         for (CGenerator* pGenerator : m_model.GetGenerators())
         {
             if (pGenerator->IsSelected())
-                pGenerator->EnableCollection(nMeshId);
+                pGenerator->GetAssetReferences().EnableCollection(nMeshId);
         }
         for (CForceObject* pForce : m_model.GetForces())
         {

@@ -33,7 +33,7 @@ void TreeCompute::ProcessPendingForces()
     for (CGenerator* pGenerator : m_vGenerators)
     {
         for (CForceObject* pForce : m_setPendingForces)
-            pGenerator->OnForceChanged(pForce);
+            pGenerator->GetForceGroups().OnForceChanged(pForce);
     }
     m_setPendingForces.clear();
 }

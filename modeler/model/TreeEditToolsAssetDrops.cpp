@@ -97,7 +97,7 @@ void TreeEditTools::HandleAssetDrop(const AssetDropRecord& record, ZelDisplayObj
     for (CGenerator* pGenerator : m_vGenerators)
     {
         if (pGenerator->GetTemplate() != nullptr && pGenerator->GetTemplate()->GetKindTraits().m_bCage)
-            pGenerator->InvalidateNodes();
+            pGenerator->GetNodeList().InvalidateNodes();
     }
 }
 
@@ -240,14 +240,15 @@ void TreeEditTools::DropMaterial(const AssetDropRecord& record, ZelDisplayObject
     int nSlot = -1;
     ReadPick(m_model, nPicked, nSlot);
     const int nAsset = record.m_nAssetId;
-    const NodeDropKind kind{
-        "dropped material",
-        kMaterialExplanation,
-        kMaterialQuestion,
-        [nSlot](CNode& node) { return node.IsRecordEdited(nSlot); },
-        [nSlot](CNode& node) { node.ClearRecordEdit(nSlot); },
-        [=](CGenerator& generator, CNode&) { generator.ApplyDroppedMaterial(nPicked, nAsset, nSlot, false, false); },
-        [=](CNode& node) { node.SetEditMaterial(nAsset, nSlot); }};
+    const NodeDropKind kind{"dropped material",
+                            kMaterialExplanation,
+                            kMaterialQuestion,
+                            [nSlot](CNode& node) { return node.IsRecordEdited(nSlot); },
+                            [nSlot](CNode& node) { node.ClearRecordEdit(nSlot); },
+                            [=](CGenerator& generator, CNode&) {
+                                generator.GetAssetDrops().ApplyDroppedMaterial(nPicked, nAsset, nSlot, false, false);
+                            },
+                            [=](CNode& node) { node.SetEditMaterial(nAsset, nSlot); }};
     if (DropOnNode(kind, pNode))
         RefreshAfterDrop();
 }
@@ -300,8 +301,8 @@ void TreeEditTools::DropMesh(const AssetDropRecord& record, ZelDisplayObject* pT
             [](CNode& node) { return node.HasMeshEdit(); },
             [](CNode& node) { node.ClearMeshEdit(); },
             [=](CGenerator& generator, CNode& node) {
-                generator.ApplyDroppedMesh(nPicked, node.GetMeshId(), nAsset,
-                                           node.GetKindTraits().m_nMeshEditPropertyIndex, false, false);
+                generator.GetAssetDrops().ApplyDroppedMesh(nPicked, node.GetMeshId(), nAsset,
+                                                           node.GetKindTraits().m_nMeshEditPropertyIndex, false, false);
             },
             [=](CNode& node) { node.SetEditGeometry(nAsset, node.GetKindTraits().m_nMeshEditPropertyIndex); }};
         if (DropOnNode(kind, pNode))
@@ -340,7 +341,7 @@ void TreeEditTools::DropColorSet(const AssetDropRecord& record, ZelDisplayObject
             for (CGenerator* pGenerator : generators)
             {
                 if (pGenerator->GetTemplate() == pOwner->GetTemplate())
-                    pGenerator->ApplyDroppedColorSet(record.m_nAssetId, nSlot);
+                    pGenerator->GetAssetDrops().ApplyDroppedColorSet(record.m_nAssetId, nSlot);
             }
         }
     }
@@ -364,11 +365,11 @@ void TreeEditTools::DropMask(const AssetDropRecord& record, ZelDisplayObject* pT
         std::vector<CGenerator*> generators;
         CollectDropTargets(FindGeneratorOfNode(pNode), generators);
         for (CGenerator* pGenerator : generators)
-            pGenerator->ApplyDroppedMask(record.m_nAssetId);
+            pGenerator->GetAssetDrops().ApplyDroppedMask(record.m_nAssetId);
         RefreshAfterDrop();
     }
     else if (auto* pGenerator = dynamic_cast<CGenerator*>(pTarget))
     {
-        pGenerator->ApplyDroppedMask(record.m_nAssetId);
+        pGenerator->GetAssetDrops().ApplyDroppedMask(record.m_nAssetId);
     }
 }

@@ -88,7 +88,7 @@ void ClearTargetsOfChildren(const CTreeModel& model, const CGenerator* pParent)
     for (CGenerator* pSibling : siblings)
     {
         if (pSibling != nullptr)
-            pSibling->SetHandDrawnTarget(false);
+            pSibling->GetLinkRoles().SetHandDrawnTarget(false);
     }
 }
 } // namespace
@@ -101,12 +101,12 @@ void TreeEditTools::ToggleNodeEditing()
         // itself instead of its generator.
         SetNodeEditing(true);
         for (CGenerator* pGenerator : m_vGenerators)
-            pGenerator->RestoreNodeSelection();
+            pGenerator->GetNodeSelection().RestoreNodeSelection();
     }
     else
     {
         for (CGenerator* pGenerator : m_vGenerators)
-            pGenerator->SelectGeneratorForNodes();
+            pGenerator->GetNodeSelection().SelectGeneratorForNodes();
         if (m_model.GetRootNode() != nullptr)
             m_model.GetRootNode()->SetSelectedRecursive(false);
         SetNodeEditing(false);
@@ -155,7 +155,7 @@ void TreeEditTools::ToggleLockSelectedGenerators()
     for (CGenerator* pGenerator : m_vGenerators)
     {
         if (pGenerator->IsSelected())
-            pGenerator->SetHandDrawnSource(!pGenerator->IsHandDrawnSource());
+            pGenerator->GetLinkRoles().SetHandDrawnSource(!pGenerator->GetLinkRoles().IsHandDrawnSource());
     }
     m_model.GetHostServices().RequestEditorRedraw(false);
 }
@@ -166,9 +166,9 @@ void TreeEditTools::TargetSelectedGenerators()
     {
         if (!pGenerator->IsSelected() || !pGenerator->IsHandDrawn())
             continue;
-        if (pGenerator->IsHandDrawnTarget())
+        if (pGenerator->GetLinkRoles().IsHandDrawnTarget())
         {
-            pGenerator->SetHandDrawnTarget(false);
+            pGenerator->GetLinkRoles().SetHandDrawnTarget(false);
             continue;
         }
         std::vector<CGenerator*> parents;
@@ -176,7 +176,7 @@ void TreeEditTools::TargetSelectedGenerators()
         if (parents.empty() || parents.front() == nullptr)
             continue;
         ClearTargetsOfChildren(m_model, parents.front());
-        pGenerator->SetHandDrawnTarget(true);
+        pGenerator->GetLinkRoles().SetHandDrawnTarget(true);
     }
     m_model.GetHostServices().RequestEditorRedraw(false);
 }
@@ -259,7 +259,7 @@ void TreeEditTools::InvalidateCageGenerators(CGenerator* pGenerator)
         for (CGenerator* pEach : m_vGenerators)
         {
             if (IsCageGenerator(pEach))
-                pEach->InvalidateNodes();
+                pEach->GetNodeList().InvalidateNodes();
         }
         return;
     }
@@ -281,7 +281,7 @@ void TreeEditTools::InvalidateCageGenerators(CGenerator* pGenerator)
     for (CGenerator* pEach : above)
     {
         if (IsCageGenerator(pEach))
-            pEach->InvalidateNodes();
+            pEach->GetNodeList().InvalidateNodes();
     }
 }
 
@@ -296,7 +296,7 @@ unsigned TreeEditTools::CountNodeEditLosses(std::vector<CGenerator*> generators,
     {
         if (pGenerator == nullptr)
             continue;
-        nCount += pGenerator->CountEditedNodes();
+        nCount += pGenerator->GetNodeList().CountEditedNodes();
         visited.push_back(pGenerator);
     }
     if (!bDeep)
@@ -319,7 +319,7 @@ unsigned TreeEditTools::CountNodeEditLosses(std::vector<CGenerator*> generators,
                 continue;
             visited.push_back(pChild);
             if (!pChild->IsSelected())
-                nCount += pChild->CountEditedNodes();
+                nCount += pChild->GetNodeList().CountEditedNodes();
             current.push_back(pChild);
         }
     }
@@ -334,7 +334,7 @@ void TreeEditTools::SetHandDrawnTarget(CGenerator* pGenerator)
         m_model.GetParentGenerators(pGenerator, parents);
         if (parents.size() == 1 && parents[0] != nullptr)
             ClearTargetsOfChildren(m_model, parents[0]);
-        pGenerator->SetHandDrawnTarget(true);
+        pGenerator->GetLinkRoles().SetHandDrawnTarget(true);
     }
     m_model.GetHostServices().RequestEditorRedraw(false);
 }

@@ -62,7 +62,7 @@ CGenerator* FindTargetBelow(const CTreeModel& model, const CGenerator* pSource)
     model.GetGraph().GetChildGenerators(pSource, children);
     for (CGenerator* pChild : children)
     {
-        if (pChild != nullptr && pChild->IsHandDrawn() && pChild->IsHandDrawnTarget())
+        if (pChild != nullptr && pChild->IsHandDrawn() && pChild->GetLinkRoles().IsHandDrawnTarget())
             return pChild;
     }
     return nullptr;
@@ -279,12 +279,12 @@ CGenerator* TreeEditTools::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool 
 
     pTarget->SetLevel(nLevel);
     pTarget->SetHandDrawn(true);
-    pTarget->SetHandDrawnTarget(true);
+    pTarget->GetLinkRoles().SetHandDrawnTarget(true);
     if (!bSubDivParent && !bUnderCage)
         pTarget->SetName(nLevel == 1 ? "Trunk" : "Branches");
     if (CLink* pLink = CreateLink(&m_model, pSource, pTarget))
         created.push_back(pLink);
-    pTarget->SetEverBeenLinked(true);
+    pTarget->GetLinkRoles().SetEverBeenLinked(true);
     return pTarget;
 }
 
@@ -326,7 +326,7 @@ void TreeEditTools::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
     pNode->SetRelativeStartPercent(fStart);
     pNode->SetAngleStartPercent(fAngle);
     // Nodes name themselves by their place; the name is offered all the same.
-    pNode->SetName(ZelFormat("%s.%u", pTarget->GetName(), pTarget->GetNodeCount()).c_str());
+    pNode->SetName(ZelFormat("%s.%u", pTarget->GetName(), pTarget->GetNodeList().GetNodeCount()).c_str());
     pTarget->AddNode(pNode);
 
     CNode* pDisplayParent = pParent;

@@ -89,11 +89,11 @@ void TreeEditTools::GatherSelection(std::vector<ZelDisplayObject*>& selected, bo
 
     for (CGenerator* pGenerator : m_vGenerators)
     {
-        pGenerator->SetModelMark(false);
+        pGenerator->GetNodeSelection().SetModelMark(false);
         if (!pGenerator->IsSelected())
             continue;
         selected.push_back(pGenerator);
-        pGenerator->MarkForcesUsed();
+        pGenerator->GetForceGroups().MarkForcesUsed();
         ++counts.m_nSelectedGenerators;
         if (const CNode* pTemplate = pGenerator->GetTemplate())
         {
@@ -115,14 +115,14 @@ void TreeEditTools::GatherSelection(std::vector<ZelDisplayObject*>& selected, bo
     {
         const auto* pNode = CNode::FromObject(selected[i]);
         auto* pGenerator = pNode != nullptr ? dynamic_cast<CGenerator*>(pNode->GetGenerator()) : nullptr;
-        if (pGenerator == nullptr || pGenerator->HasModelMark())
+        if (pGenerator == nullptr || pGenerator->GetNodeSelection().HasModelMark())
             continue;
-        pGenerator->ForgetRememberedNodes();
-        pGenerator->SetModelMark(true);
+        pGenerator->GetNodeSelection().ForgetRememberedNodes();
+        pGenerator->GetNodeSelection().SetModelMark(true);
         remembering.push_back(pGenerator);
     }
     for (CGenerator* pGenerator : remembering)
-        pGenerator->RememberSelectedNodes();
+        pGenerator->GetNodeSelection().RememberSelectedNodes();
 }
 
 int TreeEditTools::CountSelectedObjects() const
@@ -179,7 +179,7 @@ ZelBox TreeEditTools::GetSelectionBounds() const
     for (const CGenerator* pGenerator : m_vGenerators)
     {
         if (pGenerator->IsSelected())
-            pGenerator->GetNodeBounds(box);
+            pGenerator->GetNodeList().GetNodeBounds(box);
     }
     return box;
 }

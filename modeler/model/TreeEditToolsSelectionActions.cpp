@@ -160,7 +160,7 @@ private:
             if (const auto* pConcrete = dynamic_cast<const CGenerator*>(pGenerator))
             {
                 std::vector<CNode*> nodes;
-                pConcrete->CollectRememberedNodes(nodes);
+                pConcrete->GetNodeSelection().CollectRememberedNodes(nodes);
                 inserted.first->second.insert(nodes.begin(), nodes.end());
             }
         }

@@ -109,7 +109,7 @@ void TreeForceRegistry::SyncForceGroups()
     for (CGenerator* pGenerator : m_model.GetGenerators())
     {
         std::vector<CForceObject*> forces = m_vForces;
-        pGenerator->SyncForceGroups(forces);
+        pGenerator->GetForceGroups().SyncForceGroups(forces);
     }
     m_bSyncForceGroupsRequested = false;
 }

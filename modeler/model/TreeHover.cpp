@@ -22,7 +22,7 @@ bool MayHover(HostViewState& host, const ZelDisplayObject* pObject)
     if (pNode == nullptr || !pNode->GetKindTraits().m_bSupportsHandDrawn)
         return false;
     const auto* pGenerator = dynamic_cast<const CGenerator*>(pNode->GetGenerator());
-    return pGenerator != nullptr && !pGenerator->IsHandDrawnSource();
+    return pGenerator != nullptr && !pGenerator->GetLinkRoles().IsHandDrawnSource();
 }
 } // namespace
 

@@ -276,7 +276,7 @@ void CTreeModel::Clear(bool bObjects, bool bTemplates)
     if (bObjects)
     {
         for (CGenerator* pGenerator : m_vGenerators)
-            pGenerator->DestroyNodes();
+            pGenerator->GetNodeList().DestroyNodes();
         for (CLink* pLink : m_vLinks)
         {
             pLink->Delete();
@@ -284,7 +284,7 @@ void CTreeModel::Clear(bool bObjects, bool bTemplates)
         }
         for (CGenerator* pGenerator : m_vGenerators)
         {
-            pGenerator->DestroyNodes();
+            pGenerator->GetNodeList().DestroyNodes();
             pGenerator->Delete();
             delete pGenerator;
         }
@@ -341,7 +341,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
         for (CGenerator* pGenerator : m_vGenerators)
         {
             if (pGenerator->GetTemplate() != nullptr && pGenerator->GetTemplate()->GetKindTraits().m_bCage)
-                pGenerator->InvalidateNodes();
+                pGenerator->GetNodeList().InvalidateNodes();
         }
     }
     // The generators' force groups still name a removed force until they are

@@ -40,7 +40,7 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
             for (CGenerator* pGenerator : m_vGenerators)
             {
                 if (pGenerator->GetTemplate() != nullptr && pGenerator->GetTemplate()->GetKindTraits().m_bCage)
-                    pGenerator->InvalidateNodes();
+                    pGenerator->GetNodeList().InvalidateNodes();
             }
         }
         if (!m_compute.Compute())

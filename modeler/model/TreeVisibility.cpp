@@ -67,7 +67,7 @@ void TreeVisibility::ApplyVisibilityAction(int nAction)
         break;
     }
     for (CGenerator* pGenerator : m_model.GetGenerators())
-        pGenerator->RebuildVisibleNodeList();
+        pGenerator->GetNodeList().RebuildVisibleNodeList();
     m_model.GetDrawState().MarkBatchesDirty();
     m_model.GetDrawState().SetAllBatchesDirty(true);
     HostServices& host = m_model.GetHostServices();
@@ -107,7 +107,7 @@ void TreeVisibility::ToggleSelectedVisibility()
             const bool bWasHidden = pGenerator->ToggleHidden() != 0;
             if (bWasHidden && !pGenerator->IsHidden())
             {
-                pGenerator->InvalidateNodeChildren();
+                pGenerator->GetNodeList().InvalidateNodeChildren();
                 bShown = true;
             }
         }
@@ -172,7 +172,7 @@ void TreeVisibility::ToggleIsolation()
         if (!bWasHidden || entry.m_pObject->IsHidden())
             continue;
         if (entry.m_pGenerator != nullptr)
-            entry.m_pGenerator->InvalidateNodeChildren();
+            entry.m_pGenerator->GetNodeList().InvalidateNodeChildren();
         if (entry.m_pNode != nullptr)
             entry.m_pNode->MarkDirty();
         bShown = true;
@@ -216,7 +216,7 @@ void TreeVisibility::ShowAll()
         pGenerator->SetHiddenByParent(false);
         if (bWasHidden)
         {
-            pGenerator->InvalidateNodeChildren();
+            pGenerator->GetNodeList().InvalidateNodeChildren();
             bShown = true;
         }
     }

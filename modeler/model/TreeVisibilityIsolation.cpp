@@ -67,7 +67,7 @@ void TreeVisibility::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objec
             p->SetHidden(false);
     }
     for (CGenerator* pGenerator : m_model.GetGenerators())
-        pGenerator->RebuildVisibleNodeList();
+        pGenerator->GetNodeList().RebuildVisibleNodeList();
     compute.ClearComputeRequest();
     m_model.GetRootSettings().SetLeafPassPending(false);
     if (m_model.GetRootNode() != nullptr)
@@ -81,7 +81,7 @@ void TreeVisibility::ShowAllNodes()
 {
     SetGeneratedNodesHidden(m_model.GetGenerators(), m_model.GetTreeGenerator(), false);
     for (CGenerator* pGenerator : m_model.GetGenerators())
-        pGenerator->RebuildVisibleNodeList();
+        pGenerator->GetNodeList().RebuildVisibleNodeList();
     if (m_model.GetRootNode() != nullptr)
         m_model.GetRootNode()->MarkDirty();
     m_model.GetBatches().RebuildDrawBatches();

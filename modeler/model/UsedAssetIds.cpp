@@ -17,7 +17,7 @@ UsedAssetIds CollectUsedAssetIds(const CTreeModel& model)
     for (const CForceObject* pForce : model.GetForces())
         pForce->CollectUsedMaterials(used.materials, used.meshes);
     for (const CGenerator* pGenerator : model.GetGenerators())
-        pGenerator->CollectUsedAssets(used.materials, used.meshes, used.displacements, used.masks);
+        pGenerator->GetAssetReferences().CollectUsedAssets(used.materials, used.meshes, used.displacements, used.masks);
     return used;
 }
 

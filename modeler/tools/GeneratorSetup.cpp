@@ -74,8 +74,8 @@ CGenerator* GeneratorSetup::AddGenerator(CTreeModel& model, CGenerator* pParent,
     // One level below its parent, as linking in the generation editor gives.
     pGenerator->SetLevel(pParent->GetLevel() + 1);
     pGenerator->SetName(pName);
-    pGenerator->GetGenerationSeedProperty()->SetInt(nSeed);
-    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+    pGenerator->GetOwnProperties().m_pGenerationSeedProperty->SetInt(nSeed);
+    pGenerator->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
     SetValue(pGenerator, "Generation:Absolute:Number", fCount);
     SetValue(pGenerator, "Generation:First", fFirst);
     SetValue(pGenerator, "Generation:Last", fLast);

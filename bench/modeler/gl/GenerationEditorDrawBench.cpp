@@ -52,7 +52,7 @@ double PlainPassSeconds(const std::vector<CGenerator*>& generators, int nPasses)
     for (int n = 0; n < nPasses; ++n)
     {
         for (const CGenerator* pGenerator : generators)
-            fSum += pGenerator->GetEditorTarget().x + static_cast<float>(pGenerator->GetLevel());
+            fSum += pGenerator->GetEditorState().GetEditorTarget().x + static_cast<float>(pGenerator->GetLevel());
     }
     benchmark::DoNotOptimize(fSum);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -233,7 +233,7 @@ void GenerationEditorRenderer::Draw(GenerationEditorLayout& layout, const Palett
         for (CGenerator* pGenerator : pModel->GetGenerators())
         {
             if (pGenerator != nullptr)
-                pGenerator->AnimateEditorPosition(frame.fFactor);
+                pGenerator->GetEditorState().AnimateEditorPosition(frame.fFactor);
         }
         DrawDarkerStrip(frame);
         glEnable(GL_TEXTURE_2D);
@@ -304,10 +304,10 @@ void GenerationEditorRenderer::DrawLinks(const Frame& frame)
         CGenerator* pParent = pLink != nullptr ? pLink->GetSource() : nullptr;
         CGenerator* pChild = pLink != nullptr ? pLink->GetTarget() : nullptr;
         if (pParent == nullptr || pChild == nullptr || layout.IsDragged(pParent) || layout.IsDragged(pChild) ||
-            pChild->GetFadePolicy() == 2)
+            pChild->GetEditorState().GetFadePolicy() == 2)
             continue;
-        const EditorPoint p = pParent->GetEditorPosition();
-        const EditorPoint c = pChild->GetEditorPosition();
+        const EditorPoint p = pParent->GetEditorState().GetEditorPosition();
+        const EditorPoint c = pChild->GetEditorState().GetEditorPosition();
         const float fLength = std::hypot(c.x - p.x, c.y - p.y);
         int nCount = 20;
         if (frame.fWorldPerPixel > 0.0f)
@@ -326,7 +326,7 @@ void GenerationEditorRenderer::DrawLinks(const Frame& frame)
         DrawPicture(kLink, frame.ToView(mid), 0.4f, color);
         const EditorPoint label =
             frame.bLandscape ? EditorPoint(mid.y, -mid.x - 0.3f) : EditorPoint(mid.x + 0.24f, mid.y);
-        DrawText(label, pChild->GetNodeCountText().c_str(), 0.45f, kAlignLeftCentred, color);
+        DrawText(label, pChild->GetNodeList().GetNodeCountText().c_str(), 0.45f, kAlignLeftCentred, color);
     }
 }
 
@@ -372,14 +372,14 @@ void GenerationEditorRenderer::DrawGenerators(const Frame& frame)
     {
         if (pGenerator == nullptr || layout.IsDragged(pGenerator))
             continue;
-        const EditorPoint p = pGenerator->GetEditorPosition();
-        const float a = pGenerator->GetFadeFactor(frame.fFactor);
+        const EditorPoint p = pGenerator->GetEditorState().GetEditorPosition();
+        const float a = pGenerator->GetEditorState().GetFadeFactor(frame.fFactor);
         const EditorPoint at = frame.ToView(p);
         const ZelRgba faded(1.0f, 1.0f, 1.0f, a);
         DrawGeneratorIcon(frame, pGenerator, p, a);
         if (pGenerator->IsHidden())
             DrawPicture(kHidden, at, kIconSize, ZelRgba(pGenerator->IsSelected() ? 0.5f : 1.0f, 1.0f, 1.0f, a));
-        if (pGenerator->IsCollapsed())
+        if (pGenerator->GetEditorState().IsCollapsed())
         {
             descendants.clear();
             frame.model.GetDescendantGenerators(pGenerator, descendants);
@@ -392,12 +392,12 @@ void GenerationEditorRenderer::DrawGenerators(const Frame& frame)
         if (pGenerator->IsHandDrawn())
         {
             DrawPicture(kHandDrawn, Offset(at, 0.5f, -0.5f), 2.0f, faded);
-            if (pGenerator->IsHandDrawnTarget())
+            if (pGenerator->GetLinkRoles().IsHandDrawnTarget())
                 DrawPicture(kTarget, Offset(at, 0.5f, -0.5f), 2.0f, faded);
         }
-        if (!pGenerator->IsHandDrawnSource())
+        if (!pGenerator->GetLinkRoles().IsHandDrawnSource())
             DrawPicture(kNotASource, Offset(at, -0.75f, -0.5f), 1.0f, faded);
-        if (pGenerator->IsAffectedBySelectedForce())
+        if (pGenerator->GetForceGroups().IsAffectedBySelectedForce())
             DrawPicture(kForceIndicator, Offset(at, -1.0f, 0.5f), 1.0f, faded);
         if (AnyNodeSelected(*pGenerator))
             DrawPicture(kNodeIndicator, Offset(at, 1.0f, 0.5f), 1.0f, faded);
@@ -406,9 +406,9 @@ void GenerationEditorRenderer::DrawGenerators(const Frame& frame)
     {
         if (pGenerator == nullptr || layout.IsDragged(pGenerator))
             continue;
-        const float a = pGenerator->GetFadeFactor(frame.fFactor);
+        const float a = pGenerator->GetEditorState().GetFadeFactor(frame.fFactor);
         const ZelRgba color = pGenerator->IsSelected() ? ZelRgba(0.75f, 1.0f, 1.0f, a) : ZelRgba(0.1f, 0.1f, 0.1f, a);
-        DrawGeneratorName(frame, pGenerator, pGenerator->GetEditorPosition(), color);
+        DrawGeneratorName(frame, pGenerator, pGenerator->GetEditorState().GetEditorPosition(), color);
     }
 }
 
@@ -502,8 +502,9 @@ void GenerationEditorRenderer::DrawOverlays(const Frame& frame)
     // 2. The hovered generator.
     CGenerator* pHovered = layout.GetHoveredGenerator();
     if (pHovered != nullptr && layout.IsHandCursorShown())
-        DrawPicture(layout.GetDragged().empty() ? kRing : kCrosshair, frame.ToView(pHovered->GetEditorPosition()),
-                    kIconSize, ZelRgba(0.75f, 1.0f, 1.0f, 1.0f));
+        DrawPicture(layout.GetDragged().empty() ? kRing : kCrosshair,
+                    frame.ToView(pHovered->GetEditorState().GetEditorPosition()), kIconSize,
+                    ZelRgba(0.75f, 1.0f, 1.0f, 1.0f));
     // 4. Links into the dragged generators.
     if (layout.HasDragMoved() && !layout.GetDragged().empty())
     {
@@ -518,7 +519,7 @@ void GenerationEditorRenderer::DrawOverlays(const Frame& frame)
             auto end = [&](CGenerator* pGenerator) {
                 const auto it = layout.GetDragged().find(pGenerator);
                 if (it == layout.GetDragged().end())
-                    return pGenerator->GetEditorPosition();
+                    return pGenerator->GetEditorState().GetEditorPosition();
                 return EditorPoint(frame.mouse.x + it->second.x, frame.mouse.y + it->second.y);
             };
             const EditorPoint p = end(pParent);
@@ -536,7 +537,7 @@ void GenerationEditorRenderer::DrawOverlays(const Frame& frame)
     for (const CGenerator* pGenerator : frame.model.GetGenerators())
     {
         if (pGenerator != nullptr)
-            nTotal += pGenerator->GetNodeCount();
+            nTotal += pGenerator->GetNodeList().GetNodeCount();
     }
     const std::string strTotal =
         "Total: " + FormatWithThousands(static_cast<int32_t>(std::min<int64_t>(nTotal, INT32_MAX)));

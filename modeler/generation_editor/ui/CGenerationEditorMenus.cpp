@@ -657,9 +657,9 @@ void CGenerationEditor::ActOnSelectedNodes(bool bReveal)
     for (CGenerator* pGenerator : chosen)
     {
         if (bReveal)
-            pGenerator->RevealHiddenNodes();
+            pGenerator->GetNodeList().RevealHiddenNodes();
         else
-            pGenerator->SelectEditedNodes();
+            pGenerator->GetNodeList().SelectEditedNodes();
     }
     if (bReveal)
     {

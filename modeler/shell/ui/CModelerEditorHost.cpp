@@ -114,7 +114,7 @@ void CModelerEditorHost::SelectForceByName(ZelPropertyContainer* pObject, const 
         if (auto* pNode = dynamic_cast<CNode*>(pObject))
             pGenerator = dynamic_cast<CGenerator*>(pNode->GetGenerator());
     if (pGenerator != nullptr)
-        pGenerator->SelectForceByName(strLabel.toStdString());
+        pGenerator->GetForceGroups().SelectForceByName(strLabel.toStdString());
 }
 
 bool CModelerEditorHost::PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly)

@@ -166,14 +166,14 @@ protected:
         pLeaves->SetName("Leaves");
         pTrunk->SetLevel(1);
         pLeaves->SetLevel(2);
-        pTrunk->GetGenerationSeedProperty()->SetInt(7);
-        pTrunk->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+        pTrunk->GetOwnProperties().m_pGenerationSeedProperty->SetInt(7);
+        pTrunk->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
         auto* pNumber = dynamic_cast<CSplineProperty*>(pTrunk->FindProperty("Generation:Absolute:Number"));
         ASSERT_NE(nullptr, pNumber);
         pNumber->SetCurveValue(3.0f);
         pNumber->SetVariance(0.0f);
         pNumber->Changed();
-        pLeaves->GetGenerationSeedProperty()->SetInt(11);
+        pLeaves->GetOwnProperties().m_pGenerationSeedProperty->SetInt(11);
         pLeaves->SetHidden(true);
         pLeaves->SetHandDrawnFlag(true);
         pTrunk->UpdateProperties();

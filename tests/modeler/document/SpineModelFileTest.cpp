@@ -36,8 +36,8 @@ protected:
         CGenerator* pBranches = AddSpineGenerator(m_document, "Branches");
         pTrunk->SetLevel(1);
         pBranches->SetLevel(2);
-        pTrunk->GetGenerationSeedProperty()->SetInt(7);
-        pBranches->GetGenerationSeedProperty()->SetInt(13);
+        pTrunk->GetOwnProperties().m_pGenerationSeedProperty->SetInt(7);
+        pBranches->GetOwnProperties().m_pGenerationSeedProperty->SetInt(13);
         // Three levels of detail, each saved with its own skins.
         ZelProperty* pLevels = model.GetTreeGenerator()->FindProperty("Level of Detail:Enabled");
         ASSERT_NE(nullptr, pLevels);
@@ -52,7 +52,7 @@ protected:
 
     static void SetAbsoluteCount(CGenerator* pGenerator, float fCount)
     {
-        pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+        pGenerator->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
         auto* pNumber = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty("Generation:Absolute:Number"));
         ASSERT_NE(nullptr, pNumber);
         pNumber->SetCurveValue(fCount);

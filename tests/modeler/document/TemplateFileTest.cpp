@@ -143,7 +143,7 @@ TEST_F(TemplateFileTest, UnderALevelFiveGeneratorTheRootsLoadLinkedAtSixAndTheRe
     EXPECT_EQ(7, pChild->GetLevel());
     ASSERT_NE(nullptr, LinkInto(Model(), pRoot));
     EXPECT_EQ(pParent, LinkInto(Model(), pRoot)->GetSource());
-    EXPECT_TRUE(pRoot->HasEverBeenLinked());
+    EXPECT_TRUE(pRoot->GetLinkRoles().HasEverBeenLinked());
     ASSERT_NE(nullptr, LinkInto(Model(), pChild));
     EXPECT_EQ(pRoot, LinkInto(Model(), pChild)->GetSource()) << "the template's own link joins the copies";
     EXPECT_EQ(nLinks + 2, Model().GetLinks().size());
@@ -187,7 +187,7 @@ TEST_F(TemplateFileTest, OnlyKindsThatCarryChildGeneratorsTakeTheTemplatesRoots)
         CGenerator* pRoot = AddedNamed(nBefore, "Branch");
         ASSERT_NE(nullptr, pRoot);
         EXPECT_EQ(test.m_bLinked, LinkInto(Model(), pRoot) != nullptr);
-        EXPECT_EQ(test.m_bLinked, pRoot->HasEverBeenLinked());
+        EXPECT_EQ(test.m_bLinked, pRoot->GetLinkRoles().HasEverBeenLinked());
         // Unlinked roots keep the raised level.
         EXPECT_EQ(1 + pParent->GetLevel(), pRoot->GetLevel());
         m_doc.EndUndoStep();

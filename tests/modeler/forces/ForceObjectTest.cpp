@@ -288,7 +288,7 @@ TEST_F(ForceObjectTest, GrowthChangesQueueTheForceDisplayChangesDoNot)
     pGenerator->SetSelected(true);
     CForceObject* pForce = NewForce();
     std::vector<CNode*> nodes = AddNodes(pGenerator, m_model.GetRootNode(), 1);
-    pGenerator->BindForcesToNode(nodes[0]);
+    pGenerator->GetForceGroups().BindForcesToNode(nodes[0]);
     m_model.GetCompute().ProcessPendingForces();
 
     nodes[0]->SetStateFlag(CNode::kStateSkeletonDirty, false);

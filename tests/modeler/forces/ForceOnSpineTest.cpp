@@ -31,7 +31,7 @@ protected:
     ForceOnSpineTest()
     {
         m_pTrunk = MakeGenerator("Trunk");
-        m_pTrunk->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+        m_pTrunk->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
         auto* pNumber = dynamic_cast<CSplineProperty*>(m_pTrunk->FindProperty("Generation:Absolute:Number"));
         EXPECT_NE(pNumber, nullptr);
         if (pNumber != nullptr)
@@ -41,8 +41,8 @@ protected:
             pNumber->Changed();
         }
         // Fixed seeds: a new generator's seeds come from the clock.
-        m_pTrunk->GetGenerationSeedProperty()->SetInt(7);
-        m_pTrunk->GetForcesSeedProperty()->SetInt(9);
+        m_pTrunk->GetOwnProperties().m_pGenerationSeedProperty->SetInt(7);
+        m_pTrunk->GetOwnProperties().m_pForcesSeedProperty->SetInt(9);
         int nSeed = 11;
         for (GeneratorSeed& seed : m_pTrunk->GetSeeds())
         {

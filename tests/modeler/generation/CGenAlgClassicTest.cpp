@@ -137,8 +137,8 @@ TEST_F(ClassicModeTest, TheUpdateRoundsAbsoluteCountsAndEnablesTheStepProperties
     EXPECT_FALSE(pFrequency->HasFlagsA(CSplineProperty::kProfileIsDistribution));
 
     // A change elsewhere marks nothing.
-    m_pGenerator->GetFirstProperty()->SetCurveValue(0.1f);
-    m_pGenerator->GetFirstProperty()->Changed();
+    m_pGenerator->GetOwnProperties().m_pFirstProperty->SetCurveValue(0.1f);
+    m_pGenerator->GetOwnProperties().m_pFirstProperty->Changed();
     m_pGenerator->UpdateProperties();
     EXPECT_FALSE(m_pClassic->PlacementsChanged());
     EXPECT_FALSE(m_pClassic->NodeChildrenDirty());
@@ -156,7 +156,8 @@ TEST_F(ClassicModeTest, ItsPropertiesAreDisabledWhileInactiveOrSuppressed)
     for (const Case& c : cases)
     {
         EXPECT_EQ(m_pClassic->DisablesProperty(m_pClassic->GetSweepProperty(), c.bSuppressed, c.bActive), c.bExpected);
-        EXPECT_FALSE(m_pClassic->DisablesProperty(m_pGenerator->GetFirstProperty(), c.bSuppressed, c.bActive));
+        EXPECT_FALSE(
+            m_pClassic->DisablesProperty(m_pGenerator->GetOwnProperties().m_pFirstProperty, c.bSuppressed, c.bActive));
     }
     EXPECT_FALSE(m_pClassic->DisablesProperty(nullptr, true, false));
 }
@@ -190,10 +191,10 @@ TEST_F(ClassicModeTest, FreePlacementReplaysTheDrawsOfThePart)
 {
     SetValue(m_pClassic->GetFrequencyProperty(), 3.0f);
     SetValue(m_pClassic->GetOffsetProperty(), 0.5f);
-    SetValue(m_pGenerator->GetFirstProperty(), 0.2f);
-    SetValue(m_pGenerator->GetLastProperty(), 0.7f);
-    SetValue(m_pGenerator->GetSizeScalarProperty(), 1.0f, 0.2f);
-    SetValue(m_pGenerator->GetSinkProperty(), 0.1f, 0.05f);
+    SetValue(m_pGenerator->GetOwnProperties().m_pFirstProperty, 0.2f);
+    SetValue(m_pGenerator->GetOwnProperties().m_pLastProperty, 0.7f);
+    SetValue(m_pGenerator->GetOwnProperties().m_pSizeScalarProperty, 1.0f, 0.2f);
+    SetValue(m_pGenerator->GetOwnProperties().m_pSinkProperty, 0.1f, 0.05f);
 
     const std::vector<ChildPlacement> placements = Place();
     // Frequency 3 + 0.5 (absolute rounding) -> 3 children.
@@ -422,8 +423,8 @@ TEST_F(ClassicModeTest, PruningAndDegradationDisableRecordsByTheirDraws)
     SetValue(m_pClassic->GetFrequencyProperty(), 3.0f);
     // Pruning along the parent rising from 0 to 1: a child is kept while the
     // draw is at most its position. Main draws 16-18 follow the placements.
-    m_pGenerator->GetPruningProperty()->GetParentCurve()->SetPreset(3);
-    m_pGenerator->GetPruningProperty()->Changed();
+    m_pGenerator->GetOwnProperties().m_pPruningProperty->GetParentCurve()->SetPreset(3);
+    m_pGenerator->GetOwnProperties().m_pPruningProperty->Changed();
     std::vector<ChildPlacement> placements = Place();
     ASSERT_EQ(placements.size(), 3u);
     for (int k = 0; k < 3; ++k)
@@ -431,8 +432,8 @@ TEST_F(ClassicModeTest, PruningAndDegradationDisableRecordsByTheirDraws)
         const ChildPlacement& placement = placements[static_cast<size_t>(k)];
         EXPECT_EQ(placement.m_bDisabled, TableDraw(kMain, 16 + k) > placement.m_fRelativeStartPercent) << k;
     }
-    m_pGenerator->GetPruningProperty()->GetParentCurve()->SetPreset(1);
-    m_pGenerator->GetPruningProperty()->Changed();
+    m_pGenerator->GetOwnProperties().m_pPruningProperty->GetParentCurve()->SetPreset(1);
+    m_pGenerator->GetOwnProperties().m_pPruningProperty->Changed();
 
     // Degradation thins with a stream of its own at S + the parent's path seed.
     const uint32_t uiThin = kSeed + (kSeedId + 1) * 100000u;
@@ -458,7 +459,7 @@ TEST_F(ClassicModeTest, PruningAndDegradationDisableRecordsByTheirDraws)
         SCOPED_TRACE(c.pLabel);
         m_model.m_mapLinks[m_pGenerator.get()] = {&grandChild};
         grandChild.SetHidden(!c.bVisibleChild);
-        m_pGenerator->GetDegradationStyleProperty()->SetInt(c.nStyle);
+        m_pGenerator->GetOwnProperties().m_pDegradationStyleProperty->SetInt(c.nStyle);
         placements = Place();
         ASSERT_EQ(placements.size(), 3u);
         for (int k = 0; k < 3; ++k)
@@ -467,7 +468,7 @@ TEST_F(ClassicModeTest, PruningAndDegradationDisableRecordsByTheirDraws)
     }
 
     m_model.m_bDegradation = false;
-    m_pGenerator->GetDegradationStyleProperty()->SetInt(2);
+    m_pGenerator->GetOwnProperties().m_pDegradationStyleProperty->SetInt(2);
     placements = Place();
     for (const ChildPlacement& placement : placements)
         EXPECT_FALSE(placement.m_bDisabled);

@@ -125,7 +125,7 @@ TEST_F(NumberedModeTest, PropertiesAreDisabledOnlyByTheirOwnModeWhenInactiveOrSu
     EXPECT_TRUE(pProportional->DisablesProperty(pOwn, true, true));
     EXPECT_TRUE(pProportional->DisablesProperty(pOwn, false, false));
     EXPECT_FALSE(pAbsolute->DisablesProperty(pOwn, true, false));
-    EXPECT_FALSE(pProportional->DisablesProperty(m_pGenerator->GetFirstProperty(), true, false));
+    EXPECT_FALSE(pProportional->DisablesProperty(m_pGenerator->GetOwnProperties().m_pFirstProperty, true, false));
     EXPECT_FALSE(pProportional->DisablesProperty(nullptr, true, false));
 }
 
@@ -137,7 +137,7 @@ TEST_F(NumberedModeTest, OnlyAChangedPropertyOfTheModeMarksThePlacementsStale)
     pMode->UpdateChangeFlags();
     EXPECT_FALSE(pMode->PlacementsChanged());
 
-    m_pGenerator->GetFirstProperty()->SetChanged(true);
+    m_pGenerator->GetOwnProperties().m_pFirstProperty->SetChanged(true);
     Numbered(CGenerator::ModeProportional)->GetAlignProperty()->SetChanged(true);
     pMode->UpdateChangeFlags();
     EXPECT_FALSE(pMode->PlacementsChanged());
@@ -228,10 +228,10 @@ TEST_F(NumberedModeTest, DrawsFollowTheFixedOrderOfEvaluationsPositionsAnglesAnd
     SetValue(pMode->GetJumbleProperty(), 0.5f);
     SetValue(pMode->GetSweepProperty(), 0.8f);
     SetValue(pMode->GetRollProperty(), 0.1f, 0.05f);
-    SetValue(m_pGenerator->GetSizeScalarProperty(), 1.0f, 0.2f);
-    SetValue(m_pGenerator->GetSinkProperty(), 0.0f, 0.1f);
-    m_pGenerator->GetPruningProperty()->SetCurveValue(0.5f);
-    m_pGenerator->GetPruningProperty()->Changed();
+    SetValue(m_pGenerator->GetOwnProperties().m_pSizeScalarProperty, 1.0f, 0.2f);
+    SetValue(m_pGenerator->GetOwnProperties().m_pSinkProperty, 0.0f, 0.1f);
+    m_pGenerator->GetOwnProperties().m_pPruningProperty->SetCurveValue(0.5f);
+    m_pGenerator->GetOwnProperties().m_pPruningProperty->Changed();
 
     const std::vector<ChildPlacement> placements = Place(CGenerator::ModeAbsolute);
     ASSERT_EQ(placements.size(), 3u);
@@ -297,8 +297,8 @@ TEST_F(NumberedModeTest, AlignmentUsesTheParentsBaseForAGroupAndEachPositionOthe
 {
     // A frame whose Z axis is world Z turns children by 1.5.
     m_parent.SetFrame(ZelVector3(1.0f, 0.0f, 0.0f), ZelVector3(0.0f, 1.0f, 0.0f), ZelVector3(0.0f, 0.0f, 1.0f));
-    SetValue(m_pGenerator->GetFirstProperty(), 0.2f);
-    SetValue(m_pGenerator->GetLastProperty(), 0.6f);
+    SetValue(m_pGenerator->GetOwnProperties().m_pFirstProperty, 0.2f);
+    SetValue(m_pGenerator->GetOwnProperties().m_pLastProperty, 0.6f);
     struct Case
     {
         bool bAlign;
@@ -388,8 +388,8 @@ TEST_F(NumberedModeTest, AZeroLengthGateAbortsWithoutRecords)
 TEST_F(NumberedModeTest, TheGeneratorPlacesThroughItsActiveMode)
 {
     SetValue(Numbered(CGenerator::ModeAbsolute)->GetNumberProperty(), 4.0f);
-    m_pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
-    m_pGenerator->GetModeProperty()->GetInt(); // brings the generator up to date
+    m_pGenerator->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
+    m_pGenerator->GetOwnProperties().m_pModeProperty->GetInt(); // brings the generator up to date
     ASSERT_EQ(m_pGenerator->GetMode(), CGenerator::ModeAbsolute);
 
     std::vector<ChildPlacement> placements;

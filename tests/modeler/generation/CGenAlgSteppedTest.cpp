@@ -129,7 +129,7 @@ TEST_F(SteppedModeTest, EachModeCreatesItsNinePropertiesWithTheirDefaults)
         EXPECT_TRUE(pMode->DisablesProperty(pMode->GetAlignProperty(), false, false));
         EXPECT_TRUE(pMode->DisablesProperty(pMode->GetStepsProperty(), true, true));
         EXPECT_FALSE(pMode->DisablesProperty(pMode->GetStepsProperty(), false, true));
-        EXPECT_FALSE(pMode->DisablesProperty(m_pGenerator->GetLastProperty(), true, false));
+        EXPECT_FALSE(pMode->DisablesProperty(m_pGenerator->GetOwnProperties().m_pLastProperty, true, false));
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(SteppedModeTest, OnlyAChangedPropertyOfTheModeMarksThePlacementsStale)
         pMode->UpdateChangeFlags();
         EXPECT_FALSE(pMode->PlacementsChanged());
 
-        m_pGenerator->GetSinkProperty()->SetChanged(true);
+        m_pGenerator->GetOwnProperties().m_pSinkProperty->SetChanged(true);
         pMode->UpdateChangeFlags();
         EXPECT_FALSE(pMode->PlacementsChanged());
 
@@ -206,8 +206,8 @@ TEST_F(SteppedModeTest, StationsSitAtEqualSharesOfTheStepsDistributionFromStartT
     }
 
     // The stations are placed in the generator's window.
-    SetValue(m_pGenerator->GetFirstProperty(), 0.2f);
-    SetValue(m_pGenerator->GetLastProperty(), 0.6f);
+    SetValue(m_pGenerator->GetOwnProperties().m_pFirstProperty, 0.2f);
+    SetValue(m_pGenerator->GetOwnProperties().m_pLastProperty, 0.6f);
     SetValue(Absolute()->GetStepsProperty(), 2.0f);
     const std::vector<ChildPlacement> placements = Place(CGenerator::ModeAbsoluteSteps);
     ASSERT_EQ(placements.size(), 2u);
@@ -325,9 +325,9 @@ TEST_F(SteppedModeTest, DrawsFollowTheFixedOrderOfEvaluationsStationsChildrenAnd
     SetValue(pMode->GetJumbleProperty(), 0.3f);
     SetValue(pMode->GetSweepProperty(), 0.9f);
     SetValue(pMode->GetRollProperty(), 0.0f, 0.05f);
-    SetValue(m_pGenerator->GetSizeScalarProperty(), 1.0f, 0.2f);
-    m_pGenerator->GetPruningProperty()->SetCurveValue(0.5f);
-    m_pGenerator->GetPruningProperty()->Changed();
+    SetValue(m_pGenerator->GetOwnProperties().m_pSizeScalarProperty, 1.0f, 0.2f);
+    m_pGenerator->GetOwnProperties().m_pPruningProperty->SetCurveValue(0.5f);
+    m_pGenerator->GetOwnProperties().m_pPruningProperty->Changed();
 
     const std::vector<ChildPlacement> placements = Place(CGenerator::ModeAbsoluteSteps);
     ASSERT_EQ(placements.size(), 4u);
@@ -426,8 +426,8 @@ TEST_F(SteppedModeTest, EmptyStationsStillDrawTheirAngleInputs)
 TEST_F(SteppedModeTest, AlignmentIsOnePerStationOrOneAtTheBaseForAGroup)
 {
     m_parent.SetFrame(ZelVector3(1.0f, 0.0f, 0.0f), ZelVector3(0.0f, 1.0f, 0.0f), ZelVector3(0.0f, 0.0f, 1.0f));
-    SetValue(m_pGenerator->GetFirstProperty(), 0.2f);
-    SetValue(m_pGenerator->GetLastProperty(), 0.6f);
+    SetValue(m_pGenerator->GetOwnProperties().m_pFirstProperty, 0.2f);
+    SetValue(m_pGenerator->GetOwnProperties().m_pLastProperty, 0.6f);
     CGenAlgStepped* pMode = Absolute();
     PlainAngles(CGenerator::ModeAbsoluteSteps);
     SetValue(pMode->GetStepsProperty(), 2.0f);

@@ -136,10 +136,10 @@ TEST_F(GenerationRoutineTest, TheGeneratorHandsPlacementToItsActiveModeUnlessHan
     EXPECT_TRUE(placements.empty());
 
     // The mode follows "Generation:Mode" at the next update, in range.
-    m_pGenerator->GetModeProperty()->SetInt(9);
+    m_pGenerator->GetOwnProperties().m_pModeProperty->SetInt(9);
     m_pGenerator->UpdateProperties();
     EXPECT_EQ(m_pGenerator->GetMode(), CGenerator::ModeAbsoluteSteps);
-    m_pGenerator->GetModeProperty()->SetInt(0);
+    m_pGenerator->GetOwnProperties().m_pModeProperty->SetInt(0);
     m_pGenerator->UpdateProperties();
     EXPECT_EQ(m_pGenerator->GetMode(), CGenerator::ModeClassic);
 }

@@ -81,7 +81,7 @@ TEST_F(GeneratorTest, NewGeneratorStartsInClassicModeWithFiveModes)
 
     ZelProperty* pMode = generator.FindProperty("Generation:Mode");
     ASSERT_NE(pMode, nullptr);
-    EXPECT_EQ(pMode, generator.GetModeProperty());
+    EXPECT_EQ(pMode, generator.GetOwnProperties().m_pModeProperty);
     EXPECT_EQ(pMode->GetType(), static_cast<uint32_t>(ZEL_TYPE_INTEGER));
     EXPECT_TRUE(pMode->IsPersistent());
     EXPECT_EQ(pMode->GetInt(), 0);
@@ -119,10 +119,11 @@ TEST_F(GeneratorTest, SharedGenerationPropertiesHaveTheirDefaults)
         bool bBasic;
     };
     const Expected cases[] = {
-        {generator.GetFirstProperty(), "Generation:First", "Generation:Shared:First", 0.0f, true},
-        {generator.GetLastProperty(), "Generation:Last", "Generation:Shared:Last", 1.0f, true},
-        {generator.GetSizeScalarProperty(), "Generation:Size scalar", "Generation:Shared:Size scalar", 1.0f, true},
-        {generator.GetSinkProperty(), "Generation:Sink", "Generation:Shared:Sink", 0.0f, false},
+        {generator.GetOwnProperties().m_pFirstProperty, "Generation:First", "Generation:Shared:First", 0.0f, true},
+        {generator.GetOwnProperties().m_pLastProperty, "Generation:Last", "Generation:Shared:Last", 1.0f, true},
+        {generator.GetOwnProperties().m_pSizeScalarProperty, "Generation:Size scalar", "Generation:Shared:Size scalar",
+         1.0f, true},
+        {generator.GetOwnProperties().m_pSinkProperty, "Generation:Sink", "Generation:Shared:Sink", 0.0f, false},
     };
     for (const Expected& c : cases)
     {
@@ -140,19 +141,19 @@ TEST_F(GeneratorTest, SharedGenerationPropertiesHaveTheirDefaults)
         EXPECT_FLOAT_EQ(c.pProperty->GetParentCurve()->Evaluate(0.3f), 1.0f) << c.pName;
     }
     // The window ends clamp their profile values; size and sink clamp nothing.
-    EXPECT_TRUE(generator.GetFirstProperty()->HasFlagsA(CSplineProperty::kClampProfile));
-    EXPECT_TRUE(generator.GetLastProperty()->HasFlagsA(CSplineProperty::kClampProfile));
-    EXPECT_FALSE(generator.GetSizeScalarProperty()->HasFlagsA(CSplineProperty::kClampProfile));
-    EXPECT_FLOAT_EQ(generator.GetSizeScalarProperty()->GetParentCascade(), 1.0f);
-    EXPECT_FLOAT_EQ(generator.GetSinkProperty()->GetParentCascade(), 1.0f);
+    EXPECT_TRUE(generator.GetOwnProperties().m_pFirstProperty->HasFlagsA(CSplineProperty::kClampProfile));
+    EXPECT_TRUE(generator.GetOwnProperties().m_pLastProperty->HasFlagsA(CSplineProperty::kClampProfile));
+    EXPECT_FALSE(generator.GetOwnProperties().m_pSizeScalarProperty->HasFlagsA(CSplineProperty::kClampProfile));
+    EXPECT_FLOAT_EQ(generator.GetOwnProperties().m_pSizeScalarProperty->GetParentCascade(), 1.0f);
+    EXPECT_FLOAT_EQ(generator.GetOwnProperties().m_pSinkProperty->GetParentCascade(), 1.0f);
     float fMinimum = 0.0f;
     float fMaximum = 0.0f;
-    generator.GetSizeScalarProperty()->GetValueClamp(fMinimum, fMaximum);
+    generator.GetOwnProperties().m_pSizeScalarProperty->GetValueClamp(fMinimum, fMaximum);
     EXPECT_EQ(fMinimum, 0.0f);
     EXPECT_EQ(fMaximum, FLT_MAX);
 
     // Pruning is a curve alone: no value of its own, flat at 1 (keeps all).
-    CSplineProperty* pPruning = generator.GetPruningProperty();
+    CSplineProperty* pPruning = generator.GetOwnProperties().m_pPruningProperty;
     ASSERT_NE(pPruning, nullptr);
     EXPECT_FALSE(pPruning->HasFlagsA(CSplineProperty::kHasValue));
     EXPECT_FALSE(pPruning->HasFlagsA(CSplineProperty::kHasVariance));
@@ -166,7 +167,7 @@ TEST_F(GeneratorTest, SharedGenerationPropertiesHaveTheirDefaults)
     EXPECT_EQ(pAllow->GetType(), static_cast<uint32_t>(ZEL_TYPE_BOOLEAN));
     EXPECT_TRUE(pAllow->GetBool());
 
-    ZelProperty* pStyle = generator.GetDegradationStyleProperty();
+    ZelProperty* pStyle = generator.GetOwnProperties().m_pDegradationStyleProperty;
     ASSERT_NE(pStyle, nullptr);
     EXPECT_EQ(pStyle->GetInt(), 0);
     std::vector<std::string> names;
@@ -175,8 +176,8 @@ TEST_F(GeneratorTest, SharedGenerationPropertiesHaveTheirDefaults)
     EXPECT_EQ(names, (std::vector<std::string>{"Default", "Never", "Always"}));
     EXPECT_FALSE(pStyle->IsBasic());
 
-    ASSERT_NE(generator.GetMasksProperty(), nullptr);
-    EXPECT_EQ(generator.GetMasksProperty()->GetRowCount(), 0);
+    ASSERT_NE(generator.GetOwnProperties().m_pMasksProperty, nullptr);
+    EXPECT_EQ(generator.GetOwnProperties().m_pMasksProperty->GetRowCount(), 0);
 }
 
 TEST_F(GeneratorTest, PropertiesAreCreatedInBarOrderWithSeedsAtTheTemplatesPosition)
@@ -238,7 +239,7 @@ TEST_F(GeneratorTest, PropertiesAreCreatedInBarOrderWithSeedsAtTheTemplatesPosit
         EXPECT_TRUE(pSeed->IsPersistent()) << pName;
         EXPECT_TRUE(generator.HasRandomizeButton(pSeed)) << pName;
     }
-    ZelProperty* pRandomize = generator.GetRandomizeAllProperty();
+    ZelProperty* pRandomize = generator.GetOwnProperties().m_pRandomizeAllProperty;
     ASSERT_NE(pRandomize, nullptr);
     EXPECT_EQ(pRandomize->GetType(), static_cast<uint32_t>(ZEL_TYPE_BOOLEAN));
     EXPECT_TRUE(pRandomize->IsBasic());
@@ -269,7 +270,7 @@ TEST_F(GeneratorTest, SeedGroupPastTheLastPositionFollowsAllPropertiesAndStaysBa
     EXPECT_EQ(NamesFrom(generator, "Test:C"),
               (std::vector<std::string>{"Test:C", "Test:A", "Test:B", "Random Seeds:Generation", "Random Seeds:Forces",
                                         "Random Seeds:Alpha", "Random Seeds:Beta", "Random Seeds:Randomize all"}));
-    EXPECT_TRUE(generator.GetGenerationSeedProperty()->IsBasic());
+    EXPECT_TRUE(generator.GetOwnProperties().m_pGenerationSeedProperty->IsBasic());
     EXPECT_TRUE(generator.GetSeeds()[0].m_pProperty->IsBasic());
 }
 
@@ -346,9 +347,9 @@ TEST_F(GeneratorTest, RootGeneratorsSizeScalarIsAPlainNumber)
     m_pKind->m_strName = "Tree";
     CGenerator root(&m_model, &m_template);
     EXPECT_TRUE(root.IsRootGenerator());
-    EXPECT_FALSE(root.GetSizeScalarProperty()->HasFlagsA(CSplineProperty::kHasVariance));
-    EXPECT_FALSE(root.GetSizeScalarProperty()->HasFlagsA(CSplineProperty::kHasParentCurve));
-    EXPECT_FALSE(root.GetSizeScalarProperty()->HasFlagsA(CSplineProperty::kHasProfileCurve));
+    EXPECT_FALSE(root.GetOwnProperties().m_pSizeScalarProperty->HasFlagsA(CSplineProperty::kHasVariance));
+    EXPECT_FALSE(root.GetOwnProperties().m_pSizeScalarProperty->HasFlagsA(CSplineProperty::kHasParentCurve));
+    EXPECT_FALSE(root.GetOwnProperties().m_pSizeScalarProperty->HasFlagsA(CSplineProperty::kHasProfileCurve));
     EXPECT_STREQ(root.GetTypeName(), "Tree Generator");
     EXPECT_STREQ(root.GetName(), "Tree");
 
@@ -357,8 +358,8 @@ TEST_F(GeneratorTest, RootGeneratorsSizeScalarIsAPlainNumber)
     StandInNode spineTemplate(pSpine);
     CGenerator spine(&m_model, &spineTemplate);
     EXPECT_FALSE(spine.IsRootGenerator());
-    EXPECT_TRUE(spine.GetSizeScalarProperty()->HasFlagsA(CSplineProperty::kHasVariance));
-    EXPECT_TRUE(spine.GetSizeScalarProperty()->HasFlagsA(CSplineProperty::kHasParentCurve));
+    EXPECT_TRUE(spine.GetOwnProperties().m_pSizeScalarProperty->HasFlagsA(CSplineProperty::kHasVariance));
+    EXPECT_TRUE(spine.GetOwnProperties().m_pSizeScalarProperty->HasFlagsA(CSplineProperty::kHasParentCurve));
     EXPECT_STREQ(spine.GetTypeName(), "Spine Generator");
     EXPECT_EQ(spine.GetClassId(), spineTemplate.GetKindId());
     EXPECT_TRUE(spine.GetReservedId().IsNull());
@@ -380,7 +381,7 @@ TEST_F(GeneratorTest, MaterialGroupsGetOneDefaultRowUnlessObjectsAreBeingRead)
 
     CGenerator generator(&m_model, &m_template);
     // The first group met in display order.
-    EXPECT_EQ(generator.GetFirstMaterialGroup(), 2);
+    EXPECT_EQ(generator.GetMaterialRows().GetFirstMaterialGroup(), 2);
     ZelMultiProperty* pGroup = dynamic_cast<ZelMultiProperty*>(generator.GetProperty(1));
     ASSERT_NE(pGroup, nullptr);
     ASSERT_EQ(pGroup->GetRowCount(), 1);
@@ -430,7 +431,7 @@ TEST_F(GeneratorTest, BrokenTemplatesAreReportedAndLeaveTheGeneratorUnready)
         m_host.ClearRecords();
         CGenerator generator(&m_model, c.bTemplate ? &m_template : nullptr);
         EXPECT_EQ(m_host.CountConsole(c.pMessage), 1u);
-        EXPECT_EQ(generator.GetGenerationSeedProperty(), nullptr);
+        EXPECT_EQ(generator.GetOwnProperties().m_pGenerationSeedProperty, nullptr);
         EXPECT_EQ(generator.FindProperty("Test:A"), nullptr);
 
         StandInNode parent(m_pKind);
@@ -468,7 +469,7 @@ TEST_F(GeneratorTest, ARefusedDuplicateNameLeavesAnEmptySlot)
     EXPECT_NE(generator.GetProperty(0), nullptr);
     EXPECT_EQ(generator.GetProperty(1), nullptr);
     // The generator's own property keeps its value.
-    EXPECT_FLOAT_EQ(generator.GetFirstProperty()->GetCurveValue(), 0.0f);
+    EXPECT_FLOAT_EQ(generator.GetOwnProperties().m_pFirstProperty->GetCurveValue(), 0.0f);
 
     // Filling a node skips the empty slot.
     StandInNode node(m_pKind);
@@ -487,17 +488,20 @@ TEST_F(GeneratorTest, NewSeedsComeFromTheTableAtTheConstructionTime)
     const std::vector<int32_t> seeds = NewGeneratorSeeds::TemplateSeeds(uiBefore, 2);
     EXPECT_EQ(first.GetSeeds()[0].m_pProperty->GetInt(), seeds[0]);
     EXPECT_EQ(first.GetSeeds()[1].m_pProperty->GetInt(), seeds[1]);
-    EXPECT_EQ(first.GetGenerationSeedProperty()->GetInt(), NewGeneratorSeeds::GenerationSeed(uiBefore));
-    EXPECT_EQ(first.GetForcesSeedProperty()->GetInt(), NewGeneratorSeeds::ForcesSeed(uiBefore));
+    EXPECT_EQ(first.GetOwnProperties().m_pGenerationSeedProperty->GetInt(),
+              NewGeneratorSeeds::GenerationSeed(uiBefore));
+    EXPECT_EQ(first.GetOwnProperties().m_pForcesSeedProperty->GetInt(), NewGeneratorSeeds::ForcesSeed(uiBefore));
     // Made in the same second: the same seeds.
-    EXPECT_EQ(second.GetGenerationSeedProperty()->GetInt(), first.GetGenerationSeedProperty()->GetInt());
+    EXPECT_EQ(second.GetOwnProperties().m_pGenerationSeedProperty->GetInt(),
+              first.GetOwnProperties().m_pGenerationSeedProperty->GetInt());
     EXPECT_EQ(second.GetSeeds()[1].m_pProperty->GetInt(), first.GetSeeds()[1].m_pProperty->GetInt());
 
     // A second later: other seeds.
     clock.Set(uiBefore + 1);
     CGenerator later(&m_model, &m_template);
     EXPECT_EQ(later.GetSeeds()[0].m_pProperty->GetInt(), NewGeneratorSeeds::TemplateSeeds(uiBefore + 1, 2)[0]);
-    EXPECT_NE(later.GetGenerationSeedProperty()->GetInt(), first.GetGenerationSeedProperty()->GetInt());
+    EXPECT_NE(later.GetOwnProperties().m_pGenerationSeedProperty->GetInt(),
+              first.GetOwnProperties().m_pGenerationSeedProperty->GetInt());
 }
 
 TEST(NewGeneratorSeedsTest, TheClockIsTheSystemsUnlessReplaced)

@@ -36,7 +36,7 @@ protected:
         m_pParentKind->m_strName = "Parent";
         m_pGenerator = std::make_unique<CGenerator>(&m_model, &m_childTemplate);
         m_pParentGenerator = std::make_unique<CGenerator>(&m_model, &m_parentTemplate);
-        m_pGenerator->GetGenerationSeedProperty()->SetInt(static_cast<int32_t>(kSeed));
+        m_pGenerator->GetOwnProperties().m_pGenerationSeedProperty->SetInt(static_cast<int32_t>(kSeed));
         m_pClassic = dynamic_cast<CGenAlgClassic*>(m_pGenerator->GetAlgorithm(CGenerator::ModeClassic));
         m_parent.m_pGenerator = m_pParentGenerator.get();
         m_parent.m_uiSeedId = kSeedId;

@@ -67,8 +67,8 @@ TEST_F(GeneratorAssetsTest, StaleIdsFallBackAndSpecialIdsSurvive)
     ASSERT_EQ(pGroup->GetRowCount(), 1);
     pGroup->AddRow();
     pGroup->AddRow();
-    const CGenerator::AssetList materials = {{"Bark", 4}, {"Moss", 9}};
-    const CGenerator::AssetList meshes = {{"Cone", 12}};
+    const GeneratorAssetReferences::AssetList materials = {{"Bark", 4}, {"Moss", 9}};
+    const GeneratorAssetReferences::AssetList meshes = {{"Cone", 12}};
 
     struct Row
     {
@@ -86,9 +86,9 @@ TEST_F(GeneratorAssetsTest, StaleIdsFallBackAndSpecialIdsSurvive)
     m_pGenerator->GetProperty(kMaterial)->SetInt(5);
     m_pGenerator->GetProperty(kDisplacement)->SetInt(3);
 
-    m_pGenerator->SetMaterialList(materials);
-    m_pGenerator->SetMeshList(meshes);
-    m_pGenerator->SetDisplacementList({{"Bumps", 2}});
+    m_pGenerator->GetAssetReferences().SetMaterialList(materials);
+    m_pGenerator->GetAssetReferences().SetMeshList(meshes);
+    m_pGenerator->GetAssetReferences().SetDisplacementList({{"Bumps", 2}});
 
     for (int i = 0; i < 3; ++i)
     {
@@ -108,16 +108,17 @@ TEST_F(GeneratorAssetsTest, StaleIdsFallBackAndSpecialIdsSurvive)
 
 TEST_F(GeneratorAssetsTest, CollectionSwitchesFollowTheMeshId)
 {
-    m_pGenerator->SetMeshList({{"Cone", 12}, {"Ball", 14}});
-    ASSERT_EQ(m_pGenerator->GetCollectionSwitches().size(), 2u);
-    EXPECT_STREQ(m_pGenerator->GetCollectionSwitches()[0].m_pProperty->GetName(), "Generation:Collections:Cone");
+    m_pGenerator->GetAssetReferences().SetMeshList({{"Cone", 12}, {"Ball", 14}});
+    ASSERT_EQ(m_pGenerator->GetAssetReferences().GetCollectionSwitches().size(), 2u);
+    EXPECT_STREQ(m_pGenerator->GetAssetReferences().GetCollectionSwitches()[0].m_pProperty->GetName(),
+                 "Generation:Collections:Cone");
     EXPECT_FALSE(m_pGenerator->AnyCollectionEnabled());
-    m_pGenerator->EnableCollection(14);
+    m_pGenerator->GetAssetReferences().EnableCollection(14);
     EXPECT_TRUE(m_pGenerator->AnyCollectionEnabled());
 
     // Ball is renamed and Cone removed: the switch follows id 14.
-    m_pGenerator->SetMeshList({{"Sphere", 14}, {"Disc", 20}});
-    ASSERT_EQ(m_pGenerator->GetCollectionSwitches().size(), 2u);
+    m_pGenerator->GetAssetReferences().SetMeshList({{"Sphere", 14}, {"Disc", 20}});
+    ASSERT_EQ(m_pGenerator->GetAssetReferences().GetCollectionSwitches().size(), 2u);
     EXPECT_EQ(m_pGenerator->FindProperty("Generation:Collections:Ball"), nullptr);
     EXPECT_EQ(m_pGenerator->FindProperty("Generation:Collections:Cone"), nullptr);
     std::vector<int> enabled;
@@ -128,11 +129,11 @@ TEST_F(GeneratorAssetsTest, CollectionSwitchesFollowTheMeshId)
 
 TEST_F(GeneratorAssetsTest, DroppedMasksAddARowEachAndStaleMasksReadNone)
 {
-    ZelMultiProperty* pMasks = m_pGenerator->GetMasksProperty();
+    ZelMultiProperty* pMasks = m_pGenerator->GetOwnProperties().m_pMasksProperty;
     ASSERT_NE(pMasks, nullptr);
     const int nRows = pMasks->GetRowCount();
-    m_pGenerator->ApplyDroppedMask(6);
-    m_pGenerator->ApplyDroppedMask(6);
+    m_pGenerator->GetAssetDrops().ApplyDroppedMask(6);
+    m_pGenerator->GetAssetDrops().ApplyDroppedMask(6);
     std::vector<int> ids;
     m_pGenerator->GetMaskIds(ids);
     ASSERT_EQ(static_cast<int>(ids.size()), nRows + 2);
@@ -144,10 +145,10 @@ TEST_F(GeneratorAssetsTest, DroppedMasksAddARowEachAndStaleMasksReadNone)
     EXPECT_EQ(nPushes, 2u);
 
     std::set<int> materials, meshes, displacements, masks;
-    m_pGenerator->CollectUsedAssets(materials, meshes, displacements, masks);
+    m_pGenerator->GetAssetReferences().CollectUsedAssets(materials, meshes, displacements, masks);
     EXPECT_TRUE(masks.count(6));
 
-    m_pGenerator->SetMaskList({{"Other", 8}});
+    m_pGenerator->GetAssetReferences().SetMaskList({{"Other", 8}});
     ids.clear();
     m_pGenerator->GetMaskIds(ids);
     EXPECT_EQ(ids[ids.size() - 1], -1);

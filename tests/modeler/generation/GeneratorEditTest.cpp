@@ -118,8 +118,8 @@ protected:
     CGenerator* Add(CGenerator* pParent, CTreeModel::NodeTemplate eTemplate, int nSeed, float fCount)
     {
         CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(eTemplate));
-        pGenerator->GetGenerationSeedProperty()->SetInt(nSeed);
-        pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+        pGenerator->GetOwnProperties().m_pGenerationSeedProperty->SetInt(nSeed);
+        pGenerator->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
         Set(pGenerator, "Generation:Absolute:Number", fCount, 0.0f);
         pGenerator->UpdateProperties();
         EXPECT_NE(CreateLink(&m_model, pParent, pGenerator), nullptr);

@@ -34,7 +34,7 @@ protected:
         float fX = 0.0f;
         for (CGenerator* pGenerator : {m_pA, m_pB, m_pC, m_pD, m_pE})
         {
-            pGenerator->SetEditorPosition({fX, 2.0f * fX}, true);
+            pGenerator->GetEditorState().SetEditorPosition({fX, 2.0f * fX}, true);
             fX += 10.0f;
         }
     }
@@ -66,95 +66,95 @@ protected:
 TEST_F(GeneratorEditorStateTest, TheBoxMovesFromWhereItStandsTowardsItsTarget)
 {
     CGenerator* pGenerator = m_pE; // stands at (40, 80)
-    pGenerator->SetEditorPosition({0.0f, 0.0f}, false);
-    EXPECT_TRUE(SamePoint(pGenerator->GetEditorTarget(), {0.0f, 0.0f}));
-    EXPECT_TRUE(SamePoint(pGenerator->AnimateEditorPosition(0.25f), {30.0f, 60.0f}));
-    EXPECT_TRUE(SamePoint(pGenerator->GetEditorPosition(), {30.0f, 60.0f}));
+    pGenerator->GetEditorState().SetEditorPosition({0.0f, 0.0f}, false);
+    EXPECT_TRUE(SamePoint(pGenerator->GetEditorState().GetEditorTarget(), {0.0f, 0.0f}));
+    EXPECT_TRUE(SamePoint(pGenerator->GetEditorState().AnimateEditorPosition(0.25f), {30.0f, 60.0f}));
+    EXPECT_TRUE(SamePoint(pGenerator->GetEditorState().GetEditorPosition(), {30.0f, 60.0f}));
 
     // A new target mid-way starts from the current position.
-    pGenerator->SetEditorPosition({130.0f, 60.0f}, false);
-    EXPECT_TRUE(SamePoint(pGenerator->AnimateEditorPosition(0.0f), {30.0f, 60.0f}));
-    EXPECT_TRUE(SamePoint(pGenerator->AnimateEditorPosition(0.5f), {80.0f, 60.0f}));
-    EXPECT_TRUE(SamePoint(pGenerator->AnimateEditorPosition(1.0f), {130.0f, 60.0f}));
+    pGenerator->GetEditorState().SetEditorPosition({130.0f, 60.0f}, false);
+    EXPECT_TRUE(SamePoint(pGenerator->GetEditorState().AnimateEditorPosition(0.0f), {30.0f, 60.0f}));
+    EXPECT_TRUE(SamePoint(pGenerator->GetEditorState().AnimateEditorPosition(0.5f), {80.0f, 60.0f}));
+    EXPECT_TRUE(SamePoint(pGenerator->GetEditorState().AnimateEditorPosition(1.0f), {130.0f, 60.0f}));
 
     // A jump stands there at once.
-    pGenerator->SetEditorPosition({-5.0f, 5.0f}, true);
-    EXPECT_TRUE(SamePoint(pGenerator->AnimateEditorPosition(0.3f), {-5.0f, 5.0f}));
+    pGenerator->GetEditorState().SetEditorPosition({-5.0f, 5.0f}, true);
+    EXPECT_TRUE(SamePoint(pGenerator->GetEditorState().AnimateEditorPosition(0.3f), {-5.0f, 5.0f}));
 }
 
 TEST_F(GeneratorEditorStateTest, CollapsingAGeneratorWithoutChildrenChangesNothing)
 {
-    m_pE->ToggleCollapsed(0.5f);
-    EXPECT_FALSE(m_pE->IsCollapsed());
-    EXPECT_TRUE(SamePoint(m_pE->GetEditorPosition(), {40.0f, 80.0f}));
-    m_pC->ToggleCollapsed(0.5f);
-    EXPECT_FALSE(m_pC->IsCollapsed());
-    EXPECT_FALSE(m_pD->IsHiddenByCollapse());
+    m_pE->GetEditorState().ToggleCollapsed(0.5f);
+    EXPECT_FALSE(m_pE->GetEditorState().IsCollapsed());
+    EXPECT_TRUE(SamePoint(m_pE->GetEditorState().GetEditorPosition(), {40.0f, 80.0f}));
+    m_pC->GetEditorState().ToggleCollapsed(0.5f);
+    EXPECT_FALSE(m_pC->GetEditorState().IsCollapsed());
+    EXPECT_FALSE(m_pD->GetEditorState().IsHiddenByCollapse());
 }
 
 TEST_F(GeneratorEditorStateTest, CollapseGathersTheSubtreeAndExpandLetsItOut)
 {
-    m_pA->ToggleCollapsed(1.0f);
-    EXPECT_TRUE(m_pA->IsCollapsed());
-    EXPECT_FALSE(m_pA->IsHiddenByCollapse());
+    m_pA->GetEditorState().ToggleCollapsed(1.0f);
+    EXPECT_TRUE(m_pA->GetEditorState().IsCollapsed());
+    EXPECT_FALSE(m_pA->GetEditorState().IsHiddenByCollapse());
     const EditorPoint origin = {0.0f, 0.0f};
     for (CGenerator* pGenerator : {m_pB, m_pC, m_pD})
     {
         SCOPED_TRACE(pGenerator->GetName());
-        EXPECT_TRUE(pGenerator->IsHiddenByCollapse());
-        EXPECT_FALSE(pGenerator->IsCollapsed());
-        EXPECT_EQ(pGenerator->GetFadePolicy(), 3);
+        EXPECT_TRUE(pGenerator->GetEditorState().IsHiddenByCollapse());
+        EXPECT_FALSE(pGenerator->GetEditorState().IsCollapsed());
+        EXPECT_EQ(pGenerator->GetEditorState().GetFadePolicy(), 3);
         // Glides from where it stood into A.
-        EXPECT_TRUE(SamePoint(pGenerator->GetEditorTarget(), origin));
-        EXPECT_FALSE(SamePoint(pGenerator->AnimateEditorPosition(0.0f), origin));
-        EXPECT_FLOAT_EQ(pGenerator->GetFadeFactor(1.0f), 0.0f);
-        EXPECT_EQ(pGenerator->GetFadePolicy(), 2);
+        EXPECT_TRUE(SamePoint(pGenerator->GetEditorState().GetEditorTarget(), origin));
+        EXPECT_FALSE(SamePoint(pGenerator->GetEditorState().AnimateEditorPosition(0.0f), origin));
+        EXPECT_FLOAT_EQ(pGenerator->GetEditorState().GetFadeFactor(1.0f), 0.0f);
+        EXPECT_EQ(pGenerator->GetEditorState().GetFadePolicy(), 2);
     }
-    EXPECT_FALSE(m_pE->IsHiddenByCollapse());
+    EXPECT_FALSE(m_pE->GetEditorState().IsHiddenByCollapse());
 
-    m_pA->ToggleCollapsed(1.0f);
-    EXPECT_FALSE(m_pA->IsCollapsed());
+    m_pA->GetEditorState().ToggleCollapsed(1.0f);
+    EXPECT_FALSE(m_pA->GetEditorState().IsCollapsed());
     for (CGenerator* pGenerator : {m_pB, m_pC, m_pD})
     {
         SCOPED_TRACE(pGenerator->GetName());
-        EXPECT_FALSE(pGenerator->IsHiddenByCollapse());
-        EXPECT_EQ(pGenerator->GetFadePolicy(), 1);
+        EXPECT_FALSE(pGenerator->GetEditorState().IsHiddenByCollapse());
+        EXPECT_EQ(pGenerator->GetEditorState().GetFadePolicy(), 1);
         // Comes out of A: it stands there until the layout moves it.
-        EXPECT_TRUE(SamePoint(pGenerator->AnimateEditorPosition(0.5f), origin));
+        EXPECT_TRUE(SamePoint(pGenerator->GetEditorState().AnimateEditorPosition(0.5f), origin));
     }
 }
 
 TEST_F(GeneratorEditorStateTest, ExpandingShowsACollapsedChildButNotItsSubtree)
 {
-    m_pB->ToggleCollapsed(1.0f);
-    EXPECT_TRUE(m_pC->IsHiddenByCollapse());
-    m_pC->GetFadeFactor(1.0f); // C's fade-out finished; D's is still running
-    m_pA->ToggleCollapsed(1.0f);
-    EXPECT_TRUE(m_pB->IsHiddenByCollapse());
-    EXPECT_EQ(m_pB->GetFadePolicy(), 3);
+    m_pB->GetEditorState().ToggleCollapsed(1.0f);
+    EXPECT_TRUE(m_pC->GetEditorState().IsHiddenByCollapse());
+    m_pC->GetEditorState().GetFadeFactor(1.0f); // C's fade-out finished; D's is still running
+    m_pA->GetEditorState().ToggleCollapsed(1.0f);
+    EXPECT_TRUE(m_pB->GetEditorState().IsHiddenByCollapse());
+    EXPECT_EQ(m_pB->GetEditorState().GetFadePolicy(), 3);
     // Already hidden: their fades go on as they were.
-    EXPECT_EQ(m_pC->GetFadePolicy(), 2);
-    EXPECT_EQ(m_pD->GetFadePolicy(), 3);
+    EXPECT_EQ(m_pC->GetEditorState().GetFadePolicy(), 2);
+    EXPECT_EQ(m_pD->GetEditorState().GetFadePolicy(), 3);
 
-    m_pA->ToggleCollapsed(1.0f);
-    EXPECT_FALSE(m_pB->IsHiddenByCollapse());
-    EXPECT_TRUE(m_pB->IsCollapsed());
-    EXPECT_EQ(m_pB->GetFadePolicy(), 1);
+    m_pA->GetEditorState().ToggleCollapsed(1.0f);
+    EXPECT_FALSE(m_pB->GetEditorState().IsHiddenByCollapse());
+    EXPECT_TRUE(m_pB->GetEditorState().IsCollapsed());
+    EXPECT_EQ(m_pB->GetEditorState().GetFadePolicy(), 1);
     for (CGenerator* pGenerator : {m_pC, m_pD})
-        EXPECT_TRUE(pGenerator->IsHiddenByCollapse()) << pGenerator->GetName();
-    EXPECT_EQ(m_pC->GetFadePolicy(), 2);
+        EXPECT_TRUE(pGenerator->GetEditorState().IsHiddenByCollapse()) << pGenerator->GetName();
+    EXPECT_EQ(m_pC->GetEditorState().GetFadePolicy(), 2);
 }
 
 TEST_F(GeneratorEditorStateTest, CollapsedSubtreesFollowTheirGeneratorAfterALayout)
 {
-    m_pB->ToggleCollapsed(1.0f); // B stands at (10, 20)
-    m_pB->SetEditorPosition({50.0f, 20.0f}, false);
-    m_pA->SetEditorPosition({0.0f, 100.0f}, false);
-    m_pA->FollowCollapsedParent(0.5f);
+    m_pB->GetEditorState().ToggleCollapsed(1.0f); // B stands at (10, 20)
+    m_pB->GetEditorState().SetEditorPosition({50.0f, 20.0f}, false);
+    m_pA->GetEditorState().SetEditorPosition({0.0f, 100.0f}, false);
+    m_pA->GetEditorState().FollowCollapsedParent(0.5f);
     for (CGenerator* pGenerator : {m_pC, m_pD})
-        EXPECT_TRUE(SamePoint(pGenerator->GetEditorTarget(), {30.0f, 20.0f})) << pGenerator->GetName();
+        EXPECT_TRUE(SamePoint(pGenerator->GetEditorState().GetEditorTarget(), {30.0f, 20.0f})) << pGenerator->GetName();
     // A is not collapsed: it was not animated.
-    EXPECT_TRUE(SamePoint(m_pA->GetEditorPosition(), {0.0f, 0.0f}));
+    EXPECT_TRUE(SamePoint(m_pA->GetEditorState().GetEditorPosition(), {0.0f, 0.0f}));
 }
 
 TEST_F(GeneratorEditorStateTest, ACyclicGraphEndsTheWalks)
@@ -163,12 +163,12 @@ TEST_F(GeneratorEditorStateTest, ACyclicGraphEndsTheWalks)
     pLink->SetSource(m_pC);
     pLink->SetTarget(m_pA);
     m_model.AppendLink(pLink);
-    m_pB->ToggleCollapsed(1.0f);
-    EXPECT_TRUE(m_pA->IsHiddenByCollapse());
-    m_pA->ToggleCollapsed(1.0f);
-    m_pA->FollowCollapsedParent(1.0f);
-    m_pB->ToggleCollapsed(1.0f);
-    EXPECT_FALSE(m_pC->IsHiddenByCollapse());
+    m_pB->GetEditorState().ToggleCollapsed(1.0f);
+    EXPECT_TRUE(m_pA->GetEditorState().IsHiddenByCollapse());
+    m_pA->GetEditorState().ToggleCollapsed(1.0f);
+    m_pA->GetEditorState().FollowCollapsedParent(1.0f);
+    m_pB->GetEditorState().ToggleCollapsed(1.0f);
+    EXPECT_FALSE(m_pC->GetEditorState().IsHiddenByCollapse());
 }
 
 TEST_F(GeneratorEditorStateTest, FadesEaseAndEndAtTheirLastStep)
@@ -191,8 +191,8 @@ TEST_F(GeneratorEditorStateTest, FadesEaseAndEndAtTheirLastStep)
     {
         SCOPED_TRACE(testing::Message() << "policy " << c.nPolicy << " at " << c.fT);
         SetFadePolicy(m_pE, c.nPolicy);
-        EXPECT_FLOAT_EQ(m_pE->GetFadeFactor(c.fT), c.fFactor);
-        EXPECT_EQ(m_pE->GetFadePolicy(), c.nPolicyAfter);
+        EXPECT_FLOAT_EQ(m_pE->GetEditorState().GetFadeFactor(c.fT), c.fFactor);
+        EXPECT_EQ(m_pE->GetEditorState().GetFadePolicy(), c.nPolicyAfter);
     }
     EXPECT_EQ(m_app.CountConsole("<error>INTERNAL ERROR:  Invalid fade policy for E.\n"), 1u);
 }
@@ -218,22 +218,22 @@ TEST_F(GeneratorEditorStateTest, ASelectedForceMarksTheGeneratorsItActsOn)
     pWind->SetSelected(false);
     pGravity->SetSelected(false);
     CGenerator* pGenerator = MakeGenerator("F");
-    ASSERT_EQ(pGenerator->GetForceGroups().size(), 2u);
+    ASSERT_EQ(pGenerator->GetForceGroups().GetGroups().size(), 2u);
     // A generator made while unselected gets its groups off; switch them on.
-    for (const ForceGroup& group : pGenerator->GetForceGroups())
+    for (const ForceGroup& group : pGenerator->GetForceGroups().GetGroups())
         group.m_pProperty->SetCurveEnabled(true);
-    EXPECT_FALSE(pGenerator->IsAffectedBySelectedForce());
+    EXPECT_FALSE(pGenerator->GetForceGroups().IsAffectedBySelectedForce());
     pWind->SetSelected(true);
-    EXPECT_TRUE(pGenerator->IsAffectedBySelectedForce());
-    pGenerator->GetForceGroups()[0].m_pProperty->SetCurveEnabled(false);
-    EXPECT_FALSE(pGenerator->IsAffectedBySelectedForce());
+    EXPECT_TRUE(pGenerator->GetForceGroups().IsAffectedBySelectedForce());
+    pGenerator->GetForceGroups().GetGroups()[0].m_pProperty->SetCurveEnabled(false);
+    EXPECT_FALSE(pGenerator->GetForceGroups().IsAffectedBySelectedForce());
 
     // Force groups never go into templates; with forces the seed is listed.
-    EXPECT_TRUE(pGenerator->CanSkipWhenSaving(pGenerator->GetForceGroups()[1].m_pProperty));
-    EXPECT_FALSE(pGenerator->CanSkipWhenSaving(pGenerator->GetAllowForcesProperty()));
-    EXPECT_TRUE(pGenerator->IsPropertyEnabled(pGenerator->GetForcesSeedProperty()));
+    EXPECT_TRUE(pGenerator->CanSkipWhenSaving(pGenerator->GetForceGroups().GetGroups()[1].m_pProperty));
+    EXPECT_FALSE(pGenerator->CanSkipWhenSaving(pGenerator->GetOwnProperties().m_pAllowForcesProperty));
+    EXPECT_TRUE(pGenerator->IsPropertyEnabled(pGenerator->GetOwnProperties().m_pForcesSeedProperty));
     CGenerator* pTree = m_model.GetTreeGenerator();
     ASSERT_NE(pTree, nullptr);
-    ASSERT_FALSE(pTree->GetForceGroups().empty());
-    EXPECT_FALSE(pTree->IsPropertyEnabled(pTree->GetForceGroups()[0].m_pProperty));
+    ASSERT_FALSE(pTree->GetForceGroups().GetGroups().empty());
+    EXPECT_FALSE(pTree->IsPropertyEnabled(pTree->GetForceGroups().GetGroups()[0].m_pProperty));
 }

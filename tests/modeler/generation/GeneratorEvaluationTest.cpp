@@ -179,7 +179,7 @@ protected:
         m_pGenerator = std::make_unique<CGenerator>(&m_model, &m_template);
         m_pGenerator->GetSeeds()[0].m_pProperty->SetInt(7);
         m_pGenerator->GetSeeds()[1].m_pProperty->SetInt(11);
-        m_pGenerator->GetForcesSeedProperty()->SetInt(13);
+        m_pGenerator->GetOwnProperties().m_pForcesSeedProperty->SetInt(13);
         m_pGenerator->UpdateProperties();
 
         m_node.ReadKind();
@@ -345,13 +345,13 @@ TEST_F(ApplyPropertiesTest, TheRootNodeTakesTheSizeScalarAtItsBase)
     StandInNode treeTemplate(pTreeKind);
     StandInNode rootNode(pTreeKind);
     CGenerator root(&m_model, &treeTemplate);
-    root.GetSizeScalarProperty()->SetCurveValue(2.5f);
-    root.GetSizeScalarProperty()->Changed();
+    root.GetOwnProperties().m_pSizeScalarProperty->SetCurveValue(2.5f);
+    root.GetOwnProperties().m_pSizeScalarProperty->Changed();
     root.ApplyPropertiesToNode(&rootNode, false, true);
     EXPECT_FLOAT_EQ(rootNode.GetLocalSizeScalar(), 2.5f);
 
     // Other nodes keep theirs.
-    m_pGenerator->GetSizeScalarProperty()->SetCurveValue(3.0f);
+    m_pGenerator->GetOwnProperties().m_pSizeScalarProperty->SetCurveValue(3.0f);
     m_pGenerator->ApplyPropertiesToNode(&m_node, false, true);
     EXPECT_FLOAT_EQ(m_node.GetLocalSizeScalar(), 1.0f);
 }
@@ -383,10 +383,10 @@ TEST_F(ApplyPropertiesTest, ChangedHandDrawnShapingPropertiesRefitTheControlPoin
 TEST_F(ApplyPropertiesTest, HandDrawnNodesGetSizeAndSinkFromTheirPathSeeds)
 {
     m_pGenerator->AddNode(&m_node);
-    CSplineProperty* pSize = m_pGenerator->GetSizeScalarProperty();
+    CSplineProperty* pSize = m_pGenerator->GetOwnProperties().m_pSizeScalarProperty;
     pSize->SetCurveValue(2.0f);
     pSize->SetVariance(0.5f);
-    CSplineProperty* pSink = m_pGenerator->GetSinkProperty();
+    CSplineProperty* pSink = m_pGenerator->GetOwnProperties().m_pSinkProperty;
     pSink->SetCurveValue(0.3f);
     pSink->EnableParentSpline()->SetPreset(3);
     pSink->SetParentLevel(1);
@@ -412,8 +412,8 @@ TEST_F(ApplyPropertiesTest, RandomizeDrawsNewSeedsButKeepsAHandDrawnGeneratorsPl
 
     std::srand(42);
     m_pGenerator->Randomize();
-    EXPECT_EQ(m_pGenerator->GetGenerationSeedProperty()->GetInt(), e1);
-    EXPECT_EQ(m_pGenerator->GetForcesSeedProperty()->GetInt(), e2);
+    EXPECT_EQ(m_pGenerator->GetOwnProperties().m_pGenerationSeedProperty->GetInt(), e1);
+    EXPECT_EQ(m_pGenerator->GetOwnProperties().m_pForcesSeedProperty->GetInt(), e2);
     EXPECT_EQ(m_pGenerator->GetSeeds()[0].m_pProperty->GetInt(), e3);
     EXPECT_EQ(m_pGenerator->GetSeeds()[1].m_pProperty->GetInt(), e4);
     ASSERT_EQ(m_host.UndoPushes().size(), 1u);
@@ -424,8 +424,8 @@ TEST_F(ApplyPropertiesTest, RandomizeDrawsNewSeedsButKeepsAHandDrawnGeneratorsPl
     m_pGenerator->SetHandDrawnFlag(true);
     std::srand(42);
     m_pGenerator->Randomize();
-    EXPECT_EQ(m_pGenerator->GetGenerationSeedProperty()->GetInt(), e1);
-    EXPECT_EQ(m_pGenerator->GetForcesSeedProperty()->GetInt(), e1);
+    EXPECT_EQ(m_pGenerator->GetOwnProperties().m_pGenerationSeedProperty->GetInt(), e1);
+    EXPECT_EQ(m_pGenerator->GetOwnProperties().m_pForcesSeedProperty->GetInt(), e1);
     EXPECT_EQ(m_pGenerator->GetSeeds()[0].m_pProperty->GetInt(), e2);
 }
 
@@ -510,7 +510,7 @@ TEST_F(MaterialGroupTest, ARowIsPickedByItsShareOfTheWeightsWithOneDrawPerGroup)
     ASSERT_NE(m_node.GetPropertyRecord(0)->GetSecondaryValue(), nullptr);
     EXPECT_EQ(m_node.GetPropertyRecord(0)->GetSecondaryValue()->GetInt(), 100 + nRow);
     EXPECT_FLOAT_EQ(Weight(m_pFirst, 1)->GetCurveValue(), 0.0f);
-    EXPECT_EQ(m_pGenerator->GetChosenMaterialRow(), nRow);
+    EXPECT_EQ(m_pGenerator->GetMaterialRows().GetChosenMaterialRow(), nRow);
     // All weights 0: the first row, still after one draw.
     EXPECT_EQ(Material(1), 40);
     EXPECT_EQ(m_node.GetPropertyRecord(1)->GetSecondaryValue(), nullptr);

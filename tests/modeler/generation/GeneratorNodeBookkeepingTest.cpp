@@ -38,8 +38,8 @@ protected:
 
     ~GeneratorNodeBookkeeping() override
     {
-        m_generator.DestroyNodes();
-        m_parentGenerator.DestroyNodes();
+        m_generator.GetNodeList().DestroyNodes();
+        m_parentGenerator.GetNodeList().DestroyNodes();
     }
 
     static std::shared_ptr<StandInKind> UseOneProperty(const std::shared_ptr<StandInKind>& pKind)
@@ -71,8 +71,8 @@ protected:
 
     void ExpectCountsMatch(const CGenerator& generator)
     {
-        EXPECT_EQ(generator.GetNodeCount(), generator.GetNodes().size());
-        EXPECT_EQ(generator.GetVisibleNodeCount(), generator.GetVisibleNodes().size());
+        EXPECT_EQ(generator.GetNodeList().GetNodeCount(), generator.GetNodes().size());
+        EXPECT_EQ(generator.GetNodeList().GetVisibleNodeCount(), generator.GetVisibleNodes().size());
     }
 
     CurveHost m_host;
@@ -89,13 +89,13 @@ TEST_F(GeneratorNodeBookkeeping, HandDrawnGeneratorKeepsItsNodesAndPlacesNothing
     StandInNode parent(m_pKind);
     parent.m_fLength = 10.0f;
     std::vector<ChildPlacement> placements;
-    ASSERT_NE(m_generator.GetGenerationSeedProperty(), nullptr);
+    ASSERT_NE(m_generator.GetOwnProperties().m_pGenerationSeedProperty, nullptr);
 
     m_generator.SetHandDrawnFlag(true);
     MakeChildren(2);
     EXPECT_FALSE(m_generator.ComputePlacements(0, placements, 10.0f, &parent));
     EXPECT_TRUE(placements.empty());
-    EXPECT_EQ(m_generator.GetNodeCount(), 2u);
+    EXPECT_EQ(m_generator.GetNodeList().GetNodeCount(), 2u);
 
     m_pKind->m_traits.m_bPlacesChildrenItself = true;
     m_generator.SetHandDrawnFlag(false);
@@ -107,7 +107,7 @@ TEST_F(GeneratorNodeBookkeeping, CountsFollowTheListsThroughEveryOperation)
 {
     std::vector<CNode*> nodes = MakeChildren(4);
     ExpectCountsMatch(m_generator);
-    EXPECT_EQ(m_generator.GetNodeCount(), 4u);
+    EXPECT_EQ(m_generator.GetNodeList().GetNodeCount(), 4u);
 
     // Removal keeps the order of the others; a stranger changes nothing.
     m_generator.RemoveNode(nodes[1]);
@@ -115,29 +115,29 @@ TEST_F(GeneratorNodeBookkeeping, CountsFollowTheListsThroughEveryOperation)
     EXPECT_EQ((std::vector<CNode*>{nodes[0], nodes[2], nodes[3]}), m_generator.GetVisibleNodes());
     StandInNode stranger(m_pKind);
     m_generator.RemoveNode(&stranger);
-    EXPECT_EQ(m_generator.GetNodeCount(), 3u);
+    EXPECT_EQ(m_generator.GetNodeList().GetNodeCount(), 3u);
     ExpectCountsMatch(m_generator);
     m_pParent->RemoveChild(nodes[1], true);
     delete nodes[1];
 
     // Hidden nodes stay listed and leave only the visible list at a rebuild.
     nodes[2]->SetHidden(true);
-    EXPECT_EQ(m_generator.GetVisibleNodeCount(), 3u);
-    m_generator.RebuildVisibleNodeList();
+    EXPECT_EQ(m_generator.GetNodeList().GetVisibleNodeCount(), 3u);
+    m_generator.GetNodeList().RebuildVisibleNodeList();
     EXPECT_EQ((std::vector<CNode*>{nodes[0], nodes[3]}), m_generator.GetVisibleNodes());
-    EXPECT_EQ(m_generator.GetNodeCount(), 3u);
+    EXPECT_EQ(m_generator.GetNodeList().GetNodeCount(), 3u);
     ExpectCountsMatch(m_generator);
 
     m_generator.HideAllNodes();
-    m_generator.RebuildVisibleNodeList();
-    EXPECT_EQ(m_generator.GetVisibleNodeCount(), 0u);
+    m_generator.GetNodeList().RebuildVisibleNodeList();
+    EXPECT_EQ(m_generator.GetNodeList().GetVisibleNodeCount(), 0u);
     m_generator.ShowAllNodes();
-    m_generator.RebuildVisibleNodeList();
-    EXPECT_EQ(m_generator.GetVisibleNodeCount(), 3u);
+    m_generator.GetNodeList().RebuildVisibleNodeList();
+    EXPECT_EQ(m_generator.GetNodeList().GetVisibleNodeCount(), 3u);
     ExpectCountsMatch(m_generator);
 
-    m_generator.DiscardNodes();
-    EXPECT_EQ(m_generator.GetNodeCount(), 0u);
+    m_generator.GetNodeList().DiscardNodes();
+    EXPECT_EQ(m_generator.GetNodeList().GetNodeCount(), 0u);
     ExpectCountsMatch(m_generator);
 }
 
@@ -165,7 +165,7 @@ TEST_F(GeneratorNodeBookkeeping, SortingPutsBothListsInTreeOrderAndKeepsTiesInLi
             m_generator.AddNode(pNode);
         for (size_t i = 0; i < nodes.size(); ++i)
             nodes[i]->m_uiTreeOrder = c.orders[i];
-        m_generator.SortNodesByTreeOrder();
+        m_generator.GetNodeList().SortNodesByTreeOrder();
         std::vector<CNode*> expected;
         for (size_t i : c.expected)
             expected.push_back(nodes[i]);
@@ -183,13 +183,13 @@ TEST_F(GeneratorNodeBookkeeping, ParallelAddingAndRemovingKeepTheListsWhole)
 #pragma omp parallel for
     for (int i = 0; i < kCount; ++i)
         m_generator.AddNode(nodes[static_cast<size_t>(i)]);
-    EXPECT_EQ(m_generator.GetNodeCount(), static_cast<uint32_t>(kCount));
+    EXPECT_EQ(m_generator.GetNodeList().GetNodeCount(), static_cast<uint32_t>(kCount));
     ExpectCountsMatch(m_generator);
 
 #pragma omp parallel for
     for (int i = 0; i < kCount; i += 2)
         m_generator.RemoveNode(nodes[static_cast<size_t>(i)]);
-    EXPECT_EQ(m_generator.GetNodeCount(), static_cast<uint32_t>(kCount / 2));
+    EXPECT_EQ(m_generator.GetNodeList().GetNodeCount(), static_cast<uint32_t>(kCount / 2));
     ExpectCountsMatch(m_generator);
     for (int i = 0; i < kCount; ++i)
     {
@@ -204,8 +204,8 @@ TEST_F(GeneratorNodeBookkeeping, ParallelAddingAndRemovingKeepTheListsWhole)
 #pragma omp parallel for
     for (int i = 0; i < kCount; ++i)
         m_generator.UpdateClosestNode(nodes[1], 1.0f + static_cast<float>(i) / kCount);
-    EXPECT_EQ(m_generator.GetClosestValue(), 1.0f);
-    EXPECT_EQ(m_generator.GetClosestNode(), nodes[1]);
+    EXPECT_EQ(m_generator.GetClosestNodeTracker().GetClosestValue(), 1.0f);
+    EXPECT_EQ(m_generator.GetClosestNodeTracker().GetClosestNode(), nodes[1]);
 }
 
 // A large generator ends its nodes' records on a team before the deletes:
@@ -226,8 +226,8 @@ TEST_F(GeneratorNodeBookkeeping, DestroyingManyNodesFreesEveryRecordOnOneThreadO
             pRecord->SetSecondaryValue(ZelVariant("another text long enough to live on the heap"));
             pRecord->SetEditLink(std::make_unique<NodeEditLink>());
         }
-        m_generator.DestroyNodes();
-        EXPECT_EQ(m_generator.GetNodeCount(), 0u);
+        m_generator.GetNodeList().DestroyNodes();
+        EXPECT_EQ(m_generator.GetNodeList().GetNodeCount(), 0u);
         EXPECT_TRUE(m_pParent->GetChildren().empty()) << nThreads;
     }
     omp_set_num_threads(nDefaultThreads);
@@ -239,9 +239,9 @@ TEST_F(GeneratorNodeBookkeeping, RememberedSelectionWrapsByTheNodeCount)
     m_model.m_bEditing = true;
     nodes[1]->SetSelected(true);
     nodes[4]->SetSelected(true);
-    m_generator.SelectGeneratorForNodes();
+    m_generator.GetNodeSelection().SelectGeneratorForNodes();
     EXPECT_TRUE(m_generator.IsSelected());
-    EXPECT_EQ((std::vector<uint32_t>{1, 4}), m_generator.GetRememberedNodes());
+    EXPECT_EQ((std::vector<uint32_t>{1, 4}), m_generator.GetNodeSelection().GetRememberedNodes());
 
     // The recompute left three nodes: index 4 wraps to 1, and 1 stays 1.
     for (int i = 3; i < 5; ++i)
@@ -253,9 +253,9 @@ TEST_F(GeneratorNodeBookkeeping, RememberedSelectionWrapsByTheNodeCount)
     for (int i = 0; i < 3; ++i)
         nodes[static_cast<size_t>(i)]->SetSelected(false);
     std::vector<CNode*> collected;
-    m_generator.CollectRememberedNodes(collected);
+    m_generator.GetNodeSelection().CollectRememberedNodes(collected);
     EXPECT_EQ((std::vector<CNode*>{nodes[1], nodes[1]}), collected);
-    m_generator.RestoreNodeSelection();
+    m_generator.GetNodeSelection().RestoreNodeSelection();
     EXPECT_FALSE(m_generator.IsSelected());
     EXPECT_FALSE(nodes[0]->IsSelected());
     EXPECT_TRUE(nodes[1]->IsSelected());
@@ -263,18 +263,18 @@ TEST_F(GeneratorNodeBookkeeping, RememberedSelectionWrapsByTheNodeCount)
 
     // Without nodes the restore only deselects the generator.
     m_generator.SetSelected(true);
-    m_generator.DiscardNodes();
+    m_generator.GetNodeList().DiscardNodes();
     collected.clear();
-    m_generator.CollectRememberedNodes(collected);
+    m_generator.GetNodeSelection().CollectRememberedNodes(collected);
     EXPECT_TRUE(collected.empty());
-    m_generator.RestoreNodeSelection();
+    m_generator.GetNodeSelection().RestoreNodeSelection();
     EXPECT_FALSE(m_generator.IsSelected());
 
     // No selected node: the generator is deselected and the memory kept.
     m_generator.SetSelected(true);
-    m_generator.SelectGeneratorForNodes();
+    m_generator.GetNodeSelection().SelectGeneratorForNodes();
     EXPECT_FALSE(m_generator.IsSelected());
-    EXPECT_EQ((std::vector<uint32_t>{1, 4}), m_generator.GetRememberedNodes());
+    EXPECT_EQ((std::vector<uint32_t>{1, 4}), m_generator.GetNodeSelection().GetRememberedNodes());
 }
 
 TEST_F(GeneratorNodeBookkeeping, NewGenerationSeedDiscardsTheNodesExceptDuringUndo)
@@ -297,28 +297,28 @@ TEST_F(GeneratorNodeBookkeeping, NewGenerationSeedDiscardsTheNodesExceptDuringUn
         std::vector<CNode*> nodes = MakeChildren(3);
         m_pParent->SetStateFlag(CNode::kStateChildrenDirty, false);
         m_host.m_bApplyingUndo = c.bUndo;
-        ZelProperty* pSeed = m_generator.GetGenerationSeedProperty();
+        ZelProperty* pSeed = m_generator.GetOwnProperties().m_pGenerationSeedProperty;
         pSeed->SetInt(c.bNewValue ? pSeed->GetInt() + 17 : pSeed->GetInt());
         m_generator.UpdateProperties();
         m_host.m_bApplyingUndo = false;
 
-        EXPECT_EQ(m_generator.GetNodeCount(), c.bDiscarded ? 0u : 3u);
+        EXPECT_EQ(m_generator.GetNodeList().GetNodeCount(), c.bDiscarded ? 0u : 3u);
         ExpectCountsMatch(m_generator);
         EXPECT_EQ(m_pParent->GetChildren().size(), c.bDiscarded ? 0u : 3u);
         if (c.bDiscarded)
         {
             EXPECT_TRUE(m_pParent->AreChildrenDirty()) << "the parent makes the children again";
         }
-        m_generator.DiscardNodes();
+        m_generator.GetNodeList().DiscardNodes();
     }
 }
 } // namespace
 
 TEST_F(GeneratorNodeBookkeeping, NodeCountTextGroupsThousands)
 {
-    EXPECT_EQ(m_generator.GetNodeCountText(), "0");
+    EXPECT_EQ(m_generator.GetNodeList().GetNodeCountText(), "0");
     MakeChildren(999);
-    EXPECT_EQ(m_generator.GetNodeCountText(), "999");
+    EXPECT_EQ(m_generator.GetNodeList().GetNodeCountText(), "999");
     MakeChildren(1235);
-    EXPECT_EQ(m_generator.GetNodeCountText(), "2,234");
+    EXPECT_EQ(m_generator.GetNodeList().GetNodeCountText(), "2,234");
 }

@@ -95,13 +95,13 @@ TEST_F(GeneratorPersistenceTest, NineMembersAreWrittenInTheirOrder)
     EXPECT_EQ(Written(), kChangedText);
     EXPECT_TRUE(m_pGenerator->HasDescendants());
     EXPECT_TRUE(m_pGenerator->IsHandDrawn());
-    EXPECT_TRUE(m_pGenerator->IsHandDrawnTarget());
-    EXPECT_FALSE(m_pGenerator->IsHandDrawnSource());
-    EXPECT_TRUE(m_pGenerator->HasEverBeenLinked());
-    EXPECT_TRUE(m_pGenerator->IsCollapsed());
-    EXPECT_TRUE(m_pGenerator->IsHiddenByCollapse());
-    EXPECT_EQ(m_pGenerator->GetFadePolicy(), 2);
-    EXPECT_EQ(m_pGenerator->GetOrderValue(), 7);
+    EXPECT_TRUE(m_pGenerator->GetLinkRoles().IsHandDrawnTarget());
+    EXPECT_FALSE(m_pGenerator->GetLinkRoles().IsHandDrawnSource());
+    EXPECT_TRUE(m_pGenerator->GetLinkRoles().HasEverBeenLinked());
+    EXPECT_TRUE(m_pGenerator->GetEditorState().IsCollapsed());
+    EXPECT_TRUE(m_pGenerator->GetEditorState().IsHiddenByCollapse());
+    EXPECT_EQ(m_pGenerator->GetEditorState().GetFadePolicy(), 2);
+    EXPECT_EQ(m_pGenerator->GetEditorState().GetOrderValue(), 7);
 }
 
 TEST_F(GeneratorPersistenceTest, HandDrawnRolesAndLinkHistoryComeOnlyFromFilesAndUndo)
@@ -125,14 +125,14 @@ TEST_F(GeneratorPersistenceTest, HandDrawnRolesAndLinkHistoryComeOnlyFromFilesAn
         m_host.m_bLoadingModelFile = c.bLoading;
         m_host.m_bApplyingUndo = c.bUndo;
         Read(kChangedMembers);
-        EXPECT_EQ(m_pGenerator->IsHandDrawnTarget(), c.bRolesRead);
-        EXPECT_EQ(m_pGenerator->IsHandDrawnSource(), !c.bRolesRead);
-        EXPECT_EQ(m_pGenerator->HasEverBeenLinked(), c.bRolesRead);
+        EXPECT_EQ(m_pGenerator->GetLinkRoles().IsHandDrawnTarget(), c.bRolesRead);
+        EXPECT_EQ(m_pGenerator->GetLinkRoles().IsHandDrawnSource(), !c.bRolesRead);
+        EXPECT_EQ(m_pGenerator->GetLinkRoles().HasEverBeenLinked(), c.bRolesRead);
         // The rest is read in every case.
         EXPECT_TRUE(m_pGenerator->IsHandDrawn());
-        EXPECT_TRUE(m_pGenerator->IsCollapsed());
-        EXPECT_EQ(m_pGenerator->GetFadePolicy(), 2);
-        EXPECT_EQ(m_pGenerator->GetOrderValue(), 7);
+        EXPECT_TRUE(m_pGenerator->GetEditorState().IsCollapsed());
+        EXPECT_EQ(m_pGenerator->GetEditorState().GetFadePolicy(), 2);
+        EXPECT_EQ(m_pGenerator->GetEditorState().GetOrderValue(), 7);
     }
 }
 
@@ -166,9 +166,9 @@ TEST_F(GeneratorPersistenceTest, AnUnknownFadePolicyIsKeptAndDrawsOpaqueWithAMes
     m_pGenerator->SetName("Branches");
     Read({{"m_eFadePolicy", "9"}});
     const char* pMessage = "<error>INTERNAL ERROR:  Invalid fade policy for Branches.\n";
-    EXPECT_FLOAT_EQ(m_pGenerator->GetFadeFactor(0.5f), 1.0f);
-    EXPECT_FLOAT_EQ(m_pGenerator->GetFadeFactor(1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(m_pGenerator->GetEditorState().GetFadeFactor(0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(m_pGenerator->GetEditorState().GetFadeFactor(1.0f), 1.0f);
     EXPECT_EQ(m_host.CountConsole(pMessage), 2u);
-    EXPECT_EQ(m_pGenerator->GetFadePolicy(), 9);
+    EXPECT_EQ(m_pGenerator->GetEditorState().GetFadePolicy(), 9);
     EXPECT_NE(Written().find("m_eFadePolicy=9\n"), std::string::npos);
 }

@@ -129,9 +129,9 @@ protected:
     ~GeneratorPropertyChangesTest() override
     {
         if (m_pGenerator)
-            m_pGenerator->DestroyNodes();
+            m_pGenerator->GetNodeList().DestroyNodes();
         if (m_pParentGenerator)
-            m_pParentGenerator->DestroyNodes();
+            m_pParentGenerator->GetNodeList().DestroyNodes();
     }
 
     // Default records: a plain value without seed, a seeded curve and a
@@ -158,7 +158,7 @@ protected:
             m_nodes.push_back(pNode);
         }
         m_nodes[2]->SetHidden(true);
-        m_pGenerator->RebuildVisibleNodeList();
+        m_pGenerator->GetNodeList().RebuildVisibleNodeList();
         // The starting values are absorbed before each test changes one.
         m_pParentGenerator->UpdateProperties();
         m_pGenerator->UpdateProperties();
@@ -290,8 +290,8 @@ TEST_F(GeneratorPropertyChangesTest, TheMasterPropertyRedrawsEveryMaterialGroup)
         m_pGenerator->GetProperty(0)->SetFloat(0.75f);
         m_pGenerator->UpdateProperties();
         EXPECT_EQ(m_nodes[0]->GetPropertyRecord(2)->GetValue().GetInt(), bMaster ? 40 : 30);
-        m_pGenerator->DestroyNodes();
-        m_pParentGenerator->DestroyNodes();
+        m_pGenerator->GetNodeList().DestroyNodes();
+        m_pParentGenerator->GetNodeList().DestroyNodes();
     }
 }
 
@@ -305,15 +305,18 @@ TEST_F(GeneratorPropertyChangesTest, GenerationChangesMakeTheParentsPlaceAgain)
         bool bRefresh;
     };
     const Case cases[] = {
-        {"mode", [](CGenerator& g) { g.GetModeProperty()->SetInt(3); }, true, true},
-        {"first", [](CGenerator& g) { SetCurve(g.GetFirstProperty(), 0.2f); }, true, false},
-        {"pruning", [](CGenerator& g) {
-             g.GetPruningProperty()->SetParentCascade(0.5f);
-             g.GetPruningProperty()->Changed();
-         }, true, false},
-        {"degradation style", [](CGenerator& g) { g.GetDegradationStyleProperty()->SetInt(2); }, true, false},
+        {"mode", [](CGenerator& g) { g.GetOwnProperties().m_pModeProperty->SetInt(3); }, true, true},
+        {"first", [](CGenerator& g) { SetCurve(g.GetOwnProperties().m_pFirstProperty, 0.2f); }, true, false},
+        {"pruning",
+         [](CGenerator& g) {
+             g.GetOwnProperties().m_pPruningProperty->SetParentCascade(0.5f);
+             g.GetOwnProperties().m_pPruningProperty->Changed();
+         },
+         true, false},
+        {"degradation style", [](CGenerator& g) { g.GetOwnProperties().m_pDegradationStyleProperty->SetInt(2); }, true,
+         false},
         {"classic frequency", [](CGenerator& g) { SetCurve(Frequency(g), 9.0f); }, true, false},
-        {"mask rows", [](CGenerator& g) { g.ApplyDroppedMask(3); }, true, false},
+        {"mask rows", [](CGenerator& g) { g.GetAssetDrops().ApplyDroppedMask(3); }, true, false},
         {"plain value", [](CGenerator& g) { g.GetProperty(0)->SetFloat(0.1f); }, false, true},
     };
     for (const Case& c : cases)
@@ -325,12 +328,12 @@ TEST_F(GeneratorPropertyChangesTest, GenerationChangesMakeTheParentsPlaceAgain)
         m_pGenerator->UpdateProperties();
         EXPECT_EQ(m_pParentNode->AreChildrenDirty(), c.bParentsPlace);
         EXPECT_EQ(!m_host.PropertyBarRefreshes().empty(), c.bRefresh);
-        m_pGenerator->DestroyNodes();
-        m_pParentGenerator->DestroyNodes();
+        m_pGenerator->GetNodeList().DestroyNodes();
+        m_pParentGenerator->GetNodeList().DestroyNodes();
     }
     m_nodes.clear();
     Build();
-    m_pGenerator->GetModeProperty()->SetInt(4);
+    m_pGenerator->GetOwnProperties().m_pModeProperty->SetInt(4);
     m_pGenerator->UpdateProperties();
     EXPECT_EQ(m_pGenerator->GetMode(), 4);
 }
@@ -340,10 +343,10 @@ TEST_F(GeneratorPropertyChangesTest, TheRootNodeTakesANewSizeScalarAtItsBase)
     m_pKind->m_strName = "Tree";
     Build();
     ASSERT_TRUE(m_pGenerator->IsRootGenerator());
-    SetCurve(m_pGenerator->GetSizeScalarProperty(), 2.5f);
+    SetCurve(m_pGenerator->GetOwnProperties().m_pSizeScalarProperty, 2.5f);
     m_pGenerator->UpdateProperties();
     EXPECT_FLOAT_EQ(m_pGenerator->GetNodes().front()->GetLocalSizeScalar(), 2.5f);
-    EXPECT_EQ(m_pGenerator->GetNodeCount(), 3u);
+    EXPECT_EQ(m_pGenerator->GetNodeList().GetNodeCount(), 3u);
 }
 
 TEST_F(GeneratorPropertyChangesTest, AnEnablingChangeLetsTheTemplateUpdateTheProperties)
@@ -374,13 +377,13 @@ TEST_F(GeneratorPropertyChangesTest, ForceSettingsReachTheNodesAgain)
     Build();
     for (CNode* pNode : m_nodes)
         pNode->m_rsProperties.SetIndex(23);
-    m_pGenerator->GetForcesSeedProperty()->SetInt(13);
+    m_pGenerator->GetOwnProperties().m_pForcesSeedProperty->SetInt(13);
     m_pGenerator->UpdateProperties();
     EXPECT_NE(m_nodes[0]->m_rsProperties.GetIndex(), 23u);
     EXPECT_EQ(m_nodes[2]->m_rsProperties.GetIndex(), 23u); // hidden
 
     Reset();
-    m_pGenerator->GetAllowForcesProperty()->SetBool(false);
+    m_pGenerator->GetOwnProperties().m_pAllowForcesProperty->SetBool(false);
     m_pGenerator->UpdateProperties();
     EXPECT_EQ(m_host.PropertyBarRefreshes().size(), 1u);
 }
@@ -408,12 +411,12 @@ TEST_F(GeneratorPropertyChangesTest, SkippingInTemplatesKeepsGroupsWithBuiltInGe
     // Everything else: the template decides.
     EXPECT_TRUE(m_pGenerator->CanSkipWhenSaving(m_pGenerator->GetProperty(0)));
     EXPECT_TRUE(m_pGenerator->CanSkipWhenSaving(m_pGenerator->GetProperty(2)));
-    EXPECT_FALSE(m_pGenerator->CanSkipWhenSaving(m_pGenerator->GetModeProperty()));
+    EXPECT_FALSE(m_pGenerator->CanSkipWhenSaving(m_pGenerator->GetOwnProperties().m_pModeProperty));
     EXPECT_TRUE(m_host.ConsoleLines().empty());
 
     CGenerator orphan(&m_model, nullptr);
     m_host.ClearRecords();
-    EXPECT_TRUE(orphan.CanSkipWhenSaving(orphan.GetModeProperty()));
+    EXPECT_TRUE(orphan.CanSkipWhenSaving(orphan.GetOwnProperties().m_pModeProperty));
     EXPECT_EQ(m_host.CountConsole("No template node, computing for this generator disabled."), 1u);
 }
 
@@ -422,28 +425,28 @@ TEST_F(GeneratorPropertyChangesTest, HandDrawingTurnsForcesOffAndClassicAdoptsTh
     Build();
     m_pGenerator->SetHandDrawn(true);
     EXPECT_TRUE(m_pGenerator->IsHandDrawn());
-    EXPECT_FALSE(m_pGenerator->GetAllowForcesProperty()->GetBool());
+    EXPECT_FALSE(m_pGenerator->GetOwnProperties().m_pAllowForcesProperty->GetBool());
     EXPECT_EQ(m_template.m_nHandDrawnConversions, 1);
     EXPECT_EQ(m_template.m_nPropertyCount, 3u);
 
     // Leaving it touches neither the forces nor the template.
-    m_pGenerator->GetAllowForcesProperty()->SetBool(true);
+    m_pGenerator->GetOwnProperties().m_pAllowForcesProperty->SetBool(true);
     m_pGenerator->SetHandDrawn(false);
     EXPECT_FALSE(m_pGenerator->IsHandDrawn());
-    EXPECT_TRUE(m_pGenerator->GetAllowForcesProperty()->GetBool());
+    EXPECT_TRUE(m_pGenerator->GetOwnProperties().m_pAllowForcesProperty->GetBool());
     EXPECT_EQ(m_template.m_nHandDrawnConversions, 1);
 
     // Classic takes over the three nodes as its frequency; mode and property agree.
-    m_pGenerator->GetModeProperty()->SetInt(2);
+    m_pGenerator->GetOwnProperties().m_pModeProperty->SetInt(2);
     m_pGenerator->UpdateProperties();
     m_pGenerator->SelectClassicMode(true);
     EXPECT_EQ(m_pGenerator->GetMode(), 0);
-    EXPECT_EQ(m_pGenerator->GetModeProperty()->GetInt(), 0);
+    EXPECT_EQ(m_pGenerator->GetOwnProperties().m_pModeProperty->GetInt(), 0);
     EXPECT_FLOAT_EQ(Frequency(*m_pGenerator)->GetCurveValue(), 3.0f);
 
     // Without adopting, the frequency stays.
     Frequency(*m_pGenerator)->SetCurveValue(5.0f);
-    m_pGenerator->GetModeProperty()->SetInt(1);
+    m_pGenerator->GetOwnProperties().m_pModeProperty->SetInt(1);
     m_pGenerator->UpdateProperties();
     m_pGenerator->SelectClassicMode(false);
     EXPECT_EQ(m_pGenerator->GetMode(), 0);
@@ -484,7 +487,7 @@ TEST_F(GeneratorPropertyChangesTest, RootAndHandDrawnGeneratorsHideTheProperties
                               "Generation:Pruning", "Random Seeds:Randomize all", "Generation:Mode",
                               "Generation:Frequency"})
         EXPECT_FALSE(root.IsPropertyEnabled(root.FindProperty(pName))) << pName;
-    EXPECT_TRUE(root.IsPropertyEnabled(root.GetSizeScalarProperty()));
+    EXPECT_TRUE(root.IsPropertyEnabled(root.GetOwnProperties().m_pSizeScalarProperty));
     EXPECT_TRUE(root.IsPropertyEnabledAt(0));
     EXPECT_FALSE(root.IsPropertyEnabledAt(3));
 
@@ -492,15 +495,15 @@ TEST_F(GeneratorPropertyChangesTest, RootAndHandDrawnGeneratorsHideTheProperties
     pSpineKind->m_strName = "Spine";
     StandInNode spineTemplate(pSpineKind);
     CGenerator spine(&m_model, &spineTemplate);
-    EXPECT_TRUE(spine.IsPropertyEnabled(spine.GetFirstProperty()));
-    EXPECT_TRUE(spine.IsPropertyEnabled(spine.GetModeProperty()));
+    EXPECT_TRUE(spine.IsPropertyEnabled(spine.GetOwnProperties().m_pFirstProperty));
+    EXPECT_TRUE(spine.IsPropertyEnabled(spine.GetOwnProperties().m_pModeProperty));
     // A model without forces.
-    EXPECT_FALSE(spine.IsPropertyEnabled(spine.GetForcesSeedProperty()));
+    EXPECT_FALSE(spine.IsPropertyEnabled(spine.GetOwnProperties().m_pForcesSeedProperty));
     spine.SetHandDrawn(true);
     for (const char* pName : {"Random Seeds:Generation", "Generation:First", "Generation:Last", "Generation:Pruning",
                               "Generation:Frequency"})
         EXPECT_FALSE(spine.IsPropertyEnabled(spine.FindProperty(pName))) << pName;
-    EXPECT_TRUE(spine.IsPropertyEnabled(spine.GetSizeScalarProperty()));
+    EXPECT_TRUE(spine.IsPropertyEnabled(spine.GetOwnProperties().m_pSizeScalarProperty));
 }
 
 TEST(GeneratorModelUpdateTest, ATemplatePlacingItsChildrenAsksForACompute)

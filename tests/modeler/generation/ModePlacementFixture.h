@@ -66,7 +66,7 @@ protected:
         m_pParentKind->m_fReferenceLength = 10.0f;
         m_pGenerator = std::make_unique<CGenerator>(&m_model, &m_childTemplate);
         m_pParentGenerator = std::make_unique<CGenerator>(&m_model, &m_parentTemplate);
-        m_pGenerator->GetGenerationSeedProperty()->SetInt(static_cast<int32_t>(kSeed));
+        m_pGenerator->GetOwnProperties().m_pGenerationSeedProperty->SetInt(static_cast<int32_t>(kSeed));
         m_parent.m_pGenerator = m_pParentGenerator.get();
         m_parent.m_uiSeedId = kSeedId;
         m_parent.m_fLength = 10.0f; // the parent generator's nominal length: factor 1

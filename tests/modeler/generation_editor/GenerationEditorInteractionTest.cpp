@@ -67,7 +67,7 @@ protected:
     void Settle()
     {
         for (CGenerator* pGenerator : m_model.GetGenerators())
-            pGenerator->SetEditorPosition(pGenerator->GetEditorTarget(), true);
+            pGenerator->GetEditorState().SetEditorPosition(pGenerator->GetEditorState().GetEditorTarget(), true);
     }
 
     void MouseAt(float fX, float fY)
@@ -172,17 +172,17 @@ TEST_F(GenerationEditorInteractionTest, ASpaceClickMakesAHandDrawnGeneratorItsSi
 {
     m_pC->SetHandDrawnFlag(true);
     m_pD->SetHandDrawnFlag(true);
-    m_pD->SetHandDrawnTarget(true);
+    m_pD->GetLinkRoles().SetHandDrawnTarget(true);
     MouseAt(-4.0f, 8.0f);
     EXPECT_TRUE(m_interaction.SelectAt(true, false));
-    EXPECT_FALSE(m_pC->IsHandDrawnTarget()); // no space bar, no change
+    EXPECT_FALSE(m_pC->GetLinkRoles().IsHandDrawnTarget()); // no space bar, no change
     m_app.m_bSpaceHeld = true;
     EXPECT_TRUE(m_interaction.SelectAt(true, false));
-    EXPECT_TRUE(m_pC->IsHandDrawnTarget());
-    EXPECT_FALSE(m_pD->IsHandDrawnTarget());
+    EXPECT_TRUE(m_pC->GetLinkRoles().IsHandDrawnTarget());
+    EXPECT_FALSE(m_pD->GetLinkRoles().IsHandDrawnTarget());
     MouseAt(2.0f, 4.0f); // B is not hand drawn
     m_interaction.SelectAt(true, false);
-    EXPECT_FALSE(m_pB->IsHandDrawnTarget());
+    EXPECT_FALSE(m_pB->GetLinkRoles().IsHandDrawnTarget());
 }
 
 TEST_F(GenerationEditorInteractionTest, BandsReachIconsWithinSevenTenthsAndOtherwiseTakeLinks)
@@ -282,7 +282,7 @@ TEST_F(GenerationEditorInteractionTest, ADeclinedRelinkSendsTheSubtreeHome)
     EXPECT_TRUE(Linked(m_pTree, m_pB));
     EXPECT_EQ(1, m_pB->GetLevel());
     EXPECT_EQ(2, m_pE->GetLevel());
-    ExpectPoint(2.0f, 4.0f, m_pB->GetEditorTarget());
+    ExpectPoint(2.0f, 4.0f, m_pB->GetEditorState().GetEditorTarget());
     EXPECT_TRUE(m_layout.GetDragged().empty());
 }
 
@@ -297,7 +297,7 @@ TEST_F(GenerationEditorInteractionTest, DroppingOnTheOwnParentSendsItHome)
     EXPECT_TRUE(Linked(m_pA, m_pC));
     EXPECT_EQ(2, m_pC->GetLevel());
     EXPECT_EQ(order, m_model.GetGenerators());
-    ExpectPoint(-4.0f, 8.0f, m_pC->GetEditorTarget());
+    ExpectPoint(-4.0f, 8.0f, m_pC->GetEditorState().GetEditorTarget());
 }
 
 TEST_F(GenerationEditorInteractionTest, DroppingIntoAGapMovesTheSubtreeWithoutNewLinks)
@@ -312,10 +312,10 @@ TEST_F(GenerationEditorInteractionTest, DroppingIntoAGapMovesTheSubtreeWithoutNe
     EXPECT_TRUE(Linked(m_pB, m_pE));
     EXPECT_EQ(2, m_pB->GetLevel());
     EXPECT_EQ(3, m_pE->GetLevel());
-    ExpectPoint(-4.0f, 8.0f, m_pC->GetEditorTarget());
-    ExpectPoint(0.0f, 8.0f, m_pB->GetEditorTarget());
-    ExpectPoint(4.0f, 8.0f, m_pD->GetEditorTarget());
-    ExpectPoint(0.0f, 12.0f, m_pE->GetEditorTarget());
+    ExpectPoint(-4.0f, 8.0f, m_pC->GetEditorState().GetEditorTarget());
+    ExpectPoint(0.0f, 8.0f, m_pB->GetEditorState().GetEditorTarget());
+    ExpectPoint(4.0f, 8.0f, m_pD->GetEditorState().GetEditorTarget());
+    ExpectPoint(0.0f, 12.0f, m_pE->GetEditorState().GetEditorTarget());
 }
 
 TEST_F(GenerationEditorInteractionTest, NoPlaceAtOrAboveTheParentsLevelAndNoDragOfTheTree)
@@ -337,8 +337,8 @@ TEST_F(GenerationEditorInteractionTest, NoPlaceAtOrAboveTheParentsLevelAndNoDrag
 TEST_F(GenerationEditorInteractionTest, CollapseTogglesAndHidingTakesTheSubtreeAlong)
 {
     m_interaction.ToggleCollapse(m_pA);
-    EXPECT_TRUE(m_pA->IsCollapsed());
-    EXPECT_TRUE(m_pC->IsHiddenByCollapse());
+    EXPECT_TRUE(m_pA->GetEditorState().IsCollapsed());
+    EXPECT_TRUE(m_pC->GetEditorState().IsHiddenByCollapse());
     m_pA->SetSelected(true);
     m_commands.ToggleVisibilityOfSelected();
     EXPECT_TRUE(m_pA->IsHidden());
@@ -350,10 +350,10 @@ TEST_F(GenerationEditorInteractionTest, CollapseTogglesAndHidingTakesTheSubtreeA
     EXPECT_FALSE(m_pD->IsHidden());
 
     m_interaction.ToggleCollapse(m_pA);
-    EXPECT_FALSE(m_pA->IsCollapsed());
-    EXPECT_FALSE(m_pC->IsHiddenByCollapse());
+    EXPECT_FALSE(m_pA->GetEditorState().IsCollapsed());
+    EXPECT_FALSE(m_pC->GetEditorState().IsHiddenByCollapse());
     m_interaction.ToggleCollapse(m_pC); // no children: nothing
-    EXPECT_FALSE(m_pC->IsCollapsed());
+    EXPECT_FALSE(m_pC->GetEditorState().IsCollapsed());
 }
 
 TEST_F(GenerationEditorInteractionTest, AddDefaultHangsUnderTheFirstParentOrGoesOnTheLevelUnderTheMouse)
@@ -421,9 +421,9 @@ TEST_F(GenerationEditorInteractionTest, LevelAndOrderMovesAndTheirMessages)
     m_pD->SetSelected(true);
     m_commands.MoveSelectedLeft();
     m_layout.UpdateLayout();
-    EXPECT_LT(m_pD->GetEditorTarget().x, m_pC->GetEditorTarget().x);
+    EXPECT_LT(m_pD->GetEditorState().GetEditorTarget().x, m_pC->GetEditorState().GetEditorTarget().x);
     m_commands.MoveSelectedRight();
     m_layout.UpdateLayout();
-    EXPECT_GT(m_pD->GetEditorTarget().x, m_pC->GetEditorTarget().x);
+    EXPECT_GT(m_pD->GetEditorState().GetEditorTarget().x, m_pC->GetEditorState().GetEditorTarget().x);
 }
 } // namespace

@@ -64,20 +64,20 @@ TEST_F(GenerationEditorLayoutTest, RowsAreCentredFourApartAndBoundHoldTheSection
 {
     MakeRows132();
     m_layout.SetModel(&m_model);
-    ExpectPoint(0.0f, 0.0f, m_pTree->GetEditorTarget());
-    ExpectPoint(-4.0f, 4.0f, m_pA->GetEditorTarget());
-    ExpectPoint(0.0f, 4.0f, m_pB->GetEditorTarget());
-    ExpectPoint(4.0f, 4.0f, m_pC->GetEditorTarget());
-    ExpectPoint(-2.0f, 8.0f, m_pD->GetEditorTarget());
-    ExpectPoint(2.0f, 8.0f, m_pE->GetEditorTarget());
+    ExpectPoint(0.0f, 0.0f, m_pTree->GetEditorState().GetEditorTarget());
+    ExpectPoint(-4.0f, 4.0f, m_pA->GetEditorState().GetEditorTarget());
+    ExpectPoint(0.0f, 4.0f, m_pB->GetEditorState().GetEditorTarget());
+    ExpectPoint(4.0f, 4.0f, m_pC->GetEditorState().GetEditorTarget());
+    ExpectPoint(-2.0f, 8.0f, m_pD->GetEditorState().GetEditorTarget());
+    ExpectPoint(2.0f, 8.0f, m_pE->GetEditorState().GetEditorTarget());
     ExpectRect(ZelRect(-5.5f, -3.23f, 5.5f, 10.15f), m_layout.GetBounds());
     EXPECT_EQ(0u, m_app.CountConsole(kStartNodeMessage));
 
     // Order values run through the rows by x; leaf-only flags follow the
     // templates below (spines here, so none).
-    EXPECT_EQ(0, m_pTree->GetOrderValue());
-    EXPECT_EQ(3, m_pC->GetOrderValue());
-    EXPECT_EQ(5, m_pE->GetOrderValue());
+    EXPECT_EQ(0, m_pTree->GetEditorState().GetOrderValue());
+    EXPECT_EQ(3, m_pC->GetEditorState().GetOrderValue());
+    EXPECT_EQ(5, m_pE->GetEditorState().GetOrderValue());
     EXPECT_FALSE(m_pA->HasOnlyLeavesBelow());
     EXPECT_TRUE(m_pD->HasOnlyLeavesBelow());
 
@@ -94,15 +94,15 @@ TEST_F(GenerationEditorLayoutTest, TwoStartNodesAreReportedAtEveryLayoutAndBothP
     EXPECT_EQ(1u, m_app.CountConsole("<error>Failure to find exactly one start node (found 2).\n"));
     m_layout.UpdateLayout();
     EXPECT_EQ(2u, m_app.CountConsole("<error>Failure to find exactly one start node (found 2).\n"));
-    ExpectPoint(-2.0f, 0.0f, m_pTree->GetEditorTarget());
-    ExpectPoint(2.0f, 0.0f, pSecond->GetEditorTarget());
+    ExpectPoint(-2.0f, 0.0f, m_pTree->GetEditorState().GetEditorTarget());
+    ExpectPoint(2.0f, 0.0f, pSecond->GetEditorState().GetEditorTarget());
 }
 
 TEST_F(GenerationEditorLayoutTest, GlideEasesOutAndARelayoutStartsFromTheCurrentPositions)
 {
     m_pA = Add("A", m_pTree, 1);
     m_layout.SetModel(&m_model);
-    m_pA->SetEditorPosition(m_pA->GetEditorTarget(), true); // stands at (0, 4)
+    m_pA->GetEditorState().SetEditorPosition(m_pA->GetEditorState().GetEditorTarget(), true); // stands at (0, 4)
 
     m_pB = Add("B", m_pTree, 1);
     m_app.m_dTimeSeconds = 10.0;
@@ -113,14 +113,14 @@ TEST_F(GenerationEditorLayoutTest, GlideEasesOutAndARelayoutStartsFromTheCurrent
     m_app.m_dTimeSeconds = 10.1;
     EXPECT_TRUE(m_layout.Animate());
     EXPECT_NEAR(0.75f, m_layout.GetAnimationFactor(), 1e-5f);
-    ExpectPoint(-1.5f, 4.0f, m_pA->AnimateEditorPosition(m_layout.GetAnimationFactor()));
+    ExpectPoint(-1.5f, 4.0f, m_pA->GetEditorState().AnimateEditorPosition(m_layout.GetAnimationFactor()));
 
     // A third generator mid-glide: A goes on from where it stands.
     Add("C", m_pTree, 1);
     m_layout.RestartAnimation();
     m_layout.UpdateLayout();
-    ExpectPoint(-1.5f, 4.0f, m_pA->AnimateEditorPosition(0.0f));
-    ExpectPoint(-4.0f, 4.0f, m_pA->AnimateEditorPosition(1.0f));
+    ExpectPoint(-1.5f, 4.0f, m_pA->GetEditorState().AnimateEditorPosition(0.0f));
+    ExpectPoint(-4.0f, 4.0f, m_pA->GetEditorState().AnimateEditorPosition(1.0f));
 
     // The end asks for one last redraw, once.
     const int nRedraws = m_app.EditorRedrawRequests();
@@ -140,13 +140,13 @@ TEST_F(GenerationEditorLayoutTest, CollapsedSubtreesGatherOnTheirGeneratorAndLea
     m_pE = Add("E", m_pD, 2);
     m_layout.SetModel(&m_model);
     for (CGenerator* pGenerator : m_model.GetGenerators())
-        pGenerator->SetEditorPosition(pGenerator->GetEditorTarget(), true);
-    m_pA->ToggleCollapsed(1.0f);
+        pGenerator->GetEditorState().SetEditorPosition(pGenerator->GetEditorState().GetEditorTarget(), true);
+    m_pA->GetEditorState().ToggleCollapsed(1.0f);
     m_layout.UpdateLayout();
     // B and C glide into A; E alone is left on row 2, at its centre.
-    ExpectPoint(-2.0f, 4.0f, m_pB->GetEditorTarget());
-    ExpectPoint(-2.0f, 4.0f, m_pC->GetEditorTarget());
-    ExpectPoint(0.0f, 8.0f, m_pE->GetEditorTarget());
+    ExpectPoint(-2.0f, 4.0f, m_pB->GetEditorState().GetEditorTarget());
+    ExpectPoint(-2.0f, 4.0f, m_pC->GetEditorState().GetEditorTarget());
+    ExpectPoint(0.0f, 8.0f, m_pE->GetEditorState().GetEditorTarget());
 }
 
 TEST_F(GenerationEditorLayoutTest, ArrangeClosesLevelGapsAndListsBreadthFirst)
@@ -169,7 +169,7 @@ TEST_F(GenerationEditorLayoutTest, ArrangeClosesLevelGapsAndListsBreadthFirst)
     // Breadth first (Tree, C, A, B), then level 1 moved to the front in the
     // order of its parents.
     EXPECT_EQ((std::vector<CGenerator*>{pC, m_pA, m_pTree, pB}), m_model.GetGenerators());
-    ExpectPoint(0.0f, 8.0f, pB->GetEditorTarget());
+    ExpectPoint(0.0f, 8.0f, pB->GetEditorState().GetEditorTarget());
 }
 
 TEST_F(GenerationEditorLayoutTest, SortLevelByParentLinesChildrenUpWithTheirParents)
@@ -179,12 +179,12 @@ TEST_F(GenerationEditorLayoutTest, SortLevelByParentLinesChildrenUpWithTheirPare
     CGenerator* pUnderB = Add("UnderB", m_pB, 2);
     CGenerator* pUnderA = Add("UnderA", m_pA, 2);
     m_layout.SetModel(&m_model);
-    EXPECT_LT(pUnderB->GetEditorTarget().x, pUnderA->GetEditorTarget().x);
+    EXPECT_LT(pUnderB->GetEditorState().GetEditorTarget().x, pUnderA->GetEditorState().GetEditorTarget().x);
 
     m_layout.SortLevelByParent(2);
     EXPECT_EQ(pUnderA, m_model.GetGenerators()[0]);
     EXPECT_EQ(pUnderB, m_model.GetGenerators()[1]);
-    EXPECT_LT(pUnderA->GetEditorTarget().x, pUnderB->GetEditorTarget().x);
+    EXPECT_LT(pUnderA->GetEditorState().GetEditorTarget().x, pUnderB->GetEditorState().GetEditorTarget().x);
 }
 
 TEST_F(GenerationEditorLayoutTest, OrderValuesInvalidateTheTreeOnlyWhenOneChanged)
@@ -196,10 +196,10 @@ TEST_F(GenerationEditorLayoutTest, OrderValuesInvalidateTheTreeOnlyWhenOneChange
     EXPECT_EQ(nUpdates, m_app.ViewUpdateRequests());
 
     // D and E trade places on their row.
-    m_pD->SetEditorPosition(EditorPoint(3.0f, 8.0f), true);
+    m_pD->GetEditorState().SetEditorPosition(EditorPoint(3.0f, 8.0f), true);
     m_layout.UpdateOrderValues();
-    EXPECT_EQ(5, m_pD->GetOrderValue());
-    EXPECT_EQ(4, m_pE->GetOrderValue());
+    EXPECT_EQ(5, m_pD->GetEditorState().GetOrderValue());
+    EXPECT_EQ(4, m_pE->GetEditorState().GetOrderValue());
     EXPECT_EQ(nUpdates + 1, m_app.ViewUpdateRequests());
 }
 
@@ -243,7 +243,7 @@ TEST_F(GenerationEditorLayoutTest, SelectionVisibleOnlyGrowsTheView)
     ExpectRect(before, m_layout.GetGrid().GetView());
 
     for (CGenerator* pGenerator : m_model.GetGenerators())
-        pGenerator->SetEditorPosition(pGenerator->GetEditorTarget(), true);
+        pGenerator->GetEditorState().SetEditorPosition(pGenerator->GetEditorState().GetEditorTarget(), true);
     m_pE->SetSelected(true);
     m_layout.EnsureSelectionVisible();
     const ZelRect& after = m_layout.GetGrid().GetView();

@@ -168,12 +168,12 @@ TEST_F(GeneratorAssetDropTest, IdsTheLibraryDoesNotHoldAreRefused)
 TEST_F(GeneratorAssetDropTest, GeneratorsHiddenByACollapseReceiveNothing)
 {
     CreateLink(&m_model, m_pA, m_pB);
-    m_pA->SetEditorPosition(EditorPoint(0.0f, 0.0f), true);
-    m_pB->SetEditorPosition(EditorPoint(0.0f, 4.0f), true);
-    m_pC->SetEditorPosition(EditorPoint(0.5f, 4.0f), true);
+    m_pA->GetEditorState().SetEditorPosition(EditorPoint(0.0f, 0.0f), true);
+    m_pB->GetEditorState().SetEditorPosition(EditorPoint(0.0f, 4.0f), true);
+    m_pC->GetEditorState().SetEditorPosition(EditorPoint(0.5f, 4.0f), true);
     EXPECT_EQ(GeneratorAssetDrop::GeneratorAt(m_model, EditorPoint(0.3f, 4.0f)), m_pB);
-    m_pA->ToggleCollapsed(1.0f);
-    ASSERT_TRUE(m_pB->IsHiddenByCollapse());
+    m_pA->GetEditorState().ToggleCollapsed(1.0f);
+    ASSERT_TRUE(m_pB->GetEditorState().IsHiddenByCollapse());
     EXPECT_EQ(GeneratorAssetDrop::GeneratorAt(m_model, EditorPoint(0.3f, 4.0f)), m_pC);
     EXPECT_EQ(GeneratorAssetDrop::GeneratorAt(m_model, EditorPoint(5.0f, 4.0f)), nullptr);
 }

@@ -25,7 +25,10 @@ protected:
         return pForce;
     }
 
-    static const ForceGroup& Group(const CGenerator* pGenerator, size_t i) { return pGenerator->GetForceGroups()[i]; }
+    static const ForceGroup& Group(const CGenerator* pGenerator, size_t i)
+    {
+        return pGenerator->GetForceGroups().GetGroups()[i];
+    }
 
     // The curve at its defaults, as a group makes it.
     static void ExpectDefaultCurve(const CSplineProperty* pCurve)
@@ -117,8 +120,8 @@ TEST_F(ForceGroupTest, MovingTheLastForceToTheFrontRecreatesTheGroupsItPasses)
     const CSplineProperty* pKept = Group(pGenerator, 2).m_pProperty;
 
     std::vector<CForceObject*> reordered = {pC, pA, pB};
-    pGenerator->SyncForceGroups(reordered);
-    ASSERT_EQ(pGenerator->GetForceGroups().size(), 3u);
+    pGenerator->GetForceGroups().SyncForceGroups(reordered);
+    ASSERT_EQ(pGenerator->GetForceGroups().GetGroups().size(), 3u);
     EXPECT_EQ(Group(pGenerator, 0).m_pProperty, pKept);
     EXPECT_FLOAT_EQ(Group(pGenerator, 0).m_pProperty->GetCurveValue(), 0.75f);
     EXPECT_EQ(Group(pGenerator, 1).m_pForceObject, pA);
@@ -133,13 +136,13 @@ TEST_F(ForceGroupTest, AForceWhosePropertyNameIsTakenHasNoCurveAndActsOnNothing)
     pGenerator->SetSelected(true);
     std::vector<CNode*> nodes = AddNodes(pGenerator, m_model.GetRootNode(), 1);
     AddForce("Allow forces");
-    ASSERT_EQ(pGenerator->GetForceGroups().size(), 1u);
+    ASSERT_EQ(pGenerator->GetForceGroups().GetGroups().size(), 1u);
     EXPECT_EQ(Group(pGenerator, 0).m_pProperty, nullptr);
     EXPECT_FALSE(Group(pGenerator, 0).IsEnabled());
-    EXPECT_EQ(pGenerator->FindProperty("Forces:Allow forces"), pGenerator->GetAllowForcesProperty());
+    EXPECT_EQ(pGenerator->FindProperty("Forces:Allow forces"), pGenerator->GetOwnProperties().m_pAllowForcesProperty);
     ASSERT_EQ(nodes[0]->GetForceProperties().size(), 1u);
     EXPECT_FALSE(nodes[0]->GetForceProperties()[0].IsActiveBit());
-    pGenerator->MarkForcesUsed();
+    pGenerator->GetForceGroups().MarkForcesUsed();
     EXPECT_FALSE(m_model.GetForces()[0]->IsUsed());
 }
 

@@ -77,7 +77,7 @@ TEST_F(DroppedAssets, MaterialRowsMatchFallBackOrAppend)
         SetRows(kBranchMaterials, c.before);
         m_pGenerator->SetSelected(c.bSelected);
         m_app.m_bAltDown = c.bAlt;
-        m_pGenerator->ApplyDroppedMaterial(c.nAtDrop, kLichen, kBranchMaterials, false, c.bAppend);
+        m_pGenerator->GetAssetDrops().ApplyDroppedMaterial(c.nAtDrop, kLichen, kBranchMaterials, false, c.bAppend);
         EXPECT_EQ(c.after, RowsOf(kBranchMaterials));
     }
 }
@@ -86,37 +86,37 @@ TEST_F(DroppedAssets, MeshRowsMatchGeometryAndMaterial)
 {
     const Rows before = {{5, kBark}, {5, kMoss}, {6, kBark}};
     SetRows(kFrondMaterials, before);
-    m_pGenerator->ApplyDroppedMesh(kBark, 5, 9, kFrondMaterials, false, false);
+    m_pGenerator->GetAssetDrops().ApplyDroppedMesh(kBark, 5, 9, kFrondMaterials, false, false);
     EXPECT_EQ((Rows{{9, kBark}, {5, kMoss}, {6, kBark}}), RowsOf(kFrondMaterials));
 
     // An unknown geometry at the drop point: every row.
     SetRows(kFrondMaterials, before);
-    m_pGenerator->ApplyDroppedMesh(kBark, -1, 9, kFrondMaterials, false, false);
+    m_pGenerator->GetAssetDrops().ApplyDroppedMesh(kBark, -1, 9, kFrondMaterials, false, false);
     EXPECT_EQ((Rows{{9, kBark}, {9, kMoss}, {9, kBark}}), RowsOf(kFrondMaterials));
 
     // Alt held: a new row with the mesh.
     SetRows(kFrondMaterials, before);
     m_app.m_bAltDown = true;
-    m_pGenerator->ApplyDroppedMesh(kBark, 5, 9, kFrondMaterials, false, false);
+    m_pGenerator->GetAssetDrops().ApplyDroppedMesh(kBark, 5, 9, kFrondMaterials, false, false);
     ASSERT_EQ(4u, RowsOf(kFrondMaterials).size());
     EXPECT_EQ(9, RowsOf(kFrondMaterials)[3].first);
 
     // A group without geometry takes no mesh.
     m_app.m_bAltDown = false;
     SetRows(kBranchMaterials, {{kBark, -99}});
-    m_pGenerator->ApplyDroppedMesh(kBark, -1, 9, kBranchMaterials, false, false);
+    m_pGenerator->GetAssetDrops().ApplyDroppedMesh(kBark, -1, 9, kBranchMaterials, false, false);
     EXPECT_EQ((Rows{{kBark, -99}}), RowsOf(kBranchMaterials));
 }
 
 TEST_F(DroppedAssets, IndicesOutsideOrNotAGroup)
 {
     m_app.ClearRecords();
-    m_pGenerator->ApplyDroppedMaterial(0, kMoss, -1, false, false);
-    m_pGenerator->ApplyDroppedMaterial(0, kMoss, 100000, false, false);
+    m_pGenerator->GetAssetDrops().ApplyDroppedMaterial(0, kMoss, -1, false, false);
+    m_pGenerator->GetAssetDrops().ApplyDroppedMaterial(0, kMoss, 100000, false, false);
     EXPECT_EQ(0u, m_app.CountConsole("<error>"));
     // Index 0 is a plain property.
     ASSERT_FALSE(m_pGenerator->GetProperty(0)->IsMultiProperty());
-    m_pGenerator->ApplyDroppedMaterial(0, kMoss, 0, false, false);
+    m_pGenerator->GetAssetDrops().ApplyDroppedMaterial(0, kMoss, 0, false, false);
     EXPECT_EQ(1u, m_app.CountConsole("property index 0 should be a multiproperty but isn't."));
 }
 } // namespace

@@ -30,7 +30,7 @@ protected:
         }
     }
 
-    CSplineProperty* Group(size_t i) const { return m_pGenerator->GetForceGroups()[i].m_pProperty; }
+    CSplineProperty* Group(size_t i) const { return m_pGenerator->GetForceGroups().GetGroups()[i].m_pProperty; }
 
     // A plain value with a spread drawn from the force stream.
     void GiveSpread(size_t i, float fValue, float fVariance)
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(GeneratorForceBindingTest, AddedNodeIsBoundToEveryGroupInOrder)
 {
-    ASSERT_EQ(m_pGenerator->GetForceGroups().size(), 2u);
+    ASSERT_EQ(m_pGenerator->GetForceGroups().GetGroups().size(), 2u);
     Group(1)->SetCurveEnabled(false);
     CNode* pNode = AddNodes(m_pGenerator, m_model.GetRootNode(), 1)[0];
 
@@ -69,7 +69,7 @@ TEST_F(GeneratorForceBindingTest, AddedNodeIsBoundToEveryGroupInOrder)
     EXPECT_FALSE(entries[1].IsActiveBit());
 
     // Binding again (a node added a second time) keeps one entry per group.
-    m_pGenerator->BindForcesToNode(pNode);
+    m_pGenerator->GetForceGroups().BindForcesToNode(pNode);
     ASSERT_EQ(pNode->GetForceProperties().size(), 2u);
     EXPECT_EQ(pNode->GetForceProperties()[1].m_pForce, m_vForces[1]);
 }
@@ -86,7 +86,7 @@ TEST_F(GeneratorForceBindingTest, FillingGivesStrengthEnabledStateAndProfile)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "allow " << c.bAllow << " group " << c.bGroupOn);
-        m_pGenerator->GetAllowForcesProperty()->SetBool(c.bAllow);
+        m_pGenerator->GetOwnProperties().m_pAllowForcesProperty->SetBool(c.bAllow);
         Group(0)->SetCurveEnabled(c.bGroupOn);
         GiveSpread(0, 2.0f, 0.0f);
         CNode* pNode = MakeNode(0);
@@ -128,7 +128,8 @@ TEST_F(GeneratorForceBindingTest, ForceSeedMovesOnlyForceStrengths)
     for (size_t i = 0; i < pFirst->GetPropertyRecordCount(); ++i)
         records.push_back(pFirst->GetPropertyRecord(static_cast<int>(i))->GetValue().ToString());
 
-    m_pGenerator->GetForcesSeedProperty()->SetInt(m_pGenerator->GetForcesSeedProperty()->GetInt() + 977);
+    m_pGenerator->GetOwnProperties().m_pForcesSeedProperty->SetInt(
+        m_pGenerator->GetOwnProperties().m_pForcesSeedProperty->GetInt() + 977);
     m_pGenerator->ApplyPropertiesToNode(pFirst, true, false);
     EXPECT_NE(strengths(pFirst), before);
     for (size_t i = 0; i < pFirst->GetPropertyRecordCount(); ++i)
@@ -136,7 +137,8 @@ TEST_F(GeneratorForceBindingTest, ForceSeedMovesOnlyForceStrengths)
 
     // Without forces (and not all) the strengths stay as they were.
     const std::vector<float> after = strengths(pFirst);
-    m_pGenerator->GetForcesSeedProperty()->SetInt(m_pGenerator->GetForcesSeedProperty()->GetInt() + 31);
+    m_pGenerator->GetOwnProperties().m_pForcesSeedProperty->SetInt(
+        m_pGenerator->GetOwnProperties().m_pForcesSeedProperty->GetInt() + 31);
     m_pGenerator->ApplyPropertiesToNode(pFirst, false, false);
     EXPECT_EQ(strengths(pFirst), after);
 }

@@ -26,7 +26,7 @@ protected:
     static std::vector<std::string> GroupNames(const CGenerator* pGenerator)
     {
         std::vector<std::string> names;
-        for (const ForceGroup& group : pGenerator->GetForceGroups())
+        for (const ForceGroup& group : pGenerator->GetForceGroups().GetGroups())
             names.push_back(group.m_pProperty != nullptr ? group.m_pProperty->GetName() : "<none>");
         return names;
     }
@@ -44,9 +44,9 @@ TEST_F(GeneratorForceGroupsTest, NewGeneratorGetsOneGroupPerForce)
     const std::vector<CForceObject*> expected = {pWind, pGravity, pDirection};
     for (size_t i = 0; i < expected.size(); ++i)
     {
-        EXPECT_EQ(pGenerator->GetForceGroups()[i].m_pForceObject, expected[i]);
+        EXPECT_EQ(pGenerator->GetForceGroups().GetGroups()[i].m_pForceObject, expected[i]);
         EXPECT_EQ(pGenerator->FindProperty(("Forces:" + std::string(expected[i]->GetName())).c_str()),
-                  pGenerator->GetForceGroups()[i].m_pProperty);
+                  pGenerator->GetForceGroups().GetGroups()[i].m_pProperty);
     }
     EXPECT_TRUE(pGenerator->GetNodes().empty());
 }
@@ -57,15 +57,15 @@ TEST_F(GeneratorForceGroupsTest, RemovingTheFirstForceKeepsTheOthersWithTheirVal
     AddForce("Gravity");
     AddForce("Direction");
     CGenerator* pGenerator = MakeGenerator("Spine");
-    pGenerator->GetForceGroups()[1].m_pProperty->SetCurveValue(0.25f);
-    pGenerator->GetForceGroups()[2].m_pProperty->SetCurveValue(0.75f);
+    pGenerator->GetForceGroups().GetGroups()[1].m_pProperty->SetCurveValue(0.25f);
+    pGenerator->GetForceGroups().GetGroups()[2].m_pProperty->SetCurveValue(0.75f);
 
     ASSERT_TRUE(m_model.DeleteObjects({pWind}, false));
     m_model.UpdateForDraw(nullptr); // the frame synchronises the groups
 
     ASSERT_EQ(GroupNames(pGenerator), (std::vector<std::string>{"Forces:Gravity", "Forces:Direction"}));
-    EXPECT_FLOAT_EQ(pGenerator->GetForceGroups()[0].m_pProperty->GetCurveValue(), 0.25f);
-    EXPECT_FLOAT_EQ(pGenerator->GetForceGroups()[1].m_pProperty->GetCurveValue(), 0.75f);
+    EXPECT_FLOAT_EQ(pGenerator->GetForceGroups().GetGroups()[0].m_pProperty->GetCurveValue(), 0.25f);
+    EXPECT_FLOAT_EQ(pGenerator->GetForceGroups().GetGroups()[1].m_pProperty->GetCurveValue(), 0.75f);
     EXPECT_EQ(pGenerator->FindProperty("Forces:Wind"), nullptr);
 }
 
@@ -77,7 +77,7 @@ TEST_F(GeneratorForceGroupsTest, NodesGetForcesDisabledWhenForcesAreNotAllowed)
     for (bool bAllow : {true, false})
     {
         SCOPED_TRACE(bAllow);
-        pGenerator->GetAllowForcesProperty()->SetBool(bAllow);
+        pGenerator->GetOwnProperties().m_pAllowForcesProperty->SetBool(bAllow);
         CForceObject* pForce = AddForce(bAllow ? "Allowed" : "Refused");
         const size_t nIndex = m_model.GetForces().size() - 1;
         for (CNode* pNode : nodes)
@@ -86,8 +86,8 @@ TEST_F(GeneratorForceGroupsTest, NodesGetForcesDisabledWhenForcesAreNotAllowed)
             EXPECT_EQ(pNode->GetForceProperties()[nIndex].m_pForce, pForce);
             EXPECT_EQ(pNode->GetForceProperties()[nIndex].IsActiveBit(), bAllow);
         }
-        pGenerator->ApplyAllowForces();
-        EXPECT_EQ(pGenerator->GetForceGroups()[nIndex].m_pProperty->IsEnabled(), bAllow);
+        pGenerator->GetForceGroups().ApplyAllowForces();
+        EXPECT_EQ(pGenerator->GetForceGroups().GetGroups()[nIndex].m_pProperty->IsEnabled(), bAllow);
     }
 }
 
@@ -99,12 +99,12 @@ TEST_F(GeneratorForceGroupsTest, SelectingAForceByName)
     m_app.ClearRecords();
     m_app.m_vSelectAll.clear();
 
-    pGenerator->SelectForceByName("Nothing");
+    pGenerator->GetForceGroups().SelectForceByName("Nothing");
     EXPECT_TRUE(m_app.m_vSelectAll.empty());
     EXPECT_EQ(m_app.RecomputeRequests(), 0);
     EXPECT_FALSE(pWind->IsSelected());
 
-    pGenerator->SelectForceByName("Wind");
+    pGenerator->GetForceGroups().SelectForceByName("Wind");
     EXPECT_EQ(m_app.m_vSelectAll, std::vector<bool>{false});
     EXPECT_TRUE(pWind->IsSelected());
     EXPECT_EQ(m_app.RecomputeRequests(), 1);
@@ -114,11 +114,11 @@ TEST_F(GeneratorForceGroupsTest, QueuedForceReachesTheNodesOfItsGroup)
 {
     CForceObject* pWind = AddForce("Wind");
     CGenerator* pGenerator = MakeGenerator("Spine");
-    pGenerator->GetForceGroups()[0].m_pProperty->SetCurveEnabled(true); // made unselected: off
+    pGenerator->GetForceGroups().GetGroups()[0].m_pProperty->SetCurveEnabled(true); // made unselected: off
     std::vector<CNode*> nodes = AddNodes(pGenerator, m_model.GetRootNode(), 1);
-    pGenerator->BindForcesToNode(nodes[0]);
+    pGenerator->GetForceGroups().BindForcesToNode(nodes[0]);
     nodes[0]->SetStateFlag(CNode::kStateSkeletonDirty, false);
-    pGenerator->MarkForcesUsed();
+    pGenerator->GetForceGroups().MarkForcesUsed();
     EXPECT_TRUE(pWind->IsUsed());
 
     m_model.GetCompute().QueueForceUpdate(pWind);
@@ -132,16 +132,16 @@ TEST_F(GeneratorForceGroupsTest, RenamingAForceKeepsItsGroupAndValues)
     CForceObject* pWind = AddForce("Wind");
     CGenerator* pGenerator = MakeGenerator("Spine");
     std::vector<CNode*> nodes = AddNodes(pGenerator, m_model.GetRootNode(), 2);
-    pGenerator->BindForcesToNode(nodes[0]);
-    pGenerator->BindForcesToNode(nodes[1]);
-    CSplineProperty* pGroupProperty = pGenerator->GetForceGroups()[0].m_pProperty;
+    pGenerator->GetForceGroups().BindForcesToNode(nodes[0]);
+    pGenerator->GetForceGroups().BindForcesToNode(nodes[1]);
+    CSplineProperty* pGroupProperty = pGenerator->GetForceGroups().GetGroups()[0].m_pProperty;
     pGroupProperty->SetCurveValue(0.5f);
 
     pWind->SetName("Breeze");
     m_model.GetForceRegistry().SyncForceGroups();
 
-    ASSERT_EQ(pGenerator->GetForceGroups().size(), 1u);
-    EXPECT_EQ(pGenerator->GetForceGroups()[0].m_pProperty, pGroupProperty);
+    ASSERT_EQ(pGenerator->GetForceGroups().GetGroups().size(), 1u);
+    EXPECT_EQ(pGenerator->GetForceGroups().GetGroups()[0].m_pProperty, pGroupProperty);
     EXPECT_FLOAT_EQ(pGroupProperty->GetCurveValue(), 0.5f);
     for (CNode* pNode : nodes)
     {

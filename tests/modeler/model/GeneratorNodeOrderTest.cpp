@@ -31,8 +31,8 @@ protected:
 
     ~GeneratorNodeOrderTest() override
     {
-        m_generator.DestroyNodes();
-        m_rootGenerator.DestroyNodes();
+        m_generator.GetNodeList().DestroyNodes();
+        m_rootGenerator.GetNodeList().DestroyNodes();
     }
 
     CNode* MakeNode(CGenerator& generator)

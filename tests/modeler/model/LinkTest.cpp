@@ -164,21 +164,21 @@ TEST_F(LinkReplacement, AHandDrawnTargetBecomesItsSourcesOnlyOne)
     pT1->SetHandDrawnFlag(true);
     pT2->SetHandDrawnFlag(true);
     CreateLink(&m_model, m_pA, pT1);
-    EXPECT_TRUE(pT1->IsHandDrawnTarget());
+    EXPECT_TRUE(pT1->GetLinkRoles().IsHandDrawnTarget());
     CreateLink(&m_model, m_pA, pT2);
-    EXPECT_TRUE(pT2->IsHandDrawnTarget());
-    EXPECT_FALSE(pT1->IsHandDrawnTarget());
+    EXPECT_TRUE(pT2->GetLinkRoles().IsHandDrawnTarget());
+    EXPECT_FALSE(pT1->GetLinkRoles().IsHandDrawnTarget());
 
     // The model's own switch does the same and asks the editor to redraw.
     m_app.ClearRecords();
     m_model.GetEditTools().SetHandDrawnTarget(pT1);
-    EXPECT_TRUE(pT1->IsHandDrawnTarget());
-    EXPECT_FALSE(pT2->IsHandDrawnTarget());
+    EXPECT_TRUE(pT1->GetLinkRoles().IsHandDrawnTarget());
+    EXPECT_FALSE(pT2->GetLinkRoles().IsHandDrawnTarget());
     EXPECT_EQ(1, m_app.EditorRedrawRequests());
     // A generator that is not hand drawn is left as it is.
     m_model.GetEditTools().SetHandDrawnTarget(m_pB);
-    EXPECT_FALSE(m_pB->IsHandDrawnTarget());
-    EXPECT_TRUE(pT1->IsHandDrawnTarget());
+    EXPECT_FALSE(m_pB->GetLinkRoles().IsHandDrawnTarget());
+    EXPECT_TRUE(pT1->GetLinkRoles().IsHandDrawnTarget());
 }
 
 } // namespace

@@ -98,7 +98,7 @@ TEST_F(MeshInstancing, WhileTheComputeDefersMeshForceUpdatesTheIdIsQueued)
     CollectingNode nodeTemplate;
     nodeTemplate.BuildPropertyTemplate();
     CGenerator* pGenerator = CreateGenerator(&m_model, &nodeTemplate);
-    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+    pGenerator->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
     auto* pNumber = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty("Generation:Absolute:Number"));
     ASSERT_NE(nullptr, pNumber);
     pNumber->SetCurveValue(1.0f);
@@ -135,7 +135,7 @@ TEST_F(MeshInstancing, TheComputeLeavesCollectionsAtUnitSize)
     CollectingNode nodeTemplate;
     nodeTemplate.BuildPropertyTemplate();
     CGenerator* pGenerator = CreateGenerator(&m_model, &nodeTemplate);
-    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+    pGenerator->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
     auto* pNumber = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty("Generation:Absolute:Number"));
     ASSERT_NE(nullptr, pNumber);
     pNumber->SetCurveValue(3.0f);

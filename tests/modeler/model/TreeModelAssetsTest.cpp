@@ -68,9 +68,9 @@ TEST_F(TreeModelAssets, MaskOptionsFollowTheLibraryAndStaleMasksReadNone)
 {
     CGenerator* pGenerator = MakeGenerator("Branches");
     const int nTerrain = m_model.GetAssets().GetMasks()[0].ID;
-    ZelMultiProperty* pMasks = pGenerator->GetMasksProperty();
+    ZelMultiProperty* pMasks = pGenerator->GetOwnProperties().m_pMasksProperty;
     ASSERT_NE(nullptr, pMasks);
-    pGenerator->ApplyDroppedMask(nTerrain);
+    pGenerator->GetAssetDrops().ApplyDroppedMask(nTerrain);
     pGenerator->UpdateProperties();
     m_model.GetAssetTools().RefreshMaskLists(true, false);
     ASSERT_EQ(1, pMasks->GetRowCount());
@@ -78,7 +78,7 @@ TEST_F(TreeModelAssets, MaskOptionsFollowTheLibraryAndStaleMasksReadNone)
 
     // A changed mask list takes its options from the library: a mask the
     // library lacks reads "None".
-    pGenerator->ApplyDroppedMask(nTerrain + 1000);
+    pGenerator->GetAssetDrops().ApplyDroppedMask(nTerrain + 1000);
     pGenerator->UpdateProperties();
     std::vector<int> ids;
     pGenerator->GetMaskIds(ids);

@@ -134,8 +134,8 @@ struct TreeFixture
     {
         CGenerator* pGenerator = CreateGenerator(&m_model, pTemplate);
         pGenerator->SetName(pName);
-        pGenerator->GetGenerationSeedProperty()->SetInt(7);
-        pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+        pGenerator->GetOwnProperties().m_pGenerationSeedProperty->SetInt(7);
+        pGenerator->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
         auto* pNumber = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty("Generation:Absolute:Number"));
         EXPECT_NE(pNumber, nullptr);
         if (pNumber != nullptr)

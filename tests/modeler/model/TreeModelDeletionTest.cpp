@@ -314,9 +314,9 @@ TEST_F(TreeModelDeletion, DeletingManySubtreesKeepsTheOrderOfTheRest)
     EXPECT_EQ(bLeft, m_pB->GetVisibleNodes());
     EXPECT_EQ(cLeft, m_pC->GetNodes());
     EXPECT_EQ(cLeft, m_pC->GetVisibleNodes());
-    EXPECT_EQ(bLeft.size(), m_pB->GetNodeCount());
-    EXPECT_EQ(cLeft.size(), m_pC->GetNodeCount());
-    EXPECT_EQ(cLeft.size(), m_pC->GetVisibleNodeCount());
+    EXPECT_EQ(bLeft.size(), m_pB->GetNodeList().GetNodeCount());
+    EXPECT_EQ(cLeft.size(), m_pC->GetNodeList().GetNodeCount());
+    EXPECT_EQ(cLeft.size(), m_pC->GetNodeList().GetVisibleNodeCount());
     EXPECT_EQ(bLeft.size(), m_pANode->GetChildren().size());
 }
 
@@ -335,13 +335,13 @@ TEST_F(TreeModelDeletion, EmptyingAGeneratorDeletesItsNodesBelowItsOwnNodesOnce)
         pOuter->AddChild(pInner, true);
         AddNodes(m_pC, pInner, 2);
         if (bDiscard)
-            m_pB->DiscardNodes();
+            m_pB->GetNodeList().DiscardNodes();
         else
-            m_pB->DeleteNodes();
+            m_pB->GetNodeList().DeleteNodes();
         EXPECT_TRUE(m_pB->GetNodes().empty());
-        EXPECT_EQ(0u, m_pB->GetNodeCount());
+        EXPECT_EQ(0u, m_pB->GetNodeList().GetNodeCount());
         EXPECT_TRUE(m_pC->GetNodes().empty());
-        EXPECT_EQ(0u, m_pC->GetVisibleNodeCount());
+        EXPECT_EQ(0u, m_pC->GetNodeList().GetVisibleNodeCount());
         EXPECT_TRUE(m_pANode->GetChildren().empty());
         m_vBNodes = AddNodes(m_pB, m_pANode, 2);
     }

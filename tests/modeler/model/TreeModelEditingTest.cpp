@@ -43,7 +43,7 @@ TEST_F(Editing, NodeEditingReselectsTheRememberedIndices)
 
     // B's nodes are made anew, one fewer than before: the indices wrap.
     m_model.GetEditTools().ToggleNodeEditing();
-    pB->DiscardNodes();
+    pB->GetNodeList().DiscardNodes();
     nodes = AddNodes(pB, m_model.GetRootNode(), 3);
     m_model.GetEditTools().ToggleNodeEditing();
     EXPECT_EQ((std::vector<CNode*>{nodes[0], nodes[1]}), SelectedOf(nodes));
@@ -87,7 +87,7 @@ protected:
         m_pReal = m_pGenerator->CreateUniqueProperty("Test:Real", ZEL_TYPE_REAL, true);
         m_pText = m_pGenerator->CreateUniqueProperty("Test:Text", ZEL_TYPE_STRING, true);
         m_pColor = m_pGenerator->CreateUniqueProperty("Test:Color", ZEL_TYPE_COLOR, true);
-        m_pCurve = m_pGenerator->GetSizeScalarProperty();
+        m_pCurve = m_pGenerator->GetOwnProperties().m_pSizeScalarProperty;
         m_app.ClearRecords();
     }
 
@@ -181,7 +181,7 @@ protected:
         m_vNodes[3]->SetNodeFlag(CNode::kNodeEdited, true);
         m_vNodes[3]->SetNodeFlag(CNode::kNodeDeleted, true);
         m_pB->SetSelected(true);
-        m_pSeed = m_pB->GetGenerationSeedProperty();
+        m_pSeed = m_pB->GetOwnProperties().m_pGenerationSeedProperty;
         m_pB->UpdateProperties();
         m_model.GetCompute().ClearComputeRequest();
         m_app.ClearRecords();
@@ -278,29 +278,29 @@ TEST_F(Editing, LockAndTargetOfHandDrawnGenerators)
     CGenerator* pComputed = MakeGenerator("Computed", pA);
     pFirst->SetHandDrawnFlag(true);
     pSecond->SetHandDrawnFlag(true);
-    pFirst->SetHandDrawnTarget(true);
+    pFirst->GetLinkRoles().SetHandDrawnTarget(true);
     pSecond->SetSelected(true);
     pComputed->SetSelected(true);
     m_app.ClearRecords();
 
     m_model.GetEditTools().ToggleLockSelectedGenerators();
-    EXPECT_FALSE(pSecond->IsHandDrawnSource());
-    EXPECT_TRUE(pFirst->IsHandDrawnSource());
+    EXPECT_FALSE(pSecond->GetLinkRoles().IsHandDrawnSource());
+    EXPECT_TRUE(pFirst->GetLinkRoles().IsHandDrawnSource());
     EXPECT_EQ(1, m_app.EditorRedrawRequests());
 
     // One target per source; a target selected again stops being one.
     m_model.GetEditTools().TargetSelectedGenerators();
-    EXPECT_FALSE(pFirst->IsHandDrawnTarget());
-    EXPECT_TRUE(pSecond->IsHandDrawnTarget());
-    EXPECT_FALSE(pComputed->IsHandDrawnTarget()) << "only hand-drawn generators are targets";
+    EXPECT_FALSE(pFirst->GetLinkRoles().IsHandDrawnTarget());
+    EXPECT_TRUE(pSecond->GetLinkRoles().IsHandDrawnTarget());
+    EXPECT_FALSE(pComputed->GetLinkRoles().IsHandDrawnTarget()) << "only hand-drawn generators are targets";
     m_model.GetEditTools().TargetSelectedGenerators();
-    EXPECT_FALSE(pSecond->IsHandDrawnTarget());
+    EXPECT_FALSE(pSecond->GetLinkRoles().IsHandDrawnTarget());
 
     // Several selected siblings at once: the last in model order wins.
     pFirst->SetSelected(true);
     m_model.GetEditTools().TargetSelectedGenerators();
-    EXPECT_FALSE(pFirst->IsHandDrawnTarget());
-    EXPECT_TRUE(pSecond->IsHandDrawnTarget());
+    EXPECT_FALSE(pFirst->GetLinkRoles().IsHandDrawnTarget());
+    EXPECT_TRUE(pSecond->GetLinkRoles().IsHandDrawnTarget());
 }
 
 TEST_F(Editing, ComputePassAndHighlight)

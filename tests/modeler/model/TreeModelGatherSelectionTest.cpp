@@ -67,8 +67,8 @@ TEST_F(GatherSelection, ListsAndCountsEveryKindInItsOrder)
     EXPECT_EQ(2, counts.m_nSelectedNodes);
     EXPECT_EQ(8, m_model.GetEditTools().CountSelectedObjects());
     // B remembers exactly its selected nodes, whatever it remembered before.
-    EXPECT_EQ((std::vector<uint32_t>{0, 2}), m_pB->GetRememberedNodes());
-    EXPECT_TRUE(m_pB->HasModelMark());
+    EXPECT_EQ((std::vector<uint32_t>{0, 2}), m_pB->GetNodeSelection().GetRememberedNodes());
+    EXPECT_TRUE(m_pB->GetNodeSelection().HasModelMark());
     m_model.GetLight()->SetSelected(true);
     EXPECT_EQ(9, m_model.GetEditTools().CountSelectedObjects());
 
@@ -79,7 +79,7 @@ TEST_F(GatherSelection, ListsAndCountsEveryKindInItsOrder)
     EXPECT_EQ((std::vector<ZelDisplayObject*>{m_pB, m_vNodes[2]}), selected);
     EXPECT_EQ(0, m_model.GetEditTools().GetSelectionCounts().m_nSelectedForces);
     EXPECT_EQ(0, m_model.GetEditTools().GetSelectionCounts().m_nForces);
-    EXPECT_EQ((std::vector<uint32_t>{2}), m_pB->GetRememberedNodes());
+    EXPECT_EQ((std::vector<uint32_t>{2}), m_pB->GetNodeSelection().GetRememberedNodes());
     EXPECT_TRUE(TreeEditTools::AnyObjectSelected(selected));
     m_model.GetEditTools().SelectAll(false);
     EXPECT_FALSE(TreeEditTools::AnyObjectSelected(selected));

@@ -117,8 +117,8 @@ TEST_F(HandDrawn, FirstStrokeLoadsTheBranchTemplateAndASecondJoinsIt)
     EXPECT_STREQ("Branches", pBranches->GetName());
     EXPECT_EQ(2, pBranches->GetLevel());
     EXPECT_TRUE(pBranches->IsHandDrawn());
-    EXPECT_TRUE(pBranches->IsHandDrawnTarget());
-    EXPECT_TRUE(pBranches->HasEverBeenLinked());
+    EXPECT_TRUE(pBranches->GetLinkRoles().IsHandDrawnTarget());
+    EXPECT_TRUE(pBranches->GetLinkRoles().HasEverBeenLinked());
     EXPECT_STREQ("Spine", pBranches->GetTemplate()->GetTypeName());
     ASSERT_EQ(1u, pBranches->GetNodes().size());
     CNode* pFirst = pBranches->GetNodes()[0];
@@ -156,7 +156,7 @@ TEST_F(HandDrawn, StrokeOnTheRootNodeLoadsTheTrunkTemplate)
     CGenerator* pTrunk = children[1];
     EXPECT_STREQ("Trunk", pTrunk->GetName());
     EXPECT_EQ(1, pTrunk->GetLevel());
-    EXPECT_TRUE(pTrunk->IsHandDrawnTarget());
+    EXPECT_TRUE(pTrunk->GetLinkRoles().IsHandDrawnTarget());
     EXPECT_EQ(1u, pTrunk->GetNodes().size());
     // The new generator and its link are recorded as made.
     const auto created = m_app.UndoPushesOf(kStrokeLabel);
@@ -253,7 +253,7 @@ TEST_F(HandDrawn, ConvertingAGeneratorOnceOnly)
     CNode* pNode = AddNode(m_pTrunk, Model().GetRootNode(), new StandInSpine(20));
     Model().GetEditTools().ToggleHandDrawn(m_pTrunk);
     EXPECT_TRUE(m_pTrunk->IsHandDrawn());
-    EXPECT_TRUE(m_pTrunk->IsHandDrawnTarget());
+    EXPECT_TRUE(m_pTrunk->GetLinkRoles().IsHandDrawnTarget());
     EXPECT_NE(nullptr, pNode->m_pHandDrawn);
     // The plain trunk node has no spine to take over yet: it stays as it is.
     EXPECT_EQ(nullptr, m_pTrunkNode->m_pHandDrawn);

@@ -82,7 +82,7 @@ TEST_F(Hover, SpaceBarNavigationOnlyTakesBranchNodesOfUnlockedGenerators)
         m_model.GetHover().ClearHoverDirty();
         m_app.m_pActiveDisplaySystem = c.bWindow ? static_cast<ZelDisplaySystem*>(&m_window) : &m_view;
         m_window.m_bSpaceBar = c.bSpaceBar;
-        m_pGenerator->SetHandDrawnSource(c.bLocked);
+        m_pGenerator->GetLinkRoles().SetHandDrawnSource(c.bLocked);
         m_model.GetHover().SetHoverObject(c.pObject);
         EXPECT_EQ(c.bTaken ? c.pObject : nullptr, m_model.GetHover().GetHoverObject());
         EXPECT_EQ(c.bTaken, m_model.GetHover().IsHoverDirty()) << "only a change marks the outline";

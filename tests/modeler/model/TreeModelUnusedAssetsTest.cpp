@@ -87,7 +87,7 @@ TEST_F(TreeModelUnusedAssets, WhatForcesAndGeneratorsUseIsKept)
     ZelProperty* pDisplacement = pGenerator->FindProperty("Displacement:Branch:Source");
     ASSERT_NE(nullptr, pDisplacement);
     pDisplacement->SetInt(nBumps);
-    pGenerator->ApplyDroppedMask(nSlope);
+    pGenerator->GetAssetDrops().ApplyDroppedMask(nSlope);
     pGenerator->UpdateProperties();
     MeshForce(nWall, nWallMaterial);
     // A force of another kind names nothing, whatever its mesh setting says.

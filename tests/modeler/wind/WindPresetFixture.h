@@ -67,7 +67,7 @@ protected:
     // Exactly n nodes per parent node.
     static void SetCount(CGenerator* pGenerator, float fCount)
     {
-        pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+        pGenerator->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
         if (auto* pNumber = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty("Generation:Absolute:Number")))
         {
             pNumber->SetCurveValue(fCount);

@@ -84,8 +84,8 @@ CGenerator* AddGenerator(CTreeModel& model, CTreeModel::NodeTemplate eTemplate, 
     CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(eTemplate));
     pGenerator->SetName(pName);
     pGenerator->SetLevel(nLevel);
-    pGenerator->GetGenerationSeedProperty()->SetInt(nSeed);
-    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+    pGenerator->GetOwnProperties().m_pGenerationSeedProperty->SetInt(nSeed);
+    pGenerator->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
     auto* pNumber = dynamic_cast<CSplineProperty*>(Find(pGenerator, "Generation:Absolute:Number"));
     if (pNumber == nullptr)
         return nullptr;

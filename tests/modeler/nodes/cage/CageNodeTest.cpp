@@ -131,8 +131,8 @@ TEST(CageQueue, BranchesFromManyThreadsAreAllKept)
 // The generator places exactly nNumber children on each parent.
 void PlaceAbsolute(CGenerator* pGenerator, int nNumber)
 {
-    pGenerator->GetGenerationSeedProperty()->SetInt(7);
-    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+    pGenerator->GetOwnProperties().m_pGenerationSeedProperty->SetInt(7);
+    pGenerator->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
     auto* pNumber = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty("Generation:Absolute:Number"));
     ASSERT_NE(nullptr, pNumber);
     pNumber->SetCurveValue(static_cast<float>(nNumber));

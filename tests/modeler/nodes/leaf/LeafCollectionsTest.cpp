@@ -25,8 +25,8 @@ protected:
     }
     void EnableCollection(int nId)
     {
-        m_pGenerator->SetMeshList({{"Pile", nId}});
-        m_pGenerator->EnableCollection(nId);
+        m_pGenerator->GetAssetReferences().SetMeshList({{"Pile", nId}});
+        m_pGenerator->GetAssetReferences().EnableCollection(nId);
     }
     size_t CollectedVertices(int nId) { return m_model.GetAssets().GetMesh(nId)->Lods[0].Vertices.size(); }
 };

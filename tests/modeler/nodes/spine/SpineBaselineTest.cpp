@@ -79,7 +79,7 @@ protected:
         CreateLink(&model, pTrunk, pBranches);
         for (CGenerator* pGenerator : {pTrunk, pBranches})
         {
-            EXPECT_EQ(CGenerator::ModeClassic, pGenerator->GetModeProperty()->GetInt());
+            EXPECT_EQ(CGenerator::ModeClassic, pGenerator->GetOwnProperties().m_pModeProperty->GetInt());
             SetCurveValue(pGenerator, "Bifurcation:Chance", 0.0f);
             SetCurveValue(pGenerator, "Spine:Break chance", 0.0f);
         }

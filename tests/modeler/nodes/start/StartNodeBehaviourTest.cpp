@@ -226,8 +226,8 @@ TEST_F(StartNodeBehaviour, RootGeneratorIgnoresHidingAllNodes)
 {
     TreeGenerator()->HideAllNodes();
     EXPECT_FALSE(Root()->IsHidden());
-    TreeGenerator()->RebuildVisibleNodeList();
-    EXPECT_EQ(TreeGenerator()->GetVisibleNodeCount(), TreeGenerator()->GetNodeCount());
-    EXPECT_EQ(TreeGenerator()->GetNodeCount(), 1u);
+    TreeGenerator()->GetNodeList().RebuildVisibleNodeList();
+    EXPECT_EQ(TreeGenerator()->GetNodeList().GetVisibleNodeCount(), TreeGenerator()->GetNodeList().GetNodeCount());
+    EXPECT_EQ(TreeGenerator()->GetNodeList().GetNodeCount(), 1u);
 }
 } // namespace

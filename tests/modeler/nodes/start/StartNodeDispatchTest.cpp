@@ -330,7 +330,7 @@ TEST_F(RootDispatch, DegradationReachesTheModelWithFixedInteractiveValues)
 TEST_F(RootDispatch, RandomizeWithSeedReseedsEveryGeneratorReproducibly)
 {
     CGenerator* pSpine = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
-    ZelProperty* pSeed = pSpine->GetGenerationSeedProperty();
+    ZelProperty* pSeed = pSpine->GetOwnProperties().m_pGenerationSeedProperty;
     ASSERT_NE(pSeed, nullptr);
     pSeed->SetInt(12345);
     auto RandomizePushes = [this]() {

@@ -288,8 +288,8 @@ TEST(RootPlacement, TheRootPlacesItsChildrenOnTheDisc)
     pTree->FindProperty("Shape:Sink")->SetFloat(0.25f);
     pTree->UpdateProperties();
     CGenerator* pSpine = CreateGenerator(&model, &spineTemplate);
-    pSpine->GetGenerationSeedProperty()->SetInt(7);
-    pSpine->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+    pSpine->GetOwnProperties().m_pGenerationSeedProperty->SetInt(7);
+    pSpine->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
     auto* pNumber = dynamic_cast<CSplineProperty*>(pSpine->FindProperty("Generation:Absolute:Number"));
     ASSERT_NE(pNumber, nullptr);
     pNumber->SetCurveValue(4.0f);

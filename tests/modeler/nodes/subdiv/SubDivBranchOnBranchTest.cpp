@@ -45,8 +45,8 @@ void SetCurve(CGenerator* pGenerator, const char* pPath, float fValue)
 
 void SetAbsoluteCount(CGenerator* pGenerator, float fCount)
 {
-    pGenerator->GetGenerationSeedProperty()->SetInt(7);
-    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+    pGenerator->GetOwnProperties().m_pGenerationSeedProperty->SetInt(7);
+    pGenerator->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
     SetCurve(pGenerator, "Generation:Absolute:Number", fCount);
 }
 

@@ -14,8 +14,8 @@
 // Exactly fCount nodes per parent, on a fixed generation seed.
 inline void SetAbsoluteCount(CGenerator* pGenerator, float fCount)
 {
-    pGenerator->GetGenerationSeedProperty()->SetInt(7);
-    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+    pGenerator->GetOwnProperties().m_pGenerationSeedProperty->SetInt(7);
+    pGenerator->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
     auto* pNumber = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty("Generation:Absolute:Number"));
     ASSERT_NE(nullptr, pNumber);
     pNumber->SetCurveValue(fCount);

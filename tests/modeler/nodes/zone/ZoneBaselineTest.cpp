@@ -290,12 +290,12 @@ TEST_F(ZonePlacementBaseline, MaskedAreaWeightedChildrenMatchTheirStoredStartsOn
     window.Fuzziness = 0.02f;
     CGenerator* pChildren = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     ASSERT_NE(nullptr, pChildren);
-    ZelMultiProperty* pMasks = pChildren->GetMasksProperty();
+    ZelMultiProperty* pMasks = pChildren->GetOwnProperties().m_pMasksProperty;
     ASSERT_NE(nullptr, pMasks);
     while (pMasks->GetRowCount() > 0)
         pMasks->RemoveRow(-1);
-    pChildren->ApplyDroppedMask(band.ID);
-    pChildren->ApplyDroppedMask(window.ID);
+    pChildren->GetAssetDrops().ApplyDroppedMask(band.ID);
+    pChildren->GetAssetDrops().ApplyDroppedMask(window.ID);
     pZone->ComputeSkeleton();
     ASSERT_EQ(288u, pZone->m_vCandidates.size());
 

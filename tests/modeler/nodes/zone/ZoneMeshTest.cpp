@@ -375,8 +375,8 @@ TEST_F(ZoneMesh, AfterAComputeTheFirstLevelMeshGoesIntoEveryEnabledCollection)
     pZone->Update(0);
     EXPECT_TRUE(collected().empty()) << "no collection enabled";
 
-    m_pGenerator->SetMeshList({{"Pile", nPile}});
-    m_pGenerator->EnableCollection(nPile);
+    m_pGenerator->GetAssetReferences().SetMeshList({{"Pile", nPile}});
+    m_pGenerator->GetAssetReferences().EnableCollection(nPile);
     pDisc->Update(0);
     EXPECT_TRUE(collected().empty()) << "a disc has no mesh to give";
     pZone->MarkDirty();
@@ -460,8 +460,8 @@ TEST_F(ZoneMesh, TheZoneUsesItsMeshAndItsGeneratorsCollections)
     EXPECT_TRUE(collections.UsesAnyMesh(false, {nSquare}));
     EXPECT_FALSE(collections.UsesAnyMesh(true, {nOther})) << "no collection enabled";
     const int nPile = AddSquareMesh({true}, true);
-    m_pGenerator->SetMeshList({{"Pile", nPile}});
-    m_pGenerator->EnableCollection(nPile);
+    m_pGenerator->GetAssetReferences().SetMeshList({{"Pile", nPile}});
+    m_pGenerator->GetAssetReferences().EnableCollection(nPile);
     EXPECT_TRUE(collections.UsesAnyMesh(false, {nPile}));
     EXPECT_TRUE(collections.UsesAnyMesh(true, {}));
     EXPECT_FALSE(collections.UsesAnyMesh(false, {nOther}));

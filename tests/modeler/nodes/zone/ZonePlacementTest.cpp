@@ -128,12 +128,12 @@ protected:
     // The children's generator masks with exactly these ids.
     void UseMasks(const std::vector<int>& ids)
     {
-        ZelMultiProperty* pMasks = m_pChildren->GetMasksProperty();
+        ZelMultiProperty* pMasks = m_pChildren->GetOwnProperties().m_pMasksProperty;
         ASSERT_NE(nullptr, pMasks);
         while (pMasks->GetRowCount() > 0)
             pMasks->RemoveRow(-1);
         for (int nId : ids)
-            m_pChildren->ApplyDroppedMask(nId);
+            m_pChildren->GetAssetDrops().ApplyDroppedMask(nId);
     }
 
     Placement Place(CZoneNode* pZone, float fStart, float fAngle, uint32_t uiSeed, bool bSurface = true)

@@ -305,7 +305,7 @@ TEST_F(DropPickTest, ADropOnNothingGoesToTheHoveredGenerator)
     m_model.GetAssets().AddMask("Dropped", kMask);
     auto HasMask = [&]() {
         std::set<int> materials, meshes, displacements, masks;
-        m_pLeafGenerator->CollectUsedAssets(materials, meshes, displacements, masks);
+        m_pLeafGenerator->GetAssetReferences().CollectUsedAssets(materials, meshes, displacements, masks);
         return masks.count(kMask) == 1;
     };
     const int nX = nBackgroundPixel % kSize;

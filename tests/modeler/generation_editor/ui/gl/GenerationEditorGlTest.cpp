@@ -120,8 +120,8 @@ protected:
         pBranches->SetHidden(true);
         pFronds->SetSelected(true);
         pDrawn->SetHandDrawnFlag(true);
-        pDrawn->SetHandDrawnTarget(true);
-        pLeaves->SetHandDrawnSource(false);
+        pDrawn->GetLinkRoles().SetHandDrawnTarget(true);
+        pLeaves->GetLinkRoles().SetHandDrawnSource(false);
         std::vector<CLink*> links;
         m_model.GetGraph().GetLinksTo(pFronds, links);
         links.front()->SetSelected(true);
@@ -136,7 +136,7 @@ protected:
         m_model.GetForceRegistry().SyncForceGroups();
         for (CGenerator* pGenerator : m_model.GetGenerators())
         {
-            for (const ForceGroup& group : pGenerator->GetForceGroups())
+            for (const ForceGroup& group : pGenerator->GetForceGroups().GetGroups())
                 group.m_pProperty->SetCurveEnabled(pGenerator == pTrunk);
         }
         // Two nodes of the trunk, one selected.
@@ -153,12 +153,12 @@ protected:
 
         m_pEditor->SetModel(&m_model);
         m_pEditor->UpdateDescendantFlags();
-        pTwigs->ToggleCollapsed(1.0f);
+        pTwigs->GetEditorState().ToggleCollapsed(1.0f);
         m_pEditor->UpdateLayout();
         for (CGenerator* pGenerator : m_model.GetGenerators())
         {
-            pGenerator->SetEditorPosition(pGenerator->GetEditorTarget(), true);
-            pGenerator->GetFadeFactor(1.0f);
+            pGenerator->GetEditorState().SetEditorPosition(pGenerator->GetEditorState().GetEditorTarget(), true);
+            pGenerator->GetEditorState().GetFadeFactor(1.0f);
         }
         m_pEditor->ZoomAll();
     }

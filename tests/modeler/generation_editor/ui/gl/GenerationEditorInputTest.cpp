@@ -148,8 +148,8 @@ protected:
         m_pEditor->UpdateDescendantFlags();
         for (CGenerator* pGenerator : Model().GetGenerators())
         {
-            pGenerator->SetEditorPosition(pGenerator->GetEditorTarget(), true);
-            pGenerator->GetFadeFactor(1.0f);
+            pGenerator->GetEditorState().SetEditorPosition(pGenerator->GetEditorState().GetEditorTarget(), true);
+            pGenerator->GetEditorState().GetFadeFactor(1.0f);
         }
         m_pEditor->GetLayout().SetZoomAllPending(false);
         SetView();
@@ -312,10 +312,10 @@ TEST_F(GenerationEditorInputTest, DoubleClicksZoomToAllOrCollapse)
     Hover(At(-2.0f, 4.0f));
     EXPECT_EQ(m_pA, m_pEditor->GetLayout().GetHoveredGenerator());
     QTest::mouseDClick(Widget(), Qt::LeftButton, Qt::NoModifier, At(-2.0f, 4.0f));
-    EXPECT_TRUE(m_pA->IsCollapsed());
-    EXPECT_TRUE(m_pC->IsHiddenByCollapse());
+    EXPECT_TRUE(m_pA->GetEditorState().IsCollapsed());
+    EXPECT_TRUE(m_pC->GetEditorState().IsHiddenByCollapse());
     QTest::mouseDClick(Widget(), Qt::LeftButton, Qt::NoModifier, At(-2.0f, 4.0f));
-    EXPECT_FALSE(m_pA->IsCollapsed());
+    EXPECT_FALSE(m_pA->GetEditorState().IsCollapsed());
 
     Hover(At(8.0f, -8.0f));
     QTest::mouseDClick(Widget(), Qt::LeftButton, Qt::NoModifier, At(8.0f, -8.0f));

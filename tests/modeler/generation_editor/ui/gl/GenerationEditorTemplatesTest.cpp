@@ -190,7 +190,7 @@ protected:
         m_pEditor->SetModel(&Model());
         m_pEditor->UpdateDescendantFlags();
         for (CGenerator* pGenerator : Model().GetGenerators())
-            pGenerator->SetEditorPosition(pGenerator->GetEditorTarget(), true);
+            pGenerator->GetEditorState().SetEditorPosition(pGenerator->GetEditorState().GetEditorTarget(), true);
         m_pEditor->SetTreeWindowSource([this] { return &m_treeWindow; });
         m_pEditor->GetLayout().SetZoomAllPending(false);
         m_pEditor->GetLayout().GetGrid().SetView(ZelRect(-10.0f, -10.0f, 10.0f, 10.0f));
@@ -228,7 +228,7 @@ protected:
         pGenerator->SetName(pName);
         pGenerator->SetLevel(1);
         CreateLink(&Model(), pParent, pGenerator);
-        pGenerator->SetEditorPosition(EditorPoint(fX, 4.0f), true);
+        pGenerator->GetEditorState().SetEditorPosition(EditorPoint(fX, 4.0f), true);
         return pGenerator;
     }
 
@@ -236,7 +236,7 @@ protected:
 
     void DropOn(const CGenerator* pGenerator, const char* pType, const QByteArray& bytes)
     {
-        const EditorPoint at = pGenerator->GetEditorPosition();
+        const EditorPoint at = pGenerator->GetEditorState().GetEditorPosition();
         DropAt(at.x, at.y, pType, bytes);
     }
 

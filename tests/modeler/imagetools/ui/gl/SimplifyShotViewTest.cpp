@@ -25,8 +25,8 @@ CGenerator* MakeTwigs(CTreeModel& model)
     CGenerator* pTwigs = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     pTwigs->SetName("Twigs");
     pTwigs->SetLevel(1);
-    pTwigs->GetGenerationSeedProperty()->SetInt(5);
-    pTwigs->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+    pTwigs->GetOwnProperties().m_pGenerationSeedProperty->SetInt(5);
+    pTwigs->GetOwnProperties().m_pModeProperty->SetInt(CGenerator::ModeAbsolute);
     if (auto* pNumber = dynamic_cast<CSplineProperty*>(pTwigs->FindProperty("Generation:Absolute:Number")))
     {
         pNumber->SetCurveValue(3.0f);

@@ -160,7 +160,7 @@ protected:
     {
         std::vector<int32_t> seeds;
         for (CGenerator* pGenerator : Model().GetGenerators())
-            if (ZelProperty* pSeed = pGenerator->GetForcesSeedProperty())
+            if (ZelProperty* pSeed = pGenerator->GetOwnProperties().m_pForcesSeedProperty)
                 seeds.push_back(pSeed->GetInt());
         return seeds;
     }

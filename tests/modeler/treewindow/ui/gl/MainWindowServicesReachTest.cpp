@@ -64,8 +64,9 @@ protected:
         SLayout layout;
         layout.bounds = bounds;
         for (const CGenerator* pGenerator : model.GetGenerators())
-            layout.generators[pGenerator] = {pGenerator->GetEditorTarget().x, pGenerator->GetEditorTarget().y,
-                                             pGenerator->GetOrderValue(), pGenerator->HasOnlyLeavesBelow()};
+            layout.generators[pGenerator] = {
+                pGenerator->GetEditorState().GetEditorTarget().x, pGenerator->GetEditorState().GetEditorTarget().y,
+                pGenerator->GetEditorState().GetOrderValue(), pGenerator->HasOnlyLeavesBelow()};
         return layout;
     }
     // The editor's layout next to the one a fresh editor makes of the same model.

@@ -1,12 +1,13 @@
 // A generator's force groups: one curve property per force object of the
 // model, kept in step with the model's force list and passed on to the nodes.
 
-#include "generation/CGenerator.h"
+#include "generation/GeneratorForceGroups.h"
 
 #include "CSplineProperty.h"
-#include "ZelBezierSpline.h"
 #include "HostServices.h"
+#include "ZelBezierSpline.h"
 #include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
 #include "node/CNode.h"
 
 #include <cstring>
@@ -20,8 +21,14 @@ bool GroupEnabled(const ForceGroup& group, const ZelProperty* pAllowForces)
 }
 } // namespace
 
-void CGenerator::SyncForceGroups(std::vector<CForceObject*>& forces)
+GeneratorForceGroups::GeneratorForceGroups(CGenerator& generator) : m_generator(generator)
 {
+}
+
+void GeneratorForceGroups::SyncForceGroups(std::vector<CForceObject*>& forces)
+{
+    const std::vector<CNode*>& nodes = m_generator.GetNodes();
+    ZelProperty* pAllowForces = m_generator.GetOwnProperties().m_pAllowForcesProperty;
     // Node entry j belongs to group j as the groups stood before this walk.
     // A removed group's force may already be destroyed, so its node entries
     // lose the pointer before the nodes compare identities.
@@ -35,15 +42,15 @@ void CGenerator::SyncForceGroups(std::vector<CForceObject*>& forces)
         {
             if (group.m_pForceObject != forces[i])
                 group.m_pForceObject = forces[i];
-            if (group.HasNameChanged() && !m_vNodes.empty())
+            if (group.HasNameChanged() && !nodes.empty())
             {
-                for (CNode* pNode : m_vNodes)
+                for (CNode* pNode : nodes)
                     pNode->RenameForceProperty(static_cast<int>(i), forces[i]->GetName());
             }
             ++i;
             continue;
         }
-        for (CNode* pNode : m_vNodes)
+        for (CNode* pNode : nodes)
         {
             std::vector<NodeForceProperty>& entries = pNode->GetForceProperties();
             if (j < entries.size())
@@ -55,7 +62,7 @@ void CGenerator::SyncForceGroups(std::vector<CForceObject*>& forces)
     }
 
     std::vector<CNodeForce*> nodeForces(forces.begin(), forces.end());
-    for (CNode* pNode : m_vNodes)
+    for (CNode* pNode : nodes)
         pNode->SyncForceProperties(nodeForces);
 
     for (size_t d = m_vForceGroups.size(); d < forces.size(); ++d)
@@ -65,17 +72,17 @@ void CGenerator::SyncForceGroups(std::vector<CForceObject*>& forces)
         group.SetForceObject(pForce);
         // A name already in use (a force named "Allow forces", or two forces
         // of one name) leaves the group without a curve: it counts as off.
-        group.AddProperties(this, m_strForcePrefix, group.m_strForceName);
+        group.AddProperties(&m_generator, m_strForcePrefix, group.m_strForceName);
         m_vForceGroups.push_back(group);
-        const bool bEnabled = GroupEnabled(group, m_pAllowForcesProperty);
-        for (CNode* pNode : m_vNodes)
+        const bool bEnabled = GroupEnabled(group, pAllowForces);
+        for (CNode* pNode : nodes)
         {
             pNode->AddForceProperty(pForce, bEnabled);
             float fStrength = 0.0f;
             ZelBezierSpline* pCurve = nullptr;
             if (group.m_pProperty != nullptr)
             {
-                fStrength = EvaluateProperty(group.m_pProperty, pNode, &pNode->m_rsProperties);
+                fStrength = CGenerator::EvaluateProperty(group.m_pProperty, pNode, &pNode->m_rsProperties);
                 pCurve = group.m_pProperty->GetProfileCurve();
                 if (pCurve == nullptr)
                     pCurve = group.m_pProperty->EnableProfileSpline();
@@ -86,22 +93,24 @@ void CGenerator::SyncForceGroups(std::vector<CForceObject*>& forces)
     forces.clear();
 }
 
-void CGenerator::OnForceChanged(CForceObject* pForce)
+void GeneratorForceGroups::OnForceChanged(CForceObject* pForce)
 {
+    const std::vector<CNode*>& nodes = m_generator.GetNodes();
     for (size_t i = 0; i < m_vForceGroups.size(); ++i)
     {
         if (m_vForceGroups[i].m_pForceObject != pForce)
             continue;
-        if (m_vNodes.empty())
+        if (nodes.empty())
             return;
-        for (CNode* pNode : m_vNodes)
+        for (CNode* pNode : nodes)
             pNode->OnForceChanged(static_cast<int>(i));
         return;
     }
 }
 
-void CGenerator::BindForcesToNode(CNode* pNode)
+void GeneratorForceGroups::BindForcesToNode(CNode* pNode)
 {
+    ZelProperty* pAllowForces = m_generator.GetOwnProperties().m_pAllowForcesProperty;
     if (pNode == nullptr)
         return;
     // Entry i of the node must stay the entry of group i: entries the node
@@ -118,12 +127,13 @@ void CGenerator::BindForcesToNode(CNode* pNode)
         nKept = pNode->GetForceProperties().size();
     }
     for (size_t i = nKept; i < m_vForceGroups.size(); ++i)
-        pNode->AddForceProperty(m_vForceGroups[i].m_pForceObject, GroupEnabled(m_vForceGroups[i], m_pAllowForcesProperty));
+        pNode->AddForceProperty(m_vForceGroups[i].m_pForceObject, GroupEnabled(m_vForceGroups[i], pAllowForces));
 }
 
-void CGenerator::ApplyAllowForces()
+void GeneratorForceGroups::ApplyAllowForces()
 {
-    const bool bAllow = m_pAllowForcesProperty == nullptr || m_pAllowForcesProperty->GetBool();
+    ZelProperty* pAllowForces = m_generator.GetOwnProperties().m_pAllowForcesProperty;
+    const bool bAllow = pAllowForces == nullptr || pAllowForces->GetBool();
     for (ForceGroup& group : m_vForceGroups)
     {
         if (group.m_pProperty != nullptr)
@@ -131,7 +141,7 @@ void CGenerator::ApplyAllowForces()
     }
 }
 
-void CGenerator::MarkForcesUsed()
+void GeneratorForceGroups::MarkForcesUsed()
 {
     for (ForceGroup& group : m_vForceGroups)
     {
@@ -140,16 +150,35 @@ void CGenerator::MarkForcesUsed()
     }
 }
 
-void CGenerator::SelectForceByName(const std::string& strName)
+void GeneratorForceGroups::SelectForceByName(const std::string& strName)
 {
     for (ForceGroup& group : m_vForceGroups)
     {
         if (group.m_pForceObject == nullptr || strName != group.m_pForceObject->GetName())
             continue;
-        HostRefreshRequests& requests = GetHostServices();
+        HostRefreshRequests& requests = m_generator.GetHostServices();
         requests.SelectAll(false);
         group.m_pForceObject->SetSelected(true);
         requests.RequestRecompute();
         return;
     }
+}
+
+bool GeneratorForceGroups::IsForceGroupProperty(const ZelProperty* pProperty) const
+{
+    // Force groups are the curves named by the force prefix and the force.
+    if (pProperty == nullptr || pProperty == m_generator.GetOwnProperties().m_pAllowForcesProperty)
+        return false;
+    return std::strncmp(pProperty->GetName(), m_strForcePrefix.c_str(), m_strForcePrefix.size()) == 0;
+}
+
+bool GeneratorForceGroups::IsAffectedBySelectedForce() const
+{
+    for (const ForceGroup& group : m_vForceGroups)
+    {
+        if (group.m_pForceObject != nullptr && group.m_pForceObject->IsSelected() && group.m_pProperty != nullptr &&
+            group.m_pProperty->IsCurveEnabled())
+            return true;
+    }
+    return false;
 }

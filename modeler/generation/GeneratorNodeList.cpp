@@ -1,13 +1,16 @@
 // The generator's node lists as the tree model and the object manager keep
-// them: removal, the two ways of emptying them, invalidation and the count
-// of edited nodes.
+// them: adding, removal, the ways of emptying them, invalidation and
+// queries over the nodes.
 
-#include "generation/CGenerator.h"
+#include "generation/GeneratorNodeList.h"
 
+#include "FormatWithThousands.h"
+#include "ZelBox.h"
 #include "ZelIdleThreads.h"
+#include "generation/CGenerator.h"
+#include "node/CNode.h"
 #include "node/CachePrefetch.h"
 #include "node/DeleteSubtree.h"
-#include "node/CNode.h"
 #include "node/NodeRemovalBatch.h"
 
 #include <algorithm>
@@ -36,20 +39,36 @@ void EraseFirst(std::vector<CNode*>& nodes, const CNode* pNode)
 // Keeps the order of the rest; `leaving` is sorted by address.
 void EraseAll(std::vector<CNode*>& nodes, const std::vector<const CNode*>& leaving)
 {
-    auto gone = [&leaving](const CNode* pNode)
-    { return std::binary_search(leaving.begin(), leaving.end(), pNode, std::less<const CNode*>()); };
+    auto gone = [&leaving](const CNode* pNode) {
+        return std::binary_search(leaving.begin(), leaving.end(), pNode, std::less<const CNode*>());
+    };
     nodes.erase(std::remove_if(nodes.begin(), nodes.end(), gone), nodes.end());
 }
 } // namespace
 
-void CGenerator::RemoveNode(CNode* pNode)
+GeneratorNodeList::GeneratorNodeList(CGenerator& generator) : m_generator(generator)
+{
+}
+
+void GeneratorNodeList::AddNode(CNode* pNode)
+{
+#pragma omp critical(GeneratorAddNode)
+    {
+        m_vNodes.push_back(pNode);
+        m_vVisibleNodes.push_back(pNode);
+        m_uiNumNodes = static_cast<uint32_t>(m_vNodes.size());
+        m_uiNumVisibleNodes = static_cast<uint32_t>(m_vVisibleNodes.size());
+    }
+}
+
+void GeneratorNodeList::RemoveNode(CNode* pNode)
 {
 #pragma omp critical(GeneratorRemoveNode)
     {
         if (NodeRemovalBatch::IsOpen())
         {
             if (m_vLeavingNodes.empty())
-                NodeRemovalBatch::Enlist(this);
+                NodeRemovalBatch::Enlist(&m_generator);
             m_vLeavingNodes.push_back(pNode);
         }
         else
@@ -62,7 +81,7 @@ void CGenerator::RemoveNode(CNode* pNode)
     }
 }
 
-void CGenerator::FlushRemovedNodes()
+void GeneratorNodeList::FlushRemovedNodes()
 {
 #pragma omp critical(GeneratorRemoveNode)
     {
@@ -78,7 +97,7 @@ void CGenerator::FlushRemovedNodes()
     }
 }
 
-void CGenerator::SortNodesByTreeOrder()
+void GeneratorNodeList::SortNodesByTreeOrder()
 {
     // The sort reads the nodes: no address of a destroyed one may be left.
     FlushRemovedNodes();
@@ -92,7 +111,7 @@ void CGenerator::SortNodesByTreeOrder()
     }
 }
 
-std::vector<CNode*> CGenerator::TopmostListedNodes() const
+std::vector<CNode*> GeneratorNodeList::TopmostListedNodes() const
 {
     // A node may lie below another node of the same generator (a generator
     // linked below itself); it then goes with that node's subtree.
@@ -113,7 +132,7 @@ std::vector<CNode*> CGenerator::TopmostListedNodes() const
     return topmost;
 }
 
-void CGenerator::DeleteNodes()
+void GeneratorNodeList::DeleteNodes()
 {
     {
         NodeRemovalBatch batch;
@@ -127,7 +146,7 @@ void CGenerator::DeleteNodes()
     m_uiNumVisibleNodes = 0;
 }
 
-void CGenerator::DestroyNodes()
+void GeneratorNodeList::DestroyNodes()
 {
     // Ending the records (reading every one of a large tree's records) is
     // most of a clear; it touches each node's own records and the
@@ -161,19 +180,19 @@ void CGenerator::DestroyNodes()
     m_uiNumVisibleNodes = 0;
 }
 
-void CGenerator::InvalidateNodes()
+void GeneratorNodeList::InvalidateNodes()
 {
     for (CNode* pNode : m_vVisibleNodes)
         pNode->MarkDirty();
 }
 
-void CGenerator::InvalidateNodeChildren()
+void GeneratorNodeList::InvalidateNodeChildren()
 {
     for (CNode* pNode : m_vVisibleNodes)
         pNode->MarkChildrenDirty();
 }
 
-unsigned CGenerator::CountEditedNodes() const
+unsigned GeneratorNodeList::CountEditedNodes() const
 {
     unsigned nCount = 0;
     for (const CNode* pNode : m_vNodes)
@@ -182,4 +201,80 @@ unsigned CGenerator::CountEditedNodes() const
             ++nCount;
     }
     return nCount;
+}
+
+void GeneratorNodeList::DiscardNodes()
+{
+    m_generator.InvalidateParents();
+    {
+        NodeRemovalBatch batch;
+        for (CNode* pNode : TopmostListedNodes())
+        {
+            ZelDisplayObject* pParent = pNode->GetParent();
+            if (pParent != nullptr)
+                pParent->RemoveChild(pNode, true);
+            DeleteSubtree(pNode, true, true, true);
+        }
+        m_vLeavingNodes.clear();
+    }
+    m_vNodes.clear();
+    m_vVisibleNodes.clear();
+    m_uiNumNodes = 0;
+    m_uiNumVisibleNodes = 0;
+}
+
+void GeneratorNodeList::RebuildVisibleNodeList()
+{
+    // The rebuild reads the nodes: no address of a destroyed one may be left.
+    FlushRemovedNodes();
+    m_vVisibleNodes.clear();
+    for (CNode* pNode : m_vNodes)
+    {
+        if (!pNode->IsHidden())
+            m_vVisibleNodes.push_back(pNode);
+    }
+    m_uiNumVisibleNodes = static_cast<uint32_t>(m_vVisibleNodes.size());
+}
+
+void GeneratorNodeList::GetNodeBounds(ZelBox& box) const
+{
+    for (const CNode* pNode : m_vNodes)
+    {
+        if (pNode->GetBounds().IsValid())
+            box.Union(pNode->GetBounds());
+    }
+}
+
+void GeneratorNodeList::AppendNodes(unsigned& uiCursor, std::vector<CNode*>& out) const
+{
+    for (CNode* pNode : m_vNodes)
+    {
+        // The caller sized the vector; never write past it.
+        if (uiCursor >= out.size())
+            return;
+        out[uiCursor++] = pNode;
+    }
+}
+
+void GeneratorNodeList::SelectEditedNodes()
+{
+    for (CNode* pNode : m_vNodes)
+        pNode->SetSelected(pNode->IsEdited());
+}
+
+void GeneratorNodeList::RevealHiddenNodes()
+{
+    for (CNode* pNode : m_vNodes)
+    {
+        if (pNode->IsHidden())
+        {
+            pNode->SetHidden(false);
+            pNode->SetSelected(true);
+        }
+    }
+}
+
+std::string GeneratorNodeList::GetNodeCountText() const
+{
+    return FormatWithThousands(m_uiNumNodes);
 }

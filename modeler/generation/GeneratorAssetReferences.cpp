@@ -1,12 +1,15 @@
 // A generator's references to the model's assets: option lists of material,
 // mesh and displacement references and of the mask list, stale ids dropped,
-// the per-mesh collection switches, dropped masks and the used assets.
+// the per-mesh collection switches and the used assets.
 
-#include "generation/CGenerator.h"
+#include "generation/GeneratorAssetReferences.h"
 
+#include "HostServices.h"
 #include "ZelMultiProperty.h"
 #include "ZelPropertyType.h"
-#include "HostServices.h"
+#include "generation/CGenerationModel.h"
+#include "generation/CGenerator.h"
+#include "node/AssetLibrary.h"
 #include "node/CNode.h"
 #include "node/NodeGeneratorRules.h"
 
@@ -24,7 +27,7 @@ enum class ReferenceKind
     Mask
 };
 
-bool IsAssetId(const CGenerator::AssetList& assets, int nId)
+bool IsAssetId(const GeneratorAssetReferences::AssetList& assets, int nId)
 {
     for (const auto& asset : assets)
     {
@@ -34,7 +37,7 @@ bool IsAssetId(const CGenerator::AssetList& assets, int nId)
     return false;
 }
 
-bool IsValidReference(ReferenceKind eKind, const CGenerator::AssetList& assets, int nValue)
+bool IsValidReference(ReferenceKind eKind, const GeneratorAssetReferences::AssetList& assets, int nValue)
 {
     switch (eKind)
     {
@@ -63,8 +66,9 @@ int StaleId(ReferenceKind eKind)
 }
 
 // Options of one reference: the special entries, then one per asset.
-void BuildOptions(const std::vector<std::pair<std::string, int>>& special, const CGenerator::AssetList& assets,
-                  std::vector<std::string>& names, std::vector<int32_t>& values)
+void BuildOptions(const std::vector<std::pair<std::string, int>>& special,
+                  const GeneratorAssetReferences::AssetList& assets, std::vector<std::string>& names,
+                  std::vector<int32_t>& values)
 {
     for (const auto& entry : special)
     {
@@ -78,16 +82,25 @@ void BuildOptions(const std::vector<std::pair<std::string, int>>& special, const
     }
 }
 
-void ResetIfStale(ZelProperty* pCell, ReferenceKind eKind, const CGenerator::AssetList& assets)
+void ResetIfStale(ZelProperty* pCell, ReferenceKind eKind, const GeneratorAssetReferences::AssetList& assets)
 {
     if (pCell != nullptr && !IsValidReference(eKind, assets, pCell->GetInt()))
         pCell->SetInt(StaleId(eKind));
 }
+
+bool Changed(const ZelProperty* pProperty)
+{
+    return pProperty != nullptr && pProperty->IsChanged();
+}
 } // namespace
+
+GeneratorAssetReferences::GeneratorAssetReferences(CGenerator& generator) : m_generator(generator)
+{
+}
 
 // --- option lists --------------------------------------------------------------------------------------
 
-bool CGenerator::SetColumnReferences(ZelProperty* pProperty, int nColumn, ReferenceOptions options)
+bool GeneratorAssetReferences::SetColumnReferences(ZelProperty* pProperty, int nColumn, ReferenceOptions options)
 {
     auto* pGroup = dynamic_cast<ZelMultiProperty*>(pProperty);
     if (pGroup == nullptr)
@@ -98,10 +111,10 @@ bool CGenerator::SetColumnReferences(ZelProperty* pProperty, int nColumn, Refere
         const std::vector<ZelProperty*> row = pGroup->GetRow(nRow);
         if (static_cast<int>(row.size()) != pGroup->GetColumnCount() || nColumn >= static_cast<int>(row.size()))
         {
-            ZelPrintf(&GetHostServices(),
+            ZelPrintf(&m_generator.GetHostServices(),
                       "<error>[INTERNAL ERROR - '%s']Multi-material property group has incorrect property count (%d "
                       "instead of 2)\n",
-                      GetName(), static_cast<int>(row.size()));
+                      m_generator.GetName(), static_cast<int>(row.size()));
             continue;
         }
         ZelProperty* pCell = row[static_cast<size_t>(nColumn)];
@@ -111,19 +124,20 @@ bool CGenerator::SetColumnReferences(ZelProperty* pProperty, int nColumn, Refere
     return true;
 }
 
-void CGenerator::SetMaterialList(const AssetList& materials)
+void GeneratorAssetReferences::SetMaterialList(const AssetList& materials)
 {
-    if (!CountsMatch())
+    if (!m_generator.CountsMatch())
         return;
-    const bool bInherit = m_pTemplate != nullptr && m_pTemplate->GetKindTraits().m_bMultiMaterialGroups;
+    const bool bInherit =
+        m_generator.GetTemplate() != nullptr && m_generator.GetTemplate()->GetKindTraits().m_bMultiMaterialGroups;
     ReferenceOptions options;
     BuildOptions({{bInherit ? "Inherited" : "None", 0}}, materials, options.m_vNames, options.m_vValues);
     options.m_nStale = StaleId(ReferenceKind::Material);
     options.m_fnValid = [&materials](int n) { return IsValidReference(ReferenceKind::Material, materials, n); };
-    for (size_t i = 0; i < m_vDescriptors.size(); ++i)
+    for (size_t i = 0; i < m_generator.GetDescriptors().size(); ++i)
     {
-        const PropertyTemplateRecord& descriptor = m_vDescriptors[i];
-        ZelProperty* pProperty = m_vProperties[i];
+        const PropertyTemplateRecord& descriptor = m_generator.GetDescriptors()[i];
+        ZelProperty* pProperty = m_generator.GetDerivedProperties()[i];
         if (!(descriptor.m_bMaterialReference || descriptor.m_bMaterialGroup) || pProperty == nullptr)
             continue;
         if (pProperty->IsMultiProperty())
@@ -136,31 +150,31 @@ void CGenerator::SetMaterialList(const AssetList& materials)
     }
 }
 
-void CGenerator::SetDisplacementList(const AssetList& displacements)
+void GeneratorAssetReferences::SetDisplacementList(const AssetList& displacements)
 {
-    if (!CountsMatch())
+    if (!m_generator.CountsMatch())
         return;
     std::vector<std::string> names;
     std::vector<int32_t> values;
     BuildOptions({{"Noise", -2}, {"Use material", -3}}, displacements, names, values);
-    for (size_t i = 0; i < m_vDescriptors.size(); ++i)
+    for (size_t i = 0; i < m_generator.GetDescriptors().size(); ++i)
     {
-        ZelProperty* pProperty = m_vProperties[i];
-        if (!m_vDescriptors[i].m_bDisplacementReference || pProperty == nullptr)
+        ZelProperty* pProperty = m_generator.GetDerivedProperties()[i];
+        if (!m_generator.GetDescriptors()[i].m_bDisplacementReference || pProperty == nullptr)
             continue;
         pProperty->SetOptions(names, values);
         ResetIfStale(pProperty, ReferenceKind::Displacement, displacements);
     }
 }
 
-void CGenerator::SetMeshList(const AssetList& meshes)
+void GeneratorAssetReferences::SetMeshList(const AssetList& meshes)
 {
-    if (!CountsMatch())
+    if (!m_generator.CountsMatch())
         return;
-    for (size_t i = 0; i < m_vDescriptors.size(); ++i)
+    for (size_t i = 0; i < m_generator.GetDescriptors().size(); ++i)
     {
-        const PropertyTemplateRecord& descriptor = m_vDescriptors[i];
-        ZelProperty* pProperty = m_vProperties[i];
+        const PropertyTemplateRecord& descriptor = m_generator.GetDescriptors()[i];
+        ZelProperty* pProperty = m_generator.GetDerivedProperties()[i];
         if (!(descriptor.m_bMaterialReference || descriptor.m_bMaterialGroup) || !descriptor.m_bGeometryColumn ||
             pProperty == nullptr)
             continue;
@@ -186,25 +200,25 @@ void CGenerator::SetMeshList(const AssetList& meshes)
         }
     }
     RebuildCollectionSwitches(meshes);
-    HostServices& host = GetHostServices();
+    HostServices& host = m_generator.GetHostServices();
     if (host.IsActiveViewBusy())
-        UpdateProperties();
+        m_generator.UpdateProperties();
 }
 
-void CGenerator::SetMaskList(const AssetList& masks)
+void GeneratorAssetReferences::SetMaskList(const AssetList& masks)
 {
-    if (!CountsMatch() || m_pMasksProperty == nullptr)
+    if (!m_generator.CountsMatch() || m_generator.GetOwnProperties().m_pMasksProperty == nullptr)
         return;
     ReferenceOptions options;
     BuildOptions({{"None", -1}}, masks, options.m_vNames, options.m_vValues);
     options.m_nStale = StaleId(ReferenceKind::Mask);
     options.m_fnValid = [&masks](int n) { return IsValidReference(ReferenceKind::Mask, masks, n); };
-    SetColumnReferences(m_pMasksProperty, 0, options);
+    SetColumnReferences(m_generator.GetOwnProperties().m_pMasksProperty, 0, options);
 }
 
 // --- collections --------------------------------------------------------------------------------------
 
-void CGenerator::RebuildCollectionSwitches(const AssetList& meshes)
+void GeneratorAssetReferences::RebuildCollectionSwitches(const AssetList& meshes)
 {
     // The on/off state follows the mesh id, so a renamed mesh keeps it.
     std::map<int, bool> wasOn;
@@ -213,15 +227,15 @@ void CGenerator::RebuildCollectionSwitches(const AssetList& meshes)
         if (entry.m_pProperty == nullptr)
             continue;
         wasOn[entry.m_nMeshId] = wasOn[entry.m_nMeshId] || entry.m_pProperty->GetBool();
-        DeleteProperty(entry.m_pProperty);
+        m_generator.DeleteProperty(entry.m_pProperty);
     }
     m_vCollections.clear();
     for (const auto& mesh : meshes)
     {
         CollectionSwitch entry;
         entry.m_nMeshId = mesh.second;
-        entry.m_pProperty =
-            CreateUniqueProperty((std::string(kCollectionSwitchPrefix) + mesh.first).c_str(), ZEL_TYPE_BOOLEAN, true);
+        entry.m_pProperty = m_generator.CreateUniqueProperty(
+            (std::string(kCollectionSwitchPrefix) + mesh.first).c_str(), ZEL_TYPE_BOOLEAN, true);
         if (entry.m_pProperty == nullptr)
             continue; // two meshes of one name share the first switch
         auto it = wasOn.find(mesh.second);
@@ -230,7 +244,7 @@ void CGenerator::RebuildCollectionSwitches(const AssetList& meshes)
     }
 }
 
-void CGenerator::GetEnabledCollections(std::vector<int>& ids) const
+void GeneratorAssetReferences::GetEnabledCollections(std::vector<int>& ids) const
 {
     for (const CollectionSwitch& entry : m_vCollections)
     {
@@ -239,7 +253,7 @@ void CGenerator::GetEnabledCollections(std::vector<int>& ids) const
     }
 }
 
-void CGenerator::EnableCollection(int nMeshId)
+void GeneratorAssetReferences::EnableCollection(int nMeshId)
 {
     for (const CollectionSwitch& entry : m_vCollections)
     {
@@ -250,42 +264,31 @@ void CGenerator::EnableCollection(int nMeshId)
 
 // --- masks ------------------------------------------------------------------------------------------------
 
-void CGenerator::GetMaskIds(std::vector<int>& ids) const
+void GeneratorAssetReferences::GetMaskIds(std::vector<int>& ids) const
 {
-    if (m_pMasksProperty == nullptr)
+    if (m_generator.GetOwnProperties().m_pMasksProperty == nullptr)
         return;
-    for (int nRow = 0; nRow < m_pMasksProperty->GetRowCount(); ++nRow)
+    for (int nRow = 0; nRow < m_generator.GetOwnProperties().m_pMasksProperty->GetRowCount(); ++nRow)
     {
-        if (ZelProperty* pCell = m_pMasksProperty->GetChild(nRow, 0))
+        if (ZelProperty* pCell = m_generator.GetOwnProperties().m_pMasksProperty->GetChild(nRow, 0))
             ids.push_back(pCell->GetInt());
     }
 }
 
-void CGenerator::ApplyDroppedMask(int nMaskId)
-{
-    if (m_pMasksProperty == nullptr)
-        return;
-    ZelProperty* pRow = m_pMasksProperty->AddRow();
-    if (pRow == nullptr)
-        return;
-    GetHostServices().PushUndo(this, "dropped mask", false);
-    if (ZelProperty* pCell = m_pMasksProperty->GetChild(m_pMasksProperty->GetRowCount() - 1, 0))
-        pCell->SetInt(nMaskId);
-}
-
 // --- used assets -----------------------------------------------------------------------------------------
 
-void CGenerator::CollectUsedAssets(std::set<int>& materials, std::set<int>& meshes, std::set<int>& displacements,
-                                   std::set<int>& masks) const
+void GeneratorAssetReferences::CollectUsedAssets(std::set<int>& materials, std::set<int>& meshes,
+                                                 std::set<int>& displacements, std::set<int>& masks) const
 {
-    for (size_t i = 0; i < m_vDescriptors.size() && i < m_vProperties.size(); ++i)
+    for (size_t i = 0; i < m_generator.GetDescriptors().size() && i < m_generator.GetDerivedProperties().size(); ++i)
     {
-        const PropertyTemplateRecord& descriptor = m_vDescriptors[i];
-        ZelProperty* pProperty = m_vProperties[i];
+        const PropertyTemplateRecord& descriptor = m_generator.GetDescriptors()[i];
+        ZelProperty* pProperty = m_generator.GetDerivedProperties()[i];
         if (pProperty == nullptr)
             continue;
-        if (descriptor.m_bMaterialGroup && pProperty->IsMultiProperty() && m_pTemplate != nullptr &&
-            m_pTemplate->GetGeneratorRules().IsPropertyShown(pProperty, m_vProperties, false))
+        if (descriptor.m_bMaterialGroup && pProperty->IsMultiProperty() && m_generator.GetTemplate() != nullptr &&
+            m_generator.GetTemplate()->GetGeneratorRules().IsPropertyShown(pProperty,
+                                                                           m_generator.GetDerivedProperties(), false))
         {
             const auto* pGroup = static_cast<const ZelMultiProperty*>(pProperty);
             const int nMaterialColumn = descriptor.m_bGeometryColumn ? 1 : 0;
@@ -305,4 +308,37 @@ void CGenerator::CollectUsedAssets(std::set<int>& materials, std::set<int>& mesh
     std::vector<int> maskIds;
     GetMaskIds(maskIds);
     masks.insert(maskIds.begin(), maskIds.end());
+}
+
+// --- update steps ----------------------------------------------------------------------------------------
+
+void GeneratorAssetReferences::RefreshMaskOptions()
+{
+    // Without a library the rows keep their ids rather than all falling back
+    // to "None".
+    CGenerationModel* pModel = m_generator.GetModel();
+    AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+    if (pAssets == nullptr)
+        return;
+    AssetList masks;
+    pAssets->GetMaskList(masks);
+    SetMaskList(masks);
+}
+
+void GeneratorAssetReferences::UpdateCollectionSwitches()
+{
+    CGenerationModel* pModel = m_generator.GetModel();
+    AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+    if (pAssets == nullptr)
+        return;
+    for (const CollectionSwitch& entry : m_vCollections)
+    {
+        if (!Changed(entry.m_pProperty) || !pAssets->IsMeshCollection(entry.m_nMeshId))
+            continue;
+        // The collection's membership changed: the next compute prepares it.
+        pModel->AddChangedCollection(entry.m_nMeshId);
+        for (CNode* pNode : m_generator.GetVisibleNodes())
+            pNode->MarkDirty();
+        break;
+    }
 }

@@ -1,12 +1,13 @@
 // The state the generation editor animates on a generator: where its box
-// stands, whether its subtree is collapsed and how its box fades.
+// stands, whether its subtree is collapsed, how its box fades and its
+// place in the editor's order.
 
-#include "generation/CGenerator.h"
+#include "generation/GeneratorEditorState.h"
 
-#include "CSplineProperty.h"
 #include "HostServices.h"
-#include "forces/CForceObject.h"
+#include "ZelMasterXMLInterface.h"
 #include "generation/CGenerationModel.h"
+#include "generation/CGenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,13 +28,18 @@ bool OnPath(const std::vector<const CGenerator*>& path, const CGenerator* pGener
 }
 } // namespace
 
-std::vector<CGenerator*> CGenerator::GetChildGenerators() const
+GeneratorEditorState::GeneratorEditorState(CGenerator& generator) : m_generator(generator)
+{
+}
+
+std::vector<CGenerator*> GeneratorEditorState::GetChildGenerators() const
 {
     std::vector<CGenerator*> children;
-    if (m_pModel == nullptr)
+    CGenerationModel* pModel = m_generator.GetModel();
+    if (pModel == nullptr)
         return children;
     std::vector<CNodeGenerator*> targets;
-    m_pModel->GetLinkTargetsFrom(this, targets);
+    pModel->GetLinkTargetsFrom(&m_generator, targets);
     for (CNodeGenerator* pTarget : targets)
     {
         if (CGenerator* pChild = dynamic_cast<CGenerator*>(pTarget))
@@ -44,13 +50,13 @@ std::vector<CGenerator*> CGenerator::GetChildGenerators() const
 
 // --- position ----------------------------------------------------------------------------------
 
-EditorPoint CGenerator::AnimateEditorPosition(float fT)
+EditorPoint GeneratorEditorState::AnimateEditorPosition(float fT)
 {
     m_vEditorPosition = Lerp(m_vEditorStart, m_vEditorTarget, fT);
     return m_vEditorPosition;
 }
 
-void CGenerator::SetEditorPosition(const EditorPoint& point, bool bJump)
+void GeneratorEditorState::SetEditorPosition(const EditorPoint& point, bool bJump)
 {
     if (bJump)
         m_vEditorPosition = point;
@@ -60,7 +66,7 @@ void CGenerator::SetEditorPosition(const EditorPoint& point, bool bJump)
 
 // --- collapse ----------------------------------------------------------------------------------
 
-void CGenerator::ToggleCollapsed(float fT)
+void GeneratorEditorState::ToggleCollapsed(float fT)
 {
     const std::vector<CGenerator*> children = GetChildGenerators();
     if (children.empty())
@@ -68,19 +74,19 @@ void CGenerator::ToggleCollapsed(float fT)
     m_bCollapsed = !m_bCollapsed;
     const EditorPoint point = AnimateEditorPosition(fT);
     for (CGenerator* pChild : children)
-        pChild->SetCollapsedState(m_bCollapsed, point, fT);
+        pChild->GetEditorState().SetCollapsedState(m_bCollapsed, point, fT);
 }
 
-void CGenerator::SetCollapsedState(bool bHide, const EditorPoint& point, float fT)
+void GeneratorEditorState::SetCollapsedState(bool bHide, const EditorPoint& point, float fT)
 {
     std::vector<const CGenerator*> path;
     SetCollapsedState(bHide, point, fT, path);
 }
 
-void CGenerator::SetCollapsedState(bool bHide, const EditorPoint& point, float fT,
-                                   std::vector<const CGenerator*>& path)
+void GeneratorEditorState::SetCollapsedState(bool bHide, const EditorPoint& point, float fT,
+                                             std::vector<const CGenerator*>& path)
 {
-    if (OnPath(path, this))
+    if (OnPath(path, &m_generator))
         return;
     if (bHide)
     {
@@ -101,43 +107,43 @@ void CGenerator::SetCollapsedState(bool bHide, const EditorPoint& point, float f
         if (m_bCollapsed)
             return;
     }
-    path.push_back(this);
+    path.push_back(&m_generator);
     for (CGenerator* pChild : GetChildGenerators())
-        pChild->SetCollapsedState(bHide, point, fT, path);
+        pChild->GetEditorState().SetCollapsedState(bHide, point, fT, path);
     path.pop_back();
 }
 
-void CGenerator::FollowCollapsedParent(float fT)
+void GeneratorEditorState::FollowCollapsedParent(float fT)
 {
     std::vector<const CGenerator*> path;
     FollowCollapsedParent(fT, path);
 }
 
-void CGenerator::FollowCollapsedParent(float fT, std::vector<const CGenerator*>& path)
+void GeneratorEditorState::FollowCollapsedParent(float fT, std::vector<const CGenerator*>& path)
 {
-    if (OnPath(path, this))
+    if (OnPath(path, &m_generator))
         return;
     if (m_bCollapsed)
     {
         const EditorPoint point = AnimateEditorPosition(fT);
         std::vector<CGenerator*> descendants;
-        if (m_pModel != nullptr)
-            m_pModel->GetDescendantGenerators(this, descendants);
+        if (CGenerationModel* pModel = m_generator.GetModel())
+            pModel->GetDescendantGenerators(&m_generator, descendants);
         for (CGenerator* pDescendant : descendants)
         {
             if (pDescendant != nullptr)
-                pDescendant->SetEditorPosition(point, false);
+                pDescendant->GetEditorState().SetEditorPosition(point, false);
         }
     }
-    path.push_back(this);
+    path.push_back(&m_generator);
     for (CGenerator* pChild : GetChildGenerators())
-        pChild->FollowCollapsedParent(fT, path);
+        pChild->GetEditorState().FollowCollapsedParent(fT, path);
     path.pop_back();
 }
 
 // --- drawing queries ---------------------------------------------------------------------------
 
-float CGenerator::GetFadeFactor(float fT)
+float GeneratorEditorState::GetFadeFactor(float fT)
 {
     // NaN or a negative parameter counts as the start of the fade.
     if (!(fT >= 0.0f))
@@ -163,18 +169,31 @@ float CGenerator::GetFadeFactor(float fT)
         }
         return std::pow(1.0f - fT, 1.5f);
     default:
-        ZelPrintf(&GetHostServices(), "<error>INTERNAL ERROR:  Invalid fade policy for %s.\n", GetName());
+        ZelPrintf(&m_generator.GetHostServices(), "<error>INTERNAL ERROR:  Invalid fade policy for %s.\n",
+                  m_generator.GetName());
         return 1.0f;
     }
 }
 
-bool CGenerator::IsAffectedBySelectedForce() const
+// --- persistence -------------------------------------------------------------------------------
+
+void GeneratorEditorState::WriteXml(ZelMasterXMLInterface& xml) const
 {
-    for (const ForceGroup& group : m_vForceGroups)
-    {
-        if (group.m_pForceObject != nullptr && group.m_pForceObject->IsSelected() && group.m_pProperty != nullptr &&
-            group.m_pProperty->IsCurveEnabled())
-            return true;
-    }
-    return false;
+    xml.WriteBool("m_bCollapsed", m_bCollapsed);
+    xml.WriteBool("m_bHiddenByCollapse", m_bHiddenByCollapse);
+    xml.WriteInt("m_eFadePolicy", m_eFadePolicy);
+    xml.WriteInt("m_nOrderValue", m_nOrderValue);
+}
+
+void GeneratorEditorState::ReadCollapse(ZelMasterXMLInterface& xml)
+{
+    m_bCollapsed = xml.ReadBool("m_bCollapsed", m_bCollapsed);
+    m_bHiddenByCollapse = xml.ReadBool("m_bHiddenByCollapse", m_bHiddenByCollapse);
+    // Any value is kept: the box of an unknown policy is drawn opaque.
+    m_eFadePolicy = xml.ReadInt("m_eFadePolicy", m_eFadePolicy);
+}
+
+void GeneratorEditorState::ReadOrder(ZelMasterXMLInterface& xml)
+{
+    m_nOrderValue = xml.ReadInt("m_nOrderValue", m_nOrderValue);
 }
