@@ -104,7 +104,7 @@ void BM_CageSubdivision(benchmark::State& state)
         dRefine += Seconds(start);
         start = std::chrono::steady_clock::now();
         BuildCageBranchSkins(refinement, facePatch, {0.0f, 0.0f, 0.0f, 0.0f}, {&branch});
-        WriteCageSkin(branch, 0, false, skin);
+        WriteCageSkin(branch, 0, false, false, skin);
         dSkins += Seconds(start);
         nRefinedFaces = refinement.m_vFaceVertices.size() / 4;
     }

@@ -4,6 +4,7 @@
 #include "ZelMasterXMLInterface.h"
 #include "HostServices.h"
 #include "ZelSysApp.h"
+#include "assets/AssetsUndoXml.h"
 #include "assets/CAssets.h"
 #include "assets/EmbeddedMeshData.h"
 #include "node/AssetModel.h"
@@ -135,28 +136,30 @@ std::string CAssets::MakeStoredPath(std::string& strPath, bool bWithAssets)
 
 namespace
 {
-// The element of the library's "none" colour set.
-void WriteColorSetElement(ZelMasterXMLInterface& xml, const SColorSetAsset& none)
+// A colour set's element. Model files hold only the built-in "None" set,
+// with the lighting factors the Compiler expects of it (bExact false); an
+// undo record holds every set as it is.
+void WriteColorSetElement(ZelMasterXMLInterface& xml, const SColorSetAsset& colorSet, bool bExact)
 {
     xml.AddChild("ColorSet");
-    xml.WriteAttributeInt("ID", none.ID);
-    xml.WriteAttributeString("Name", none.Name);
-    xml.WriteInt("ActualAmbient", ColorInt(none.ActualAmbient));
-    xml.WriteInt("Ambient", ColorInt(none.LinkedAmbient ? none.Diffuse : none.ActualAmbient));
-    xml.WriteInt("Diffuse", ColorInt(none.Diffuse));
-    xml.WriteInt("Specular", ColorInt(none.Specular));
-    xml.WriteInt("Transmission", ColorInt(none.Transmission));
-    xml.WriteFloat("Shininess", none.Shininess);
-    xml.WriteBool("LinkedAmbient", none.LinkedAmbient);
-    xml.WriteFloat("TransmissionViewDependence", none.TransmissionViewDependence);
-    xml.WriteFloat("TransmissionShadowLightness", none.TransmissionShadowLightness);
-    xml.WriteInt("Culling", none.Culling);
-    xml.WriteBool("UseSpecular", none.UseSpecular);
-    xml.WriteBool("UseTransmission", none.UseTransmission);
+    xml.WriteAttributeInt("ID", colorSet.ID);
+    xml.WriteAttributeString("Name", colorSet.Name);
+    xml.WriteInt("ActualAmbient", ColorInt(colorSet.ActualAmbient));
+    xml.WriteInt("Ambient", ColorInt(colorSet.LinkedAmbient ? colorSet.Diffuse : colorSet.ActualAmbient));
+    xml.WriteInt("Diffuse", ColorInt(colorSet.Diffuse));
+    xml.WriteInt("Specular", ColorInt(colorSet.Specular));
+    xml.WriteInt("Transmission", ColorInt(colorSet.Transmission));
+    xml.WriteFloat("Shininess", colorSet.Shininess);
+    xml.WriteBool("LinkedAmbient", colorSet.LinkedAmbient);
+    xml.WriteFloat("TransmissionViewDependence", colorSet.TransmissionViewDependence);
+    xml.WriteFloat("TransmissionShadowLightness", colorSet.TransmissionShadowLightness);
+    xml.WriteInt("Culling", colorSet.Culling);
+    xml.WriteBool("UseSpecular", colorSet.UseSpecular);
+    xml.WriteBool("UseTransmission", colorSet.UseTransmission);
     xml.WriteBool("Transmission_v6.0", true);
-    xml.WriteFloat("LightScalar", 1.0f);
-    xml.WriteFloat("Contrast", 0.0f);
-    xml.WriteFloat("DiffuseAlphaScalar", 1.0f);
+    xml.WriteFloat("LightScalar", bExact ? colorSet.LightScalar : 1.0f);
+    xml.WriteFloat("Contrast", bExact ? colorSet.Contrast : 0.0f);
+    xml.WriteFloat("DiffuseAlphaScalar", bExact ? colorSet.DiffuseAlphaScalar : 1.0f);
     xml.ToParent();
 }
 
@@ -164,12 +167,12 @@ void WriteColorSetElement(ZelMasterXMLInterface& xml, const SColorSetAsset& none
 // compiler settings copy and put in the atlas. With bWithAssets the layer
 // files are copied next to the model.
 void WriteMaterialElement(ZelMasterXMLInterface& xml, SMaterialAsset& material, const std::set<int>& copies,
-                          const std::set<int>& atlas, bool bWithAssets)
+                          const std::set<int>& atlas, bool bWithAssets, bool bWithColorSet)
 {
     xml.AddChild("Material");
     xml.WriteAttributeInt("ID", material.ID);
     xml.WriteAttributeString("Name", material.Name);
-    xml.WriteInt("ColorID", 0);
+    xml.WriteInt("ColorID", bWithColorSet ? material.ColorID : 0);
     xml.WriteString("UserData", material.UserData);
     xml.WriteFloat("NormalMapScale", material.NormalMapScale);
     xml.WriteFloat("RoughnessSmooth", material.EmbeddedRoughness.Smooth);
@@ -289,23 +292,43 @@ void WriteMaskElement(ZelMasterXMLInterface& xml, SMaskAsset& mask, bool bWithAs
 }
 } // namespace
 
-void CAssets::WriteXml(ZelMasterXMLInterface& xml, bool bWithAssets)
+namespace
 {
-    WriteColorSetElement(xml, GetNoneColorSet());
+// The library's element; bWithColorSets: also the library's own colour sets
+// and each material's set, which model files do not hold.
+void WriteAssetElements(CAssets& assets, ZelMasterXMLInterface& xml, bool bWithAssets, bool bWithColorSets)
+{
+    WriteColorSetElement(xml, CAssets::GetNoneColorSet(), false);
+    if (bWithColorSets)
+    {
+        for (const SColorSetAsset& colorSet : assets.GetColorSets())
+            WriteColorSetElement(xml, colorSet, true);
+    }
     std::set<int> copies;
     std::set<int> atlas;
-    if (m_pOwner != nullptr)
-        m_pOwner->CollectMaterialUsage(copies, atlas);
-    for (SMaterialAsset& material : m_vMaterials)
-        WriteMaterialElement(xml, material, copies, atlas, bWithAssets);
-    for (SMeshAsset& mesh : m_vMeshes)
-        WriteMeshElement(xml, mesh, bWithAssets);
-    for (SRoughnessAsset& displacement : m_vDisplacements)
-        WriteDisplacementElement(xml, displacement, bWithAssets);
-    for (SApexEmitterAsset& emitter : m_vEmitters)
-        WriteEmitterElement(xml, emitter, bWithAssets);
-    for (SMaskAsset& mask : m_vMasks)
-        WriteMaskElement(xml, mask, bWithAssets);
+    if (AssetModel* pOwner = assets.GetOwner())
+        pOwner->CollectMaterialUsage(copies, atlas);
+    for (size_t i = 0; i < assets.GetMaterials().size(); ++i)
+        WriteMaterialElement(xml, *assets.GetMaterialAt(i), copies, atlas, bWithAssets, bWithColorSets);
+    for (size_t i = 0; i < assets.GetMeshes().size(); ++i)
+        WriteMeshElement(xml, *assets.GetMeshAt(i), bWithAssets);
+    for (size_t i = 0; i < assets.GetDisplacements().size(); ++i)
+        WriteDisplacementElement(xml, *assets.GetDisplacementAt(i), bWithAssets);
+    for (size_t i = 0; i < assets.GetEmitters().size(); ++i)
+        WriteEmitterElement(xml, *assets.GetEmitterAt(i), bWithAssets);
+    for (size_t i = 0; i < assets.GetMasks().size(); ++i)
+        WriteMaskElement(xml, *assets.GetMaskAt(i), bWithAssets);
+}
+} // namespace
+
+void CAssets::WriteXml(ZelMasterXMLInterface& xml, bool bWithAssets)
+{
+    WriteAssetElements(*this, xml, bWithAssets, false);
+}
+
+void WriteAssetsUndoXml(CAssets& assets, ZelMasterXMLInterface& xml)
+{
+    WriteAssetElements(assets, xml, false, true);
 }
 
 void CAssets::ReadXml(ZelMasterXMLInterface& xml)

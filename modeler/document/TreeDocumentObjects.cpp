@@ -6,6 +6,7 @@
 #include "ZelProperty.h"
 #include "ZelIdleThreads.h"
 #include "HostServices.h"
+#include "assets/AssetsUndoXml.h"
 #include "assets/CAssets.h"
 #include "document/GuidText.h"
 #include "document/LoadNodeIndex.h"
@@ -705,7 +706,15 @@ void CTreeDocument::WriteObject(ZelPropertyContainer* pObject, ZelMasterXMLInter
     WriteHead(frame, pObject, xml, nLevelOffset);
     // The library's own content comes before the object's head.
     if (frame.m_eKind == ElementKind::Assets)
-        static_cast<CAssets*>(pObject)->WriteXml(xml, m_bSaving && m_bSaveOption);
+    {
+        // Undo records (a step's own, and the inverse an undo captures) keep
+        // what a model file leaves out.
+        auto* pAssets = static_cast<CAssets*>(pObject);
+        if (!m_bSaving || m_bApplyingUndo)
+            WriteAssetsUndoXml(*pAssets, xml);
+        else
+            pAssets->WriteXml(xml, m_bSaveOption);
+    }
     xml.WriteString("Name", pObject->GetName());
     xml.WriteString("GUID", GuidToText(pObject->m_guid));
     if (auto* pNode = dynamic_cast<ZelNode*>(pObject))

@@ -523,9 +523,16 @@ void NodeSkin::ApplyAmbientOcclusion(bool bResetWhenMissing, bool bDiscard, bool
     if (m_bKeepsOcclusion)
         KeepOcclusion();
     const AoRecord unoccluded = {0.0f, 0.0f, 0.0f, 1.0f};
-    const std::uint64_t uiShape = bKeepBaked ? ShapeHash() : 0;
-    const bool bKept = bKeepBaked && !bDiscard && m_vKeptAo.size() == m_uiNumVertices && m_uiKeptShape == uiShape;
-    if (!m_vPendingAo.empty())
+    const bool bPending = !m_vPendingAo.empty();
+    const bool bKeptFits = m_vKeptAo.size() == m_uiNumVertices;
+    // Only a skin that may hold occlusion pays for the hash (and, at its
+    // next rebuild, the copy): one given a saved or a kept list, or rebuilt
+    // for a bake, which writes its results after this (the model drops saved
+    // occlusion meanwhile). A tree never baked skips both.
+    const bool bHashed = bKeepBaked && (bDiscard || bPending || bKeptFits);
+    const std::uint64_t uiShape = bHashed ? ShapeHash() : 0;
+    const bool bKept = bHashed && !bDiscard && bKeptFits && m_uiKeptShape == uiShape;
+    if (bPending)
     {
         const bool bMatches = m_vPendingAo.size() == m_uiNumVertices;
         for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
@@ -546,10 +553,10 @@ void NodeSkin::ApplyAmbientOcclusion(bool bResetWhenMissing, bool bDiscard, bool
         for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
             std::copy(unoccluded.begin(), unoccluded.end(), m_pExtras[i].m_afAmbientOcclusion);
     }
-    if (!bKeepBaked || bDiscard)
+    if (!bKept)
         std::vector<AoRecord>().swap(m_vKeptAo);
     m_uiAppliedShape = uiShape;
-    m_bKeepsOcclusion = bKeepBaked;
+    m_bKeepsOcclusion = bKeepBaked && (bDiscard || bPending || bKept);
 }
 
 std::uint64_t NodeSkin::ShapeHash() const

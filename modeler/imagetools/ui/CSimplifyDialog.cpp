@@ -50,6 +50,34 @@ QString Tip(const QString& strText)
     return "<html><body style=\"font-size:8pt\">" + strText + "</body></html>";
 }
 
+QCheckBox* MakeCheck(const char* pName, const QString& strText, const QString& strTip)
+{
+    auto* pBox = new QCheckBox(strText);
+    pBox->setObjectName(pName);
+    pBox->setToolTip(Tip(strTip));
+    return pBox;
+}
+
+QPushButton* MakeButton(const char* pName, const char* pText, const char* pTip)
+{
+    auto* pButton = new QPushButton(pText);
+    pButton->setObjectName(pName);
+    pButton->setToolTip(Tip(pTip));
+    return pButton;
+}
+
+// A whole-number spin box of the cutout settings.
+CDoubleSpinBox* MakeSpin(const char* pName, double dMin, double dMax, double dValue, const char* pTip)
+{
+    auto* pSpin = new CDoubleSpinBox;
+    pSpin->setObjectName(pName);
+    pSpin->setDecimals(0);
+    pSpin->setRange(dMin, dMax);
+    pSpin->setValue(dValue);
+    pSpin->setToolTip(Tip(pTip));
+    return pSpin;
+}
+
 QString Key(const char* pName)
 {
     return QString(kSettingsGroup) + pName;
@@ -131,6 +159,16 @@ void CSimplifyDialog::BuildForm()
     setWindowTitle("Simplification Tool");
     resize(662, 568);
 
+    QGroupBox* pShots = BuildShotsGroup();
+    QGroupBox* pOptions = BuildOptionsGroup();
+    BuildEditorGroup();
+    LayOutForm(*pShots, *pOptions);
+    SetFormTabOrder();
+    ConnectForm();
+}
+
+QGroupBox* CSimplifyDialog::BuildShotsGroup()
+{
     auto* pShots = new QGroupBox("Shots");
     pShots->setObjectName("groupBox_3");
     pShots->setToolTip(Tip(
@@ -152,7 +190,11 @@ void CSimplifyDialog::BuildForm()
     pShotsLayout->addWidget(m_pwList, 0, 0, 1, 2);
     pShotsLayout->addWidget(m_pwAdd, 1, 0);
     pShotsLayout->addWidget(m_pwRemove, 1, 1);
+    return pShots;
+}
 
+QGroupBox* CSimplifyDialog::BuildOptionsGroup()
+{
     auto* pOptions = new QGroupBox("Options");
     pOptions->setObjectName("m_pwOptions");
     pOptions->setToolTip(Tip("Properties shared by all shots."));
@@ -167,22 +209,16 @@ void CSimplifyDialog::BuildForm()
     m_pwNormalIntensity->setRange(0.0, 1.0);
     m_pwNormalIntensity->setSingleStep(0.01);
     m_pwNormalIntensity->setValue(0.75);
-    auto makeCheck = [](const char* pName, const QString& strText, const QString& strTip) {
-        auto* pBox = new QCheckBox(strText);
-        pBox->setObjectName(pName);
-        pBox->setToolTip(Tip(strTip));
-        return pBox;
-    };
-    m_pwBranches = makeCheck("m_pwBranches", QString(), "Render branches/caps in this view.");
-    m_pwFronds = makeCheck("m_pwFronds", QString(), "Render fronds in this view.");
-    m_pwLeaves = makeCheck("m_pwLeaves", QString(), "Render leaves in this view.");
-    m_pwExtraMaps = makeCheck("m_pwExtraMaps", "Enable extra maps",
+    m_pwBranches = MakeCheck("m_pwBranches", QString(), "Render branches/caps in this view.");
+    m_pwFronds = MakeCheck("m_pwFronds", QString(), "Render fronds in this view.");
+    m_pwLeaves = MakeCheck("m_pwLeaves", QString(), "Render leaves in this view.");
+    m_pwExtraMaps = MakeCheck("m_pwExtraMaps", "Enable extra maps",
                               "Normal and specular maps are always generated. This option will enable them on the new "
                               "materials.  You can enable/disable them manually on the 'Materials' bar.");
-    m_pwCrossPieces = makeCheck("m_pwCrossPieces", "Add cross pieces",
+    m_pwCrossPieces = MakeCheck("m_pwCrossPieces", "Add cross pieces",
                                 "A second generator will be used to add meshes at a 90 degree angle to each piece of "
                                 "new geometry (forming a cross-hatch style final mesh).");
-    m_pwFoldMeshes = makeCheck("m_pwFoldMeshes", "Fold output meshes",
+    m_pwFoldMeshes = MakeCheck("m_pwFoldMeshes", "Fold output meshes",
                                "Output meshes will be folded along their center line.  This option prevents the output "
                                "meshes from being perfectly flat by default.  There must be vertices near the center "
                                "line of each cutout mesh for this technique to be effective.");
@@ -209,7 +245,11 @@ void CSimplifyDialog::BuildForm()
     pOptionsLayout->addWidget(m_pwCrossPieces, nRow++, 0, 1, 2);
     pOptionsLayout->addWidget(m_pwFoldMeshes, nRow++, 0, 1, 2);
     pOptionsLayout->addWidget(pNote, nRow++, 0, 1, 2);
+    return pOptions;
+}
 
+void CSimplifyDialog::BuildEditorGroup()
+{
     m_pwTextureMaps = new QGroupBox("Editor");
     m_pwTextureMaps->setObjectName("m_pwTextureMaps");
     // The shot view goes here; a plain widget holds its place until one is installed.
@@ -226,22 +266,32 @@ void CSimplifyDialog::BuildForm()
                            "click &amp; drag<br />Mouse wheel</p><p><b>Left Double-Click</b><br />Fit current view to "
                            "window</p><p><b>Note: </b>The dot in the bottom center indicates where this image will "
                            "attach to its parent object</p>"));
+    QGroupBox* pSource = BuildSourceGroup();
+    BuildCutoutGroup();
+
+    auto* pEditorLayout = new QVBoxLayout(m_pwTextureMaps);
+    pEditorLayout->addWidget(m_pShotMaker, 1);
+    pEditorLayout->addWidget(pAlign);
+    pEditorLayout->addWidget(pSource);
+    pEditorLayout->addWidget(m_pwGenerateMeshes);
+}
+
+QGroupBox* CSimplifyDialog::BuildSourceGroup()
+{
     auto* pSource = new QGroupBox("Source Node");
     pSource->setObjectName("groupBox");
-    auto makeButton = [](const char* pName, const char* pText, const char* pTip) {
-        auto* pButton = new QPushButton(pText);
-        pButton->setObjectName(pName);
-        pButton->setToolTip(Tip(pTip));
-        return pButton;
-    };
-    m_pwRandomize = makeButton("m_pwRandomize", "Random", "Switch to a random child and its descendants.");
-    m_pwPrevious = makeButton("m_pwPrevious", "Previous", "Switch to the previous child and its descendants.");
-    m_pwNext = makeButton("m_pwNext", "Next", "Switch to the next child and its descendants.");
+    m_pwRandomize = MakeButton("m_pwRandomize", "Random", "Switch to a random child and its descendants.");
+    m_pwPrevious = MakeButton("m_pwPrevious", "Previous", "Switch to the previous child and its descendants.");
+    m_pwNext = MakeButton("m_pwNext", "Next", "Switch to the next child and its descendants.");
     auto* pSourceLayout = new QHBoxLayout(pSource);
     pSourceLayout->addWidget(m_pwRandomize);
     pSourceLayout->addWidget(m_pwPrevious);
     pSourceLayout->addWidget(m_pwNext);
+    return pSource;
+}
 
+void CSimplifyDialog::BuildCutoutGroup()
+{
     m_pwGenerateMeshes = new QGroupBox("Cutout Mesh");
     m_pwGenerateMeshes->setObjectName("m_pwGenerateMeshes");
     m_pwGenerateMeshes->setCheckable(true);
@@ -267,19 +317,10 @@ void CSimplifyDialog::BuildForm()
         Tip("Use this option to add a center point to the mesh.  Doing so adds triangles but may help when "
             "manipulating the mesh (e.g., folding or addiing displacement) after the 'Simplify' operation is "
             "complete."));
-    auto makeSpin = [](const char* pName, double dMin, double dMax, double dValue, const char* pTip) {
-        auto* pSpin = new CDoubleSpinBox;
-        pSpin->setObjectName(pName);
-        pSpin->setDecimals(0);
-        pSpin->setRange(dMin, dMax);
-        pSpin->setValue(dValue);
-        pSpin->setToolTip(Tip(pTip));
-        return pSpin;
-    };
-    m_pwCorners = makeSpin("m_pwCorners", 4, 100, 6, "Specifies the number of vertices along the perimeter of "
+    m_pwCorners = MakeSpin("m_pwCorners", 4, 100, 6, "Specifies the number of vertices along the perimeter of "
                                                     "'adpative' meshes.");
-    m_pwWidthSteps = makeSpin("m_pwWidthSteps", 2, 20, 5, "Specifies the number of columns used on 'grid' meshes.");
-    m_pwHeightSteps = makeSpin("m_pwHeightSteps", 2, 20, 5, "Specifies the number of rows used on 'grid' meshes.");
+    m_pwWidthSteps = MakeSpin("m_pwWidthSteps", 2, 20, 5, "Specifies the number of columns used on 'grid' meshes.");
+    m_pwHeightSteps = MakeSpin("m_pwHeightSteps", 2, 20, 5, "Specifies the number of rows used on 'grid' meshes.");
     auto* pCutoutLayout = new QGridLayout(m_pwGenerateMeshes);
     const std::pair<const char*, const char*> kLabels[] = {{"m_pwTypeLabel", "Type"},
                                                            {"m_pwAddCenterLabel", "Add center"},
@@ -294,19 +335,16 @@ void CSimplifyDialog::BuildForm()
         pCutoutLayout->addWidget(pLabel, i / 3, (i % 3) * 2);
         pCutoutLayout->addWidget(apFields[i], i / 3, (i % 3) * 2 + 1);
     }
+}
 
-    auto* pEditorLayout = new QVBoxLayout(m_pwTextureMaps);
-    pEditorLayout->addWidget(m_pShotMaker, 1);
-    pEditorLayout->addWidget(pAlign);
-    pEditorLayout->addWidget(pSource);
-    pEditorLayout->addWidget(m_pwGenerateMeshes);
-
+void CSimplifyDialog::LayOutForm(QGroupBox& shots, QGroupBox& options)
+{
     m_pwButtonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_pwButtonBox->setObjectName("m_pwButtonBox");
 
     auto* pLeft = new QVBoxLayout;
-    pLeft->addWidget(pShots);
-    pLeft->addWidget(pOptions);
+    pLeft->addWidget(&shots);
+    pLeft->addWidget(&options);
     auto* pRow = new QHBoxLayout;
     pRow->addLayout(pLeft, 1);
     pRow->addWidget(m_pwTextureMaps, 100);
@@ -315,7 +353,10 @@ void CSimplifyDialog::BuildForm()
     pMain->setContentsMargins(3, 3, 3, 3);
     pMain->addLayout(pRow);
     pMain->addWidget(m_pwButtonBox, 0, Qt::AlignRight);
+}
 
+void CSimplifyDialog::SetFormTabOrder()
+{
     QWidget::setTabOrder(m_pwList, m_pwAdd);
     QWidget* const apOrder[] = {m_pwList,      m_pwAdd,        m_pwRemove,    m_pwResolution, m_pwNormalIntensity,
                                 m_pwBranches,  m_pwFronds,     m_pwLeaves,    m_pwExtraMaps,  m_pwCrossPieces,
@@ -323,7 +364,10 @@ void CSimplifyDialog::BuildForm()
                                 m_pwType,      m_pwAddCenter,  m_pwCorners,   m_pwWidthSteps, m_pwHeightSteps};
     for (size_t i = 1; i < sizeof(apOrder) / sizeof(apOrder[0]); ++i)
         QWidget::setTabOrder(apOrder[i - 1], apOrder[i]);
+}
 
+void CSimplifyDialog::ConnectForm()
+{
     connect(m_pwButtonBox, &QDialogButtonBox::accepted, this, &CSimplifyDialog::SlotOK);
     connect(m_pwButtonBox, &QDialogButtonBox::rejected, this, &CSimplifyDialog::SlotCancel);
     connect(m_pwRandomize, &QPushButton::clicked, this, &CSimplifyDialog::SlotRandomize);

@@ -110,7 +110,18 @@ private:
         int m_nRecord;
     };
 
+    // The form, built in this order: the Shots and Options groups, the
+    // Editor group (shot view, Source Node and Cutout Mesh groups), the
+    // layout with the buttons, the tab order and the connections.
     void BuildForm();
+    QGroupBox* BuildShotsGroup();
+    QGroupBox* BuildOptionsGroup();
+    void BuildEditorGroup();
+    QGroupBox* BuildSourceGroup();
+    void BuildCutoutGroup();
+    void LayOutForm(QGroupBox& shots, QGroupBox& options);
+    void SetFormTabOrder();
+    void ConnectForm();
     void ChooseOutputFolder();
     CutoutSettings GetSettings() const;
     void SetControlsFromSettings(const CutoutSettings& settings);

@@ -159,7 +159,7 @@ void BuildCageBranchSkins(const CageRefinement::Result& faces, const std::vector
     }
 }
 
-void WriteCageSkin(const CageBranchSkin& branch, int s, bool bKeepQuads, NodeSkin& skin)
+void WriteCageSkin(const CageBranchSkin& branch, int s, bool bKeepQuads, bool bDropSaved, NodeSkin& skin)
 {
     if (branch.aIndices[s].empty())
     {
@@ -177,5 +177,5 @@ void WriteCageSkin(const CageBranchSkin& branch, int s, bool bKeepQuads, NodeSki
         pExtras[v].m_nBoneId = branch.aBoneIds[s][v];
     }
     skin.SetQuads(branch.aIndices[s].data(), static_cast<uint32_t>(branch.aIndices[s].size()), bKeepQuads);
-    skin.ApplyAmbientOcclusion(true, true, false);
+    skin.ApplyAmbientOcclusion(true, bDropSaved, true);
 }

@@ -39,6 +39,8 @@ void BuildCageBranchSkins(const CageRefinement::Result& faces, const std::vector
 
 // Hands surface s of a branch's skins to a node skin: the vertices with fresh
 // extras (unwrapped UVs kept) carrying the bone ids, the quads (as quads when
-// bKeepQuads) and ambient occlusion. An empty surface empties the skin; a
-// skin that could not take the vertices is left as it is.
-void WriteCageSkin(const CageBranchSkin& branch, int s, bool bKeepQuads, NodeSkin& skin);
+// bKeepQuads) and ambient occlusion: a bake the skin held comes back when
+// the surface has the same shape, unless bDropSaved (the model drops saved
+// occlusion: a bake or its clearing is under way). An empty surface empties
+// the skin; a skin that could not take the vertices is left as it is.
+void WriteCageSkin(const CageBranchSkin& branch, int s, bool bKeepQuads, bool bDropSaved, NodeSkin& skin);

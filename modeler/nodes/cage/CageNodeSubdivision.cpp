@@ -139,6 +139,7 @@ void CCageNode::WriteBranchSkins(const CageRefinement::Result& faces)
     CNodeTreeModel* pModel = GetTreeModel();
     NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
     const bool bKeepQuads = pDraw != nullptr && pDraw->GetQuadSubdivision();
+    const bool bDropSaved = pModel != nullptr && pModel->DropsSavedAmbientOcclusion();
     const long nRecords = static_cast<long>(m_vecBranches.size());
     CageBranchRecord* pRecords = m_vecBranches.data();
 #pragma omp parallel for schedule(static)
@@ -150,7 +151,7 @@ void CCageNode::WriteBranchSkins(const CageRefinement::Result& faces)
         for (int s = 0; s < 2; ++s)
         {
             if (NodeSkin* pSkin = record.pNode->GetSubdivisionLevel(s))
-                WriteCageSkin(record, s, bKeepQuads, *pSkin);
+                WriteCageSkin(record, s, bKeepQuads, bDropSaved, *pSkin);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "UndoTestHost.h"
 
+#include "assets/CAssets.h"
 #include "forces/CCollisionObject.h"
 #include "node/CNode.h"
 #include "nodes/start/StartNode.h"
@@ -421,6 +422,59 @@ TEST_F(UndoTest, CancelRollsTheNewestStepBackAndKeepsNothing)
     EXPECT_EQ(nullptr, m_doc.FindGenerator(guid));
     EXPECT_EQ(nLinks - 1, Model().GetLinks().size());
     EXPECT_EQ("third", m_doc.GetUndoName());
+}
+
+// An asset step brings back the library's own colour sets (the model file
+// holds only "None") with their values, and each material's set: undo
+// restores them, redo the change.
+TEST_F(UndoTest, AnAssetStepKeepsEveryColourSetAndEachMaterialsSet)
+{
+    CAssets& assets = Model().GetAssets();
+    const int nKept = assets.AddDefaultColorSet("Kept");
+    const int nEdited = assets.AddDefaultColorSet("Edited");
+    assets.GetColorSet(nEdited)->LightScalar = 1.75f;
+    assets.GetColorSet(nEdited)->Contrast = 0.125f;
+    const int nMaterial = assets.GetMaterialAt(assets.AddMaterial("Bark", -1))->ID;
+    assets.GetMaterial(nMaterial)->ColorID = nEdited;
+
+    struct Snapshot
+    {
+        std::vector<std::string> m_vNames;
+        float m_fLightScalar, m_fContrast;
+        int m_nMaterialSet;
+    };
+    auto snapshot = [&]() {
+        Snapshot shot{{}, 0.0f, 0.0f, assets.GetMaterial(nMaterial)->ColorID};
+        for (const SColorSetAsset& colorSet : assets.GetColorSets())
+            shot.m_vNames.push_back(colorSet.Name);
+        if (const SColorSetAsset* pEdited = assets.GetColorSet(nEdited))
+        {
+            shot.m_fLightScalar = pEdited->LightScalar;
+            shot.m_fContrast = pEdited->Contrast;
+        }
+        return shot;
+    };
+    auto expectSame = [](const Snapshot& a, const Snapshot& b) {
+        EXPECT_EQ(a.m_vNames, b.m_vNames);
+        EXPECT_EQ(a.m_fLightScalar, b.m_fLightScalar);
+        EXPECT_EQ(a.m_fContrast, b.m_fContrast);
+        EXPECT_EQ(a.m_nMaterialSet, b.m_nMaterialSet);
+    };
+    const Snapshot before = snapshot();
+
+    m_app.PushUndo(&assets, "colour sets", false);
+    assets.GetColorSet(nEdited)->LightScalar = 0.5f;
+    assets.GetColorSet(nEdited)->Contrast = 0.75f;
+    assets.SetMaterialColorSet(nMaterial, nKept);
+    assets.AddDefaultColorSet("Added");
+    m_doc.EndUndoStep();
+    const Snapshot after = snapshot();
+    ASSERT_EQ(before.m_vNames.size() + 1, after.m_vNames.size());
+
+    m_doc.Undo();
+    expectSame(before, snapshot());
+    m_doc.Redo();
+    expectSame(after, snapshot());
 }
 
 TEST_F(UndoTest, ACancelledStepReadsItsPathsAgainstTheFolderItWroteThemAgainst)

@@ -508,10 +508,13 @@ TEST_F(NodeSkinTest, ApplyAmbientOcclusion)
     EXPECT_EQ(empty.GetPendingAmbientOcclusion().size(), 1u) << "no storage, nothing happens";
 }
 
-// A skin that keeps its occlusion is baked (values written straight into its
-// extras, as the bake does), then rebuilt the way a compute does: resized and
-// refilled, which overwrites the occlusion, possibly with another shape. The
-// bake comes back only for the same shape and only while nothing drops it.
+// A skin that keeps its occlusion is baked as the bake does it (rebuilt with
+// saved occlusion dropped, then values written straight into its extras),
+// then rebuilt the way a compute does: resized and refilled, which
+// overwrites the occlusion, possibly with another shape. The bake comes back
+// only for the same shape and only while nothing drops it; values written
+// into a skin that never held occlusion (no bake's rebuild, no saved list)
+// are not kept: such a skin does no keeping work at all.
 TEST_F(NodeSkinTest, ABakeSurvivesARebuildOfTheSameShapeOnly)
 {
     const NodeSkin::AoRecord baked = {0.1f, 0.2f, 0.3f, 0.4f};
@@ -523,6 +526,7 @@ TEST_F(NodeSkinTest, ABakeSurvivesARebuildOfTheSameShapeOnly)
         int m_nChangedFloat; // of vertex 1, -1 for none
         bool m_bReset, m_bDiscard, m_bKeep;
         bool m_bBakeBack;
+        bool m_bBakeRebuild = true; // the first rebuild drops saved occlusion, as a bake's does
     };
     const Case aCases[] = {
         {"same shape", 3, -1, true, false, true, true},
@@ -533,13 +537,14 @@ TEST_F(NodeSkinTest, ABakeSurvivesARebuildOfTheSameShapeOnly)
         {"another vertex count", 4, -1, true, false, true, false},
         {"saved occlusion dropped", 3, -1, true, true, true, false},
         {"not kept", 3, -1, true, false, false, false},
+        {"written after no bake's rebuild", 3, -1, true, false, true, false, false},
     };
     for (const Case& c : aCases)
     {
         SCOPED_TRACE(c.m_pName);
         NodeSkin skin;
         FillSkin(skin, 3, {0, 1, 2});
-        skin.ApplyAmbientOcclusion(true, false, c.m_bKeep);
+        skin.ApplyAmbientOcclusion(true, c.m_bBakeRebuild, c.m_bKeep);
         for (std::uint32_t i = 0; i < 3; ++i)
             std::copy(baked.begin(), baked.end(), skin.GetExtras()[i].m_afAmbientOcclusion);
 
@@ -561,7 +566,7 @@ TEST_F(NodeSkinTest, ABakeSurvivesARebuildOfTheSameShapeOnly)
     // read meanwhile goes before it.
     NodeSkin skin;
     FillSkin(skin, 3, {0, 1, 2});
-    skin.ApplyAmbientOcclusion(true, false, true);
+    skin.ApplyAmbientOcclusion(true, true, true);
     const NodeSkin::AoRecord second = {0.5f, 0.6f, 0.7f, 0.8f};
     for (const NodeSkin::AoRecord& bake : {baked, second})
     {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -152,7 +153,7 @@ TEST(CageBranchSkins, TheHandOverFillsTheNodeSkinOrEmptiesIt)
     for (bool bKeepQuads : {false, true})
     {
         NodeSkin skin;
-        WriteCageSkin(fixture.skins[0], 0, bKeepQuads, skin);
+        WriteCageSkin(fixture.skins[0], 0, bKeepQuads, false, skin);
         ASSERT_EQ(6u, skin.GetVertexCount());
         EXPECT_EQ(12u, skin.GetIndexCount());
         EXPECT_EQ(bKeepQuads, skin.HasQuads());
@@ -163,8 +164,48 @@ TEST(CageBranchSkins, TheHandOverFillsTheNodeSkinOrEmptiesIt)
                       std::memcmp(&fixture.skins[0].aVertices[0][i], &skin.GetVertices()[i], sizeof(NodeSkinVertex)));
         }
 
-        WriteCageSkin(fixture.skins[0], 1, bKeepQuads, skin);
+        WriteCageSkin(fixture.skins[0], 1, bKeepQuads, false, skin);
         EXPECT_EQ(0u, skin.GetVertexCount());
         EXPECT_EQ(0u, skin.GetIndexCount());
+    }
+}
+
+// A bake of a branch surface (written after the hand-over the bake's rebuild
+// makes, with saved occlusion dropped) survives the next hand-over of the
+// same surface, as the other skins' bakes do; a hand-over that drops saved
+// occlusion, or of another surface, resets it.
+TEST(CageBranchSkins, TheHandOverKeepsABakeOfTheSameSurface)
+{
+    Fixture fixture;
+    fixture.Build();
+    const float afBaked[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    const float afUnoccluded[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    struct Case
+    {
+        const char* m_pName;
+        int m_nBranch; // the surface of the second hand-over
+        int m_nSurface;
+        bool m_bDropSaved;
+        bool m_bBakeBack;
+    };
+    const Case aCases[] = {
+        {"same surface", 0, 0, false, true},
+        {"same surface, occlusion dropped", 0, 0, true, false},
+        {"another surface (branch 1's cap)", 1, 1, false, false},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        NodeSkin skin;
+        WriteCageSkin(fixture.skins[0], 0, false, true, skin);
+        ASSERT_GT(skin.GetVertexCount(), 0u);
+        for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
+            std::copy(afBaked, afBaked + 4, skin.GetExtras()[i].m_afAmbientOcclusion);
+
+        WriteCageSkin(fixture.skins[c.m_nBranch], c.m_nSurface, false, c.m_bDropSaved, skin);
+        ASSERT_GT(skin.GetVertexCount(), 0u);
+        const float* pExpected = c.m_bBakeBack ? afBaked : afUnoccluded;
+        for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
+            EXPECT_EQ(0, std::memcmp(skin.GetExtras()[i].m_afAmbientOcclusion, pExpected, 16)) << i;
     }
 }
