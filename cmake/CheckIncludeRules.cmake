@@ -58,9 +58,11 @@
 #      host, render, export, preferences
 #      model
 #      settings
-#      compile
+#      compile_state
 #      images
-#      atlas, billboards, raw
+#      billboards
+#      atlas, raw
+#      compile
 #      services
 #      batch, dialogs, atlas_view, settings_bar
 #      app
@@ -146,11 +148,15 @@ set(compiler_layers
   "model"
   # The document.
   "settings"
-  # The compile's progress and its renderer.
-  "compile"
+  # The compile's progress.
+  "compile_state"
   "images"
-  # The compile's steps.
-  "atlas,billboards,raw"
+  # The compile's steps: the atlas layout has the trees render their
+  # billboards.
+  "billboards"
+  "atlas,raw"
+  # The compile's renderer: the steps in its GL context.
+  "compile"
   "services"
   "batch,dialogs,atlas_view,settings_bar"
   "app"
@@ -179,25 +185,12 @@ endforeach()
 set(exceptions
   # GLU's polygon tesselator runs on the CPU and needs no GL context.
   "modeler/geometry/Tesselator.cpp|<GL/glu.h>"
-  # The Compiler's settings still run these compile steps themselves (atlas
-  # packing, billboard rendering, texture layers and copies, the billboard
-  # cutout) and read the compile's progress; each goes when its step moves
-  # up into the step's folder (rule 7).
-  "compiler/settings/CSettingsAtlasCompile.cpp|\"atlas/CBillboardScaleSearch.h\""
-  "compiler/settings/CSettingsAtlasCompile.cpp|\"atlas/PackAtlasRects.h\""
-  "compiler/settings/CSettingsAtlasCompile.cpp|\"compile/CCompileState.h\""
+  # The Compiler's tree settings still fit the billboard cutout and size
+  # their billboard images themselves; each goes when its step moves up into
+  # billboards/ (rule 7).
   "compiler/settings/CSettingsTree.cpp|\"billboards/BillboardViews.h\""
   "compiler/settings/CSettingsTree.cpp|\"billboards/CutoutOutline.h\""
   "compiler/settings/CSettingsTree.h|\"billboards/SBillboardCutout.h\""
-  "compiler/settings/gl/CSettingsAtlasLayers.cpp|\"compile/CCompileState.h\""
-  "compiler/settings/gl/CSettingsAtlasLayers.cpp|\"images/CImageWriteQueue.h\""
-  "compiler/settings/gl/CSettingsAtlasTextureLayers.cpp|\"compile/CCompileState.h\""
-  "compiler/settings/gl/CSettingsTreeBillboards.cpp|\"compile/CCompileState.h\""
-  "compiler/settings/gl/CSettingsTreeBillboards.cpp|\"billboards/BillboardImagePasses.h\""
-  "compiler/settings/gl/CSettingsTreeBillboards.cpp|\"billboards/BillboardViews.h\""
-  "compiler/settings/gl/CSettingsTreeCopyTextures.cpp|\"compile/CCompileState.h\""
-  "compiler/settings/gl/CSettingsTreeCopyTextures.cpp|\"images/CImageWriteQueue.h\""
-  "compiler/settings/gl/CSettingsTreeDrawing.cpp|\"billboards/gl/DrawGeometryMap.h\""
 )
 
 # The library of a path relative to SOURCE_DIR, or "" outside every library.

@@ -19,7 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "compile/CCompileState.h"
+#include "compile_state/CCompileState.h"
 #include "images/CImageWriteQueue.h"
 
 namespace

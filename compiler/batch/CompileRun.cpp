@@ -3,8 +3,9 @@
 #include "batch/IRunChoices.h"
 
 #include "ZelProperty.h"
+#include "atlas/CompileAtlas.h"
 #include "compile/CCompileRenderer.h"
-#include "compile/CCompileState.h"
+#include "compile_state/CCompileState.h"
 #include "compile/CCompileView.h"
 #include "export/ExporterCommand.h"
 #include "export/ExporterDescriptors.h"
@@ -150,7 +151,7 @@ bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterNa
 {
     CSettingsDocument& document = m_services.GetDocument();
     const bool bSkipImages = (!m_services.IsBatchMode() &&
-                              (m_services.IsControlDown() || CCompilerHost::Current().IsImageCreationSkipped())) ||
+                              (m_services.IsControlDown() || m_services.IsImageCreationSkipped())) ||
                              bSkipTextures;
     const std::string strExportersFolder = m_services.GetAppDirectory() + "/../exporters";
 
@@ -492,7 +493,7 @@ bool CompileRun::StageAtlases(bool bSkipImages)
             LoadModels(*pAtlas);
             for (CSettingsTree* pTree : pAtlas->GetTrees())
                 bTreesLoaded = bTreesLoaded && !pTree->GetRecord().m_vLods.empty();
-            pAtlas->Compile(*pRenderer, bRenderBillboards);
+            CompileAtlas(*pAtlas, *pRenderer, bRenderBillboards, state, m_services);
             if (bImages)
                 pRenderer->CreateAtlasLayers(*pAtlas, document, strFolder);
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/CAtlasGlContext.h"
+#include "atlas/CAtlasGlContext.h"
 
 #include <memory>
 #include <string>
@@ -21,10 +21,10 @@ public:
     // Loads the fragment programs on the context; false when the driver
     // offers no fragment programs.
     virtual bool LoadFragmentPrograms() = 0;
-    // CSettingsAtlas::CreateAtlasLayers in the context.
+    // CreateAtlasLayers in the context.
     virtual void CreateAtlasLayers(CSettingsAtlas& atlas, CSettingsDocument& document,
                                    const std::string& strAtlasFolder) = 0;
-    // CSettingsTree::CopyTextures in the context.
+    // CopyTreeTextures in the context.
     virtual void CopyTextures(CSettingsTree& tree, CSettingsDocument& document, const std::string& strAtlasFolder) = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "images/CImageWriteQueue.h"
 
 #include "ZelSysApp.h"
-#include "compile/CCompileState.h"
+#include "compile_state/CCompileState.h"
 #include "images/DdsImageWriter.h"
 #include "images/ImagePaths.h"
 #include "images/TextureConverter.h"

@@ -1,7 +1,7 @@
 #include "images/DdsImageWriter.h"
 
 #include "ZelSysApp.h"
-#include "compile/CCompileState.h"
+#include "compile_state/CCompileState.h"
 #include "images/CDdsFileOutput.h"
 #include "images/DownsampleMip.h"
 #include "images/ImagePaths.h"

@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-class CAtlasGlContext;
-class CRenderContext;
-class CSettingsDocument;
 class CSettingsAtlasTexture;
 class CSettingsTree;
 class ZelMasterXMLInterface;
@@ -24,7 +21,7 @@ class ZelMasterXMLInterface;
 // Three flags ask for a new layout: the texture page and the billboard page
 // must be packed again, and the billboard images must be rendered again.
 // Property edits, tree loads and document edits set them; the atlas compile
-// clears them. A new atlas has all three set and 256 x 256 pages.
+// clears them (CompileAtlas). A new atlas has all three set and 256 x 256 pages.
 class CSettingsAtlas : public CSettingsObject
 {
 public:
@@ -93,6 +90,8 @@ public:
     // --- trees and textures ------------------------------------------------------------------
     const std::vector<CSettingsTree*>& GetTrees() const { return m_vTrees; }
     const TextureMap& GetTextureMap() const { return m_textureMap; }
+    // The atlas layout (CompileAtlas) gathers the textures into it.
+    TextureMap& GetTextureMap() { return m_textureMap; }
 
     // The trees go into the list before position nPosition (at the end when
     // it is past the end). Their atlas link is left to the caller: trees
@@ -115,30 +114,6 @@ public:
     // Deletes every atlas texture in key order.
     void DeleteTextures();
 
-    // --- layout (CSettingsAtlasCompile.cpp) ------------------------------------------------
-    // Lays the atlas out: brings it and its unloaded trees up to date,
-    // gathers one atlas texture per distinct material texture of the trees
-    // (reusing those of earlier compiles, deleting the unused ones), sizes
-    // the billboard images, packs the dirty pages and searches the largest
-    // billboard scale that fits, then clears the dirty flags and has the
-    // trees render their billboard images in the context when asked
-    // (bRenderImages, also final images) or out of date. Outside batch mode
-    // the Control key and "Skip image creation" turn bRenderImages off. With
-    // nothing dirty and nothing to render it only brings properties up to
-    // date. Billboards that do not fit their page even at scale 1 are warned
-    // about and keep their last placements. A call made while a compile of
-    // any atlas runs returns at once; a Cancel during a document compile
-    // stops before the next tree and leaves the billboards to render again.
-    void Compile(CAtlasGlContext& context, bool bRenderImages);
-
-    // (GL, CSettingsAtlasLayers.cpp) Renders the atlas pages into images and
-    // queues them for writing into the atlas folder (ending with its
-    // separator): the texture page's diffuse, normal and specular layers,
-    // then, unless merged, the billboard page's diffuse and normal layers
-    // (named with "_Billboards"). A layer on which nothing was drawn is not
-    // written. Stops at the compile's cancel flag.
-    void CreateAtlasLayers(CRenderContext& context, CSettingsDocument& document, const std::string& strAtlasFolder);
-
     // --- layout state ------------------------------------------------------------------------
     bool AreTexturesDirty() const { return m_bTexturesDirty; }
     void SetTexturesDirty(bool bDirty) { m_bTexturesDirty = bDirty; }
@@ -160,15 +135,6 @@ private:
     bool IsChanged(EProperty eNumber) const;
     void ReadTrees(ZelMasterXMLInterface& xml);
     void ReadTextures(ZelMasterXMLInterface& xml);
-    // Compile steps: the new texture map from the trees' atlas materials.
-    void GatherTextures();
-    // The textures in key order, with the billboard images appended when
-    // merged, and the billboard images of every tree (horizontal first).
-    void CollectItems(bool bMerged, std::vector<CSettingsAtlasTexture*>& textureItems,
-                      std::vector<CSettingsAtlasTexture*>& billboardItems) const;
-    // Packs the dirty pages and searches the billboard scale.
-    void PackPages(bool bMerged, const std::vector<CSettingsAtlasTexture*>& textureItems,
-                   const std::vector<CSettingsAtlasTexture*>& billboardItems, float fLargestBase);
 
     std::vector<CSettingsTree*> m_vTrees; // owned
     TextureMap m_textureMap;              // owned values

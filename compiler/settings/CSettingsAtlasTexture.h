@@ -95,13 +95,6 @@ public:
     // "Texture Maps:Specular/Transmission": the key a texture read from a
     // settings file is entered under.
     AtlasTextureKey GetKey() const;
-    // Loads the three layer images of the key (GL; the context must be
-    // current) and stores their names in the "Texture Maps" properties: a
-    // "<DISABLED>" layer stays empty, a file that fails to load is reported
-    // with the name of the first user tree and leaves its property empty. For
-    // a new texture only: an opaque diffuse image sets the inner scale to
-    // 0.9, and invertGreen turns on "Normal Map:Invert green".
-    void LoadLayerTextures(const AtlasTextureKey& key, bool bIsNew, bool bInvertGreen);
 
     // --- billboard images ------------------------------------------------------------------
     // Copies the owning tree's "Billboards:Size scalar" and "Billboards:Ambient

@@ -13,10 +13,8 @@
 #include <string>
 #include <vector>
 
-class CRenderContext;
 class CSettingsAtlas;
 class CSettingsAtlasTexture;
-class CSettingsDocument;
 class ZelMasterXMLInterface;
 
 // One tree of an atlas: the settings of its entry in a settings file (17
@@ -148,27 +146,6 @@ public:
     // Rebuilds the billboard cutout polygon from the cutout properties and
     // the silhouette mask of the last rendering.
     void ComputeBillboardCutout();
-    // (GL) Renders every billboard image of the tree, diffuse and normal, and
-    // uploads them as the images' GL textures, in the render context whose
-    // textures the application shares; rebuilds the silhouette mask from the
-    // vertical views and then the cutout. bFinal renders at the placed size
-    // with anti-aliasing and bleeding, otherwise a small preview. During a
-    // compile it stops at the first Cancel of its progress steps.
-    void RenderBillboards(CRenderContext& context, bool bFinal);
-    // (GL) Draws a level of detail into the current context: layer 0 diffuse
-    // (the last LOD; with bCoverage its silhouette), 1 normal (the last LOD),
-    // 6 preview (the first LOD, grey with the highlighted materials bright).
-    // The tree turns by fAngle degrees about its vertical axis.
-    void DrawForBillboard(int32_t nLayer, float fAngle, bool bHorizontal, bool bCoverage,
-                          const std::vector<uint32_t>* pHighlighted, bool bUnified) const;
-
-    // (GL, CSettingsTreeCopyTextures.cpp) Renders the texture layers the
-    // compile copies (layers of copied materials, and detail layers of every
-    // used material) into images at the copied-texture size limits and queues
-    // them for writing into the atlas folder under their file's base name. A
-    // file the current atlas already copied is skipped; one that does not load
-    // is warned about. Stops at the compile's cancel flag.
-    void CopyTextures(CRenderContext& context, CSettingsDocument& document, const std::string& strAtlasFolder);
 
     // --- state -------------------------------------------------------------------------------
     const SCompilerTreeRecord& GetRecord() const { return m_record; }

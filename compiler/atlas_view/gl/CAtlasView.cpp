@@ -2,6 +2,7 @@
 
 #include "Zel3dCamera.h"
 #include "ZelSysApp.h"
+#include "atlas/CompileAtlas.h"
 #include "atlas_view/AtlasInfoRows.h"
 #include "atlas_view/AtlasLayerStrip.h"
 #include "atlas_view/AtlasLayers.h"
@@ -9,7 +10,8 @@
 #include "atlas_view/CAtlasPane.h"
 #include "atlas_view/SAtlasPageFrame.h"
 #include "compile/CCompileRenderer.h"
-#include "compile/CCompileState.h"
+#include "compile_state/CCompileState.h"
+#include "host/CCompilerHost.h"
 #include "render/gl/FragmentPrograms.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"
@@ -332,11 +334,11 @@ void CAtlasView::paintGL()
     // The compile draws in the pane's render context, which shares its
     // textures with this view's. While a compile runs (its progress steps
     // repaint) the page shows as it is: a compile never starts inside one.
-    const CCompileState& state = CCompileState::Instance();
+    CCompileState& state = CCompileState::Instance();
     CCompileRenderer* pRenderer = m_pPane != nullptr ? m_pPane->GetRenderer() : nullptr;
     if (pRenderer != nullptr && !state.IsRunning() && !state.IsAtlasCompiling())
     {
-        m_pAtlas->Compile(*pRenderer, false);
+        CompileAtlas(*m_pAtlas, *pRenderer, false, state, CCompilerHost::Current());
         makeCurrent();
     }
     const bool bMerged = IsMerged();

@@ -5,6 +5,7 @@
 #include "billboards/gl/CEffectPreview.h"
 
 #include "billboards/EffectPreviewView.h"
+#include "billboards/gl/DrawTreeForBillboard.h"
 #include "render/gl/FragmentPrograms.h"
 #include "settings/CSettingsTree.h"
 
@@ -75,5 +76,5 @@ void CEffectPreview::paintGL()
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(0.0, -view.m_fDistance, view.m_fMid, 0.0, 0.0, view.m_fMid, 0.0, 0.0, 1.0);
-    m_pTree->DrawForBillboard(kLayerPreview, m_fYaw, false, false, &m_vHighlighted, false);
+    DrawTreeForBillboard(*m_pTree, kLayerPreview, m_fYaw, false, false, &m_vHighlighted, false);
 }

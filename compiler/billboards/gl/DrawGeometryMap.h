@@ -11,7 +11,7 @@ class ZelMatrix3;
 
 // Draws every block of one geometry map of a loaded tree with immediate
 // mode, in ascending material index, for a draw layer of
-// CSettingsTree::DrawForBillboard:
+// DrawTreeForBillboard:
 //   0 diffuse: Diffuse layer (the shared white texture without one) and, out
 //     of the coverage pass, the Detail layer on unit 1; program 6 in the
 //     coverage pass, 1 with a Detail layer, else 0; vertex colour the ambient

@@ -2,10 +2,14 @@
 
 #include "compile/CCompileRenderer.h"
 
+#include "atlas/gl/CopyTreeTextures.h"
+#include "atlas/gl/CreateAtlasLayers.h"
+#include "billboards/gl/RenderTreeBillboards.h"
+#include "compile_state/CCompileState.h"
+#include "host/CCompilerHost.h"
 #include "render/gl/CRenderContext.h"
 #include "render/gl/FragmentPrograms.h"
-#include "settings/CSettingsAtlas.h"
-#include "settings/CSettingsTree.h"
+#include "settings/CSettingsDocument.h"
 
 namespace
 {
@@ -20,15 +24,19 @@ public:
         return ::LoadFragmentPrograms();
     }
     void MakeCurrent() override { m_context.MakeCurrent(); }
-    void RenderBillboards(CSettingsTree& tree, bool bFinal) override { tree.RenderBillboards(m_context, bFinal); }
+    void RenderBillboards(CSettingsTree& tree, bool bFinal) override
+    {
+        RenderTreeBillboards(tree, m_context, bFinal, CCompilerHost::Current().GetCompileSettings(),
+                             CCompileState::Instance());
+    }
     void CreateAtlasLayers(CSettingsAtlas& atlas, CSettingsDocument& document,
                            const std::string& strAtlasFolder) override
     {
-        atlas.CreateAtlasLayers(m_context, document, strAtlasFolder);
+        ::CreateAtlasLayers(atlas, m_context, document.GetTextures(), strAtlasFolder, CCompileState::Instance());
     }
     void CopyTextures(CSettingsTree& tree, CSettingsDocument& document, const std::string& strAtlasFolder) override
     {
-        tree.CopyTextures(m_context, document, strAtlasFolder);
+        CopyTreeTextures(tree, m_context, document.GetTextures(), strAtlasFolder, CCompileState::Instance());
     }
 
 private:

@@ -4,7 +4,7 @@
 // filled by a rule, file reading, and a host that answers progress reports.
 
 #include "RecordingSysApp.h"
-#include "compile/CCompileState.h"
+#include "compile_state/CCompileState.h"
 #include "images/CImageWriteQueue.h"
 
 #include <QFile>

@@ -5,6 +5,9 @@
 
 #include "ZelProperty.h"
 #include "billboards/gl/CEffectPreview.h"
+#include "billboards/gl/DrawTreeForBillboard.h"
+#include "billboards/gl/RenderTreeBillboards.h"
+#include "compile_state/CCompileState.h"
 #include "gl/ZelGlTexture.h"
 #include "render/gl/FragmentPrograms.h"
 #include "settings/CSettingsAtlas.h"
@@ -167,6 +170,7 @@ protected:
 
     QTemporaryDir m_folder;
     RecordingCompilerHost m_host;
+    CCompileState m_state;
     CSettingsAtlas m_atlas;
     CSettingsTree m_tree;
 };
@@ -219,7 +223,7 @@ TEST_F(BillboardRenderGlTest, CoveragePassBlendsWhiteSilhouettesWithoutDepthTest
             do
             {
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-                tree.DrawForBillboard(0, 0.0f, false, true, nullptr, true);
+                DrawTreeForBillboard(tree, 0, 0.0f, false, true, nullptr, true);
             } while (target.EndTile());
         }
         const float fAlpha = std::pow(128.0f / 255.0f, 2.0f - fScalar);
@@ -268,7 +272,7 @@ TEST_F(BillboardRenderGlTest, DiffuseLayerUsesTheColourSetOrTheDefaultRecord)
         do
         {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            tree.DrawForBillboard(0, 0.0f, false, false, nullptr, true);
+            DrawTreeForBillboard(tree, 0, 0.0f, false, false, nullptr, true);
         } while (target.EndTile());
     }
     EXPECT_TRUE(Near(PixelAt(image, 10, 32), SPixel{128, 64, 0, 255}, 2));
@@ -281,7 +285,7 @@ TEST_F(BillboardRenderGlTest, PreviewImagesMatchTheStoredBaselines)
 {
     Property(CSettingsTree::HORIZONTAL_INCLUDE)->SetBool(true);
     ASSERT_TRUE(m_tree.UpdateBillboardTextures());
-    m_tree.RenderBillboards(Context(), false);
+    RenderTreeBillboards(m_tree, Context(), false, nullptr, m_state);
 
     // Radius 3, height 10: 64 x 213, 64 x 64 for the horizontal view.
     const SBillboardCutout& cutout = m_tree.GetCutout();
@@ -341,7 +345,7 @@ TEST_F(BillboardRenderGlTest, TheHorizontalViewSetsNoMaskBit)
     Property(CSettingsTree::BILLBOARD_NUMBER)->SetInt(0);
     Property(CSettingsTree::HORIZONTAL_INCLUDE)->SetBool(true);
     m_tree.UpdateBillboardTextures();
-    m_tree.RenderBillboards(Context(), false);
+    RenderTreeBillboards(m_tree, Context(), false, nullptr, m_state);
     ASSERT_NE(m_tree.GetHorizontalBillboardImage(), nullptr);
     EXPECT_NE(m_tree.GetHorizontalBillboardImage()->GetBillboardLayerTexture(0), 0u);
     EXPECT_FALSE(m_tree.GetCutout().HasMaskBits());
@@ -357,7 +361,7 @@ TEST_F(BillboardRenderGlTest, FinalRenderAntiAliasesAndBleeds)
     m_tree.UpdateBillboardTextures();
     for (CSettingsAtlasTexture* pImage : m_tree.GetBillboardImages())
         pImage->SetPlacedSize(ZelVector2(46.6f, 128.2f));
-    m_tree.RenderBillboards(Context(), true);
+    RenderTreeBillboards(m_tree, Context(), true, nullptr, m_state);
     EXPECT_EQ(m_tree.GetCutout().m_nWidth, 48);
     EXPECT_EQ(m_tree.GetCutout().m_nHeight, 128);
     Context().MakeCurrent();
@@ -373,9 +377,9 @@ TEST_F(BillboardRenderGlTest, ATextureThatFailsToLoadIsReportedAndRenderingGoesO
     m_tree.GetRecord().m_vMaterials[0].m_astrLayerFiles[SCompilerMaterial::LAYER_NORMAL] = "/no/such/bark.png";
     Property(CSettingsTree::BILLBOARD_NUMBER)->SetInt(1);
     m_tree.UpdateBillboardTextures();
-    m_tree.RenderBillboards(Context(), false);
+    RenderTreeBillboards(m_tree, Context(), false, nullptr, m_state);
     // Once per compile, however often the file is tried.
-    m_tree.RenderBillboards(Context(), false);
+    RenderTreeBillboards(m_tree, Context(), false, nullptr, m_state);
     EXPECT_EQ(m_app.CountConsole("<error>The texture [/no/such/bark.png] used in the tree [Tree] failed to load: " +
                                  std::string(std::strerror(ENOENT)) + ".\n"),
               1u);

@@ -1,7 +1,7 @@
-#include "settings/gl/CAtlasRenderContext.h"
+#include "atlas/gl/CAtlasRenderContext.h"
 
+#include "billboards/gl/RenderTreeBillboards.h"
 #include "render/gl/CRenderContext.h"
-#include "settings/CSettingsTree.h"
 
 void CAtlasRenderContext::MakeCurrent()
 {
@@ -10,5 +10,5 @@ void CAtlasRenderContext::MakeCurrent()
 
 void CAtlasRenderContext::RenderBillboards(CSettingsTree& tree, bool bFinal)
 {
-    tree.RenderBillboards(m_context, bFinal);
+    RenderTreeBillboards(tree, m_context, bFinal, m_pCompile, m_state);
 }

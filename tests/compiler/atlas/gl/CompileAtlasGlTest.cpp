@@ -2,10 +2,12 @@
 #include "../../app/RecordingCompilerHost.h"
 
 #include "ZelProperty.h"
+#include "atlas/CompileAtlas.h"
+#include "compile_state/CCompileState.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"
 #include "settings/CSettingsTree.h"
-#include "settings/gl/CAtlasRenderContext.h"
+#include "atlas/gl/CAtlasRenderContext.h"
 
 #include <QTemporaryDir>
 
@@ -79,6 +81,7 @@ class AtlasCompileGlTest : public OffscreenGlTest
 protected:
     QTemporaryDir m_folder;
     RecordingCompilerHost m_host;
+    CCompileState m_state;
 };
 } // namespace
 
@@ -93,8 +96,8 @@ TEST_F(AtlasCompileGlTest, ACompileLoadsTexturesAndRendersBillboardsInTheContext
     BuildTree(*pTree, WriteTga(m_folder, "bark.tga", 24, 40));
     pTree->GetPropertyByNumber(CSettingsTree::BILLBOARD_NUMBER)->SetInt(2);
 
-    CAtlasRenderContext context(Context());
-    atlas.Compile(context, false);
+    CAtlasRenderContext context(Context(), nullptr, m_state);
+    CompileAtlas(atlas, context, false, m_state, m_host);
 
     ASSERT_EQ(atlas.GetTextureMap().size(), 1u);
     const CSettingsAtlasTexture* pTexture = atlas.GetTextureMap().begin()->second;

@@ -1,19 +1,18 @@
-// The GL part of CSettingsTree: the copies of the textures that the atlas
-// does not hold.
+// The copies of the textures that the atlas does not hold.
 
-#include "settings/CSettingsTree.h"
+#include "atlas/gl/CopyTreeTextures.h"
 
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
-#include "compile/CCompileState.h"
+#include "compile_state/CCompileState.h"
 #include "gl/ZelGlClipQuad.h"
 #include "gl/ZelGlTexture.h"
 #include "images/CImageWriteQueue.h"
 #include "render/gl/COffscreenTarget.h"
 #include "render/gl/CRenderContext.h"
 #include "render/gl/FragmentPrograms.h"
-#include "settings/CSettingsDocument.h"
 #include "settings/CSettingsTextures.h"
+#include "settings/CSettingsTree.h"
 
 #include <GL/glew.h>
 
@@ -57,15 +56,13 @@ bool IsEveryPixelOpaque(const QImage& image)
 }
 } // namespace
 
-void CSettingsTree::CopyTextures(CRenderContext& context, CSettingsDocument& document,
-                                 const std::string& strAtlasFolder)
+void CopyTreeTextures(CSettingsTree& tree, CRenderContext& context, const CSettingsTextures& textures,
+                      const std::string& strAtlasFolder, CCompileState& state)
 {
-    CCompileState& state = CCompileState::Instance();
-    const CSettingsTextures& textures = document.GetTextures();
     const bool bInvertGreen = textures.GetPropertyByNumber(CSettingsTextures::NORMAL_MAP_INVERT_GREEN)->GetBool();
-    const std::string strText = std::string("Copying textures for tree \"") + GetName() + "\"";
+    const std::string strText = std::string("Copying textures for tree \"") + tree.GetName() + "\"";
 
-    for (SCompilerMaterial& material : m_record.m_vMaterials)
+    for (SCompilerMaterial& material : tree.GetRecord().m_vMaterials)
     {
         for (int nLayer = 0; nLayer < SCompilerMaterial::LAYER_COUNT; ++nLayer)
         {
@@ -82,9 +79,9 @@ void CSettingsTree::CopyTextures(CRenderContext& context, CSettingsDocument& doc
             context.MakeCurrent();
             ZelTexture& texture = material.m_aLayerTextures[nLayer];
             if (!texture.IsLoaded() &&
-                (!state.IsTextureWorthLoading(strPath, GetName()) || !ZelLoadTexture(texture, strPath.c_str(), false)))
+                (!state.IsTextureWorthLoading(strPath, tree.GetName()) || !ZelLoadTexture(texture, strPath.c_str(), false)))
             {
-                state.ReportMissingTexture(strPath, GetName());
+                state.ReportMissingTexture(strPath, tree.GetName());
                 continue;
             }
             float fWidth = static_cast<float>(texture.GetWidth());

@@ -1,4 +1,4 @@
-#include "compile/CCompileState.h"
+#include "compile_state/CCompileState.h"
 
 #include "ZelSysApp.h"
 #include "ZelTextureCache.h"

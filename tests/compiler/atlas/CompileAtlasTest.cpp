@@ -1,11 +1,13 @@
-#include "SettingsTestHelpers.h"
+#include "AtlasPackTestItems.h"
 #include "XmlTestHelpers.h"
 #include "../app/RecordingCompilerHost.h"
-#include "../atlas/AtlasPackTestItems.h"
+#include "../settings/SettingsTestHelpers.h"
 
 #include "ZelBase.h"
 #include "ZelTextureDef.h"
-#include "settings/CAtlasGlContext.h"
+#include "atlas/CompileAtlas.h"
+#include "compile_state/CCompileState.h"
+#include "atlas/CAtlasGlContext.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"
 #include "settings/CSettingsTree.h"
@@ -167,8 +169,11 @@ protected:
         return textures;
     }
 
+    void Compile(bool bRenderImages) { CompileAtlas(m_atlas, m_context, bRenderImages, m_state, m_compilerHost); }
+
     SettingsFileHost m_host{"/work/settings"};
     RecordingCompilerHost m_compilerHost;
+    CCompileState m_state;
     RecordingAtlasContext m_context;
     Atlas m_atlas;
 };
@@ -177,7 +182,7 @@ protected:
 
 TEST_F(AtlasCompileTest, AnAtlasWithoutTreesEndsEmptyWithASmallTexturePage)
 {
-    m_atlas.Compile(m_context, true);
+    Compile(true);
     EXPECT_TRUE(m_atlas.GetTextureMap().empty());
     EXPECT_EQ(m_atlas.GetTexturePageSize().x, 64.0f);
     EXPECT_EQ(m_atlas.GetTexturePageSize().y, 64.0f);
@@ -201,7 +206,7 @@ TEST_F(AtlasCompileTest, MaterialsWithTheSameLayerFilesShareOneTextureOfEveryTre
         m_atlas.MarkForRepacking();
         CSettingsTree* pFirst = AddTree({kBark, kLeaf, kBark}, false);
         CSettingsTree* pSecond = bTwoTrees ? AddTree({kFrond, kBark}, false) : pFirst;
-        m_atlas.Compile(m_context, false);
+        Compile(false);
 
         const Atlas::TextureMap& map = m_atlas.GetTextureMap();
         ASSERT_EQ(map.size(), bTwoTrees ? 3u : 2u);
@@ -224,7 +229,7 @@ TEST_F(AtlasCompileTest, MaterialsOutOfUseOrOutsideTheAtlasAddNothing)
     SMaterialSpec notAtlas = kFrond;
     notAtlas.m_bAtlas = false;
     AddTree({unused, kLeaf, notAtlas}, false);
-    m_atlas.Compile(m_context, false);
+    Compile(false);
     ASSERT_EQ(m_atlas.GetTextureMap().size(), 1u);
     EXPECT_EQ(m_atlas.GetTextureMap().begin()->first, KeyOf(kLeaf));
 }
@@ -247,7 +252,7 @@ TEST_F(AtlasCompileTest, AMaterialWithoutSpecularOrTransmissionTakesOverATexture
     leaf.m_pSpecular = "/atlas-compile/bark_s.png";
     leaf.m_bSpecularOrTransmission = false;
     AddTree({leaf}, false);
-    m_atlas.Compile(m_context, false);
+    Compile(false);
 
     ASSERT_EQ(m_atlas.GetTextureMap().size(), 1u);
     const AtlasTextureKey expected{{"/atlas-compile/leaf.png", "/atlas-compile/leaf_n.png", "<DISABLED>"}};
@@ -259,7 +264,7 @@ TEST_F(AtlasCompileTest, AMaterialWithoutSpecularOrTransmissionTakesOverATexture
 TEST_F(AtlasCompileTest, ATextureNoTreeUsesIsDeletedAtTheNextCompileOfADirtyAtlas)
 {
     CSettingsTree* pTree = AddTree({kBark, kLeaf}, false);
-    m_atlas.Compile(m_context, false);
+    Compile(false);
     ASSERT_EQ(m_atlas.GetTextureMap().size(), 2u);
     CSettingsAtlasTexture* pBark = m_atlas.GetTextureMap().at(KeyOf(kBark));
     CSettingsAtlasTexture* pLeaf = m_atlas.GetTextureMap().at(KeyOf(kLeaf));
@@ -268,11 +273,11 @@ TEST_F(AtlasCompileTest, ATextureNoTreeUsesIsDeletedAtTheNextCompileOfADirtyAtla
     witness.Hold(pBark);
 
     pTree->GetRecord().m_vMaterials[1].SetFlag(SCompilerMaterial::kFlagAtlas, false);
-    m_atlas.Compile(m_context, false);
+    Compile(false);
     EXPECT_EQ(m_atlas.GetTextureMap().size(), 2u) << "nothing dirty, nothing gathered";
 
     m_atlas.SetTexturesDirty(true);
-    m_atlas.Compile(m_context, false);
+    Compile(false);
     ASSERT_EQ(m_atlas.GetTextureMap().size(), 1u);
     EXPECT_EQ(m_atlas.GetTextureMap().at(KeyOf(kBark)), pBark) << "reused by key";
     EXPECT_EQ(witness.m_told, (std::set<ZelBase*>{pLeaf}));
@@ -292,7 +297,7 @@ TEST_F(AtlasCompileTest, ASecondCompileWithNothingDirtyPacksAndRendersNothing)
 {
     AddTree({kBark, kLeaf}, true);
     AddTree({kFrond}, true);
-    m_atlas.Compile(m_context, false);
+    Compile(false);
     ASSERT_EQ(m_context.m_vRenders.size(), 2u) << "new billboard images are rendered";
     EXPECT_FALSE(m_context.m_vRenders[0].m_bFinal);
     const std::vector<CSettingsAtlasTexture*> images = BillboardImages();
@@ -306,7 +311,7 @@ TEST_F(AtlasCompileTest, ASecondCompileWithNothingDirtyPacksAndRendersNothing)
     for (CSettingsAtlasTexture* pItem : images)
         pItem->SetPosition(ZelVector2(-5.0f, -5.0f));
     const int nMadeCurrent = m_context.m_nMakeCurrent;
-    m_atlas.Compile(m_context, false);
+    Compile(false);
     EXPECT_EQ(m_context.m_vRenders.size(), 2u);
     EXPECT_EQ(m_context.m_nMakeCurrent, nMadeCurrent);
     EXPECT_EQ(m_compilerHost.m_nZoomTextUpdates, 1);
@@ -315,7 +320,7 @@ TEST_F(AtlasCompileTest, ASecondCompileWithNothingDirtyPacksAndRendersNothing)
 
     // A dirty billboard page alone leaves the textures where they are.
     m_atlas.SetBillboardsDirty(true);
-    m_atlas.Compile(m_context, false);
+    Compile(false);
     for (CSettingsAtlasTexture* pItem : Textures())
         EXPECT_EQ(pItem->GetPosition().x, -5.0f);
     EXPECT_TRUE(PlacedWithoutOverlap(images, m_atlas.GetBillboardPageSize()));
@@ -329,7 +334,7 @@ TEST_F(AtlasCompileTest, BillboardsAreNormalisedToTheLargestImageAndScaledToFill
     pSmall->GetRecord().m_vLods[0].m_fRadius = 1.0f;
     pLarge->GetPropertyByNumber(CSettingsTree::BILLBOARD_SIZE_SCALAR)->SetFloat(2.0);
     Property(Atlas::BILLBOARD_ATLAS_SIZE)->SetInt(10); // 128 x 128
-    m_atlas.Compile(m_context, false);
+    Compile(false);
 
     // The tallest base side is the height, 10 / 100: it measures 4 pixels
     // times its tree's scalar at scale 1.
@@ -371,7 +376,7 @@ TEST_F(AtlasCompileTest, AMergedAtlasPacksEverythingOnOnePageWithTheTextureSeedA
             rects.push_back(OccupiedRect(*pItem));
         return rects;
     };
-    m_atlas.Compile(m_context, false);
+    Compile(false);
     std::vector<CSettingsAtlasTexture*> all = Textures();
     const std::vector<CSettingsAtlasTexture*> images = BillboardImages();
     all.insert(all.end(), images.begin(), images.end());
@@ -387,7 +392,7 @@ TEST_F(AtlasCompileTest, AMergedAtlasPacksEverythingOnOnePageWithTheTextureSeedA
     Property(Atlas::BILLBOARD_ALGORITHM)->SetInt(0);
     Property(Atlas::BILLBOARD_ATLAS_SIZE)->SetInt(12);
     m_atlas.MarkForRepacking();
-    m_atlas.Compile(m_context, false);
+    Compile(false);
     EXPECT_EQ(layout(), merged);
 }
 
@@ -405,14 +410,14 @@ TEST_F(AtlasCompileTest, ControlKeyAndSkipImageCreationTurnRenderingOffOutsideBa
         {true, true, true, true},
     };
     AddTree({}, true);
-    m_atlas.Compile(m_context, false);
+    Compile(false);
     for (const auto& c : kCases)
     {
         m_host.App().m_bBatchMode = c.m_bBatch;
         m_host.App().m_bControlDown = c.m_bControl;
         m_compilerHost.m_bSkipImages = c.m_bSkip;
         m_context.m_vRenders.clear();
-        m_atlas.Compile(m_context, true);
+        Compile(true);
         ASSERT_EQ(m_context.m_vRenders.size(), c.m_bRendered ? 1u : 0u) << c.m_bBatch << c.m_bControl << c.m_bSkip;
         if (c.m_bRendered)
         {
@@ -424,7 +429,7 @@ TEST_F(AtlasCompileTest, ControlKeyAndSkipImageCreationTurnRenderingOffOutsideBa
     m_host.App().m_bControlDown = true;
     m_atlas.SetBillboardsNeedRender(true);
     m_context.m_vRenders.clear();
-    m_atlas.Compile(m_context, true);
+    Compile(true);
     ASSERT_EQ(m_context.m_vRenders.size(), 1u);
     EXPECT_FALSE(m_context.m_vRenders[0].m_bFinal);
     EXPECT_FALSE(m_atlas.DoBillboardsNeedRender());
@@ -437,7 +442,7 @@ TEST_F(AtlasCompileTest, BillboardsThatDoNotFitAtScaleOneAreWarnedAboutAndKeepTh
     pTree->GetPropertyByNumber(CSettingsTree::BILLBOARD_OUTER_MARGIN)->SetInt(40);
     Property(Atlas::BILLBOARD_ATLAS_SIZE)->SetInt(12); // 64 x 64
     m_host.App().ClearRecords();
-    m_atlas.Compile(m_context, false);
+    Compile(false);
     EXPECT_EQ(m_host.App().CountConsole("<warning>The billboards of the atlas [Grove] do not fit"), 1u)
         << m_host.App().ConsoleText();
     for (CSettingsAtlasTexture* pImage : BillboardImages())

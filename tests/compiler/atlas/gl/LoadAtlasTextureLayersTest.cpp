@@ -2,6 +2,8 @@
 #include "gl/GlTestContext.h"
 
 #include "ZelProperty.h"
+#include "atlas/LoadAtlasTextureLayers.h"
+#include "compile_state/CCompileState.h"
 #include "gl/ZelGlTexture.h"
 #include "settings/CSettingsAtlasTexture.h"
 #include "settings/CSettingsTree.h"
@@ -63,6 +65,7 @@ protected:
 
     GlTestContext m_context{8, 8};
     RecordingSysApp m_app;
+    CCompileState m_state;
     QTemporaryDir m_folder;
 };
 
@@ -70,7 +73,7 @@ TEST_F(AtlasTextureLayersTest, ANewOpaqueDiffuseShrinksTheImageAndOneWithAlphaDo
 {
     REQUIRE_GL_CONTEXT(m_context);
     Texture opaque;
-    opaque.LoadLayerTextures({Path("opaque.tga"), Path("alpha.tga"), ""}, true, false);
+    LoadAtlasTextureLayers(opaque, {Path("opaque.tga"), Path("alpha.tga"), ""}, true, false, m_state);
     EXPECT_EQ(Property(opaque, Texture::INNER_SCALE)->GetFloat(), 0.9f);
     EXPECT_FALSE(Property(opaque, Texture::NORMAL_MAP_INVERT_GREEN)->GetBool());
     EXPECT_EQ(Property(opaque, Texture::TEXTURE_MAP_DIFFUSE)->GetString(), Path("opaque.tga"));
@@ -82,7 +85,7 @@ TEST_F(AtlasTextureLayersTest, ANewOpaqueDiffuseShrinksTheImageAndOneWithAlphaDo
     EXPECT_EQ(packed.y, 4.0f);
 
     Texture withAlpha;
-    withAlpha.LoadLayerTextures({Path("alpha.tga"), "", ""}, true, true);
+    LoadAtlasTextureLayers(withAlpha, {Path("alpha.tga"), "", ""}, true, true, m_state);
     EXPECT_EQ(Property(withAlpha, Texture::INNER_SCALE)->GetFloat(), 1.0);
     EXPECT_TRUE(Property(withAlpha, Texture::NORMAL_MAP_INVERT_GREEN)->GetBool());
     EXPECT_EQ(m_app.ConsoleCallCount(), 0u) << m_app.ConsoleText();
@@ -93,9 +96,9 @@ TEST_F(AtlasTextureLayersTest, ALaterGatheringLeavesTheUsersChoices)
     REQUIRE_GL_CONTEXT(m_context);
     Texture texture;
     const AtlasTextureKey key = {Path("opaque.tga"), "", ""};
-    texture.LoadLayerTextures(key, true, false);
+    LoadAtlasTextureLayers(texture, key, true, false, m_state);
     Property(texture, Texture::INNER_SCALE)->SetFloat(0.7);
-    texture.LoadLayerTextures(key, false, true);
+    LoadAtlasTextureLayers(texture, key, false, true, m_state);
     EXPECT_EQ(Property(texture, Texture::INNER_SCALE)->GetFloat(), 0.7f);
     EXPECT_FALSE(Property(texture, Texture::NORMAL_MAP_INVERT_GREEN)->GetBool());
     EXPECT_TRUE(texture.GetLayerTexture(Texture::LAYER_DIFFUSE).IsLoaded());
@@ -105,7 +108,7 @@ TEST_F(AtlasTextureLayersTest, ADisabledLayerLoadsNothing)
 {
     REQUIRE_GL_CONTEXT(m_context);
     Texture texture;
-    texture.LoadLayerTextures({Path("alpha.tga"), "", kDisabledLayerName}, true, false);
+    LoadAtlasTextureLayers(texture, {Path("alpha.tga"), "", kDisabledLayerName}, true, false, m_state);
     EXPECT_EQ(Property(texture, Texture::TEXTURE_MAP_SPECULAR)->GetString(), "<DISABLED>");
     EXPECT_FALSE(texture.GetLayerTexture(Texture::LAYER_SPECULAR).IsLoaded());
     EXPECT_EQ(texture.GetKey(), (AtlasTextureKey{Path("alpha.tga"), "", "<DISABLED>"}));
@@ -121,7 +124,7 @@ TEST_F(AtlasTextureLayersTest, AFileThatFailsIsReportedWithTheTreeAndLeftEmpty)
     texture.GetUsers().insert(&oak);
     Property(texture, Texture::OUTER_MARGIN)->SetInt(2);
     const std::string strMissing = Path("missing.tga");
-    texture.LoadLayerTextures({strMissing, Path("opaque.tga"), ""}, true, false);
+    LoadAtlasTextureLayers(texture, {strMissing, Path("opaque.tga"), ""}, true, false, m_state);
 
     // One line: the file, the tree and why; the loader is not asked for a missing file.
     const std::vector<std::string> lines = m_app.ConsoleLines();
@@ -138,7 +141,7 @@ TEST_F(AtlasTextureLayersTest, AFileThatFailsIsReportedWithTheTreeAndLeftEmpty)
     // Nothing loads at all: the margins alone.
     Texture empty;
     Property(empty, Texture::OUTER_MARGIN)->SetInt(2);
-    empty.LoadLayerTextures({"", "", ""}, true, false);
+    LoadAtlasTextureLayers(empty, {"", "", ""}, true, false, m_state);
     EXPECT_EQ(empty.GetPackedSize(1.0f, Texture::TreeSet()).x, 4.0f);
     EXPECT_EQ(m_app.ConsoleCallCount(), lines.size()) << "empty names give no warning";
 }

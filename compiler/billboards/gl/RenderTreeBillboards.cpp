@@ -1,13 +1,13 @@
-// The GL part of CSettingsTree: rendering the billboard images.
+// Rendering a tree's billboard images.
 
-#include "settings/CSettingsTree.h"
+#include "billboards/gl/RenderTreeBillboards.h"
 
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
-#include "host/CCompilerHost.h"
 #include "billboards/BillboardImagePasses.h"
 #include "billboards/BillboardViews.h"
-#include "compile/CCompileState.h"
+#include "billboards/gl/DrawTreeForBillboard.h"
+#include "compile_state/CCompileState.h"
 #include "gl/ZelGlTexture.h"
 #include "render/gl/COffscreenTarget.h"
 #include "render/gl/CRenderContext.h"
@@ -15,6 +15,7 @@
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"
 #include "settings/CSettingsCompile.h"
+#include "settings/CSettingsTree.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -212,7 +213,7 @@ QImage RenderDiffuseLayer(COffscreenTarget& target, QImage& image, const SBillbo
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     RenderPass(target, [&]() {
         ClearAll();
-        tree.DrawForBillboard(kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, true, nullptr, passes.m_bUnified);
+        DrawTreeForBillboard(tree, kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, true, nullptr, passes.m_bUnified);
     });
     const QImage coverage = image.copy();
 
@@ -221,7 +222,7 @@ QImage RenderDiffuseLayer(COffscreenTarget& target, QImage& image, const SBillbo
     glClearColor(ColorByte(uiBackground, 0), ColorByte(uiBackground, 8), ColorByte(uiBackground, 16), 0.0f);
     RenderPass(target, [&]() {
         ClearAll();
-        tree.DrawForBillboard(kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, false, nullptr, passes.m_bUnified);
+        DrawTreeForBillboard(tree, kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, false, nullptr, passes.m_bUnified);
     });
     CopyRedIntoAlpha(coverage, image);
 
@@ -237,7 +238,7 @@ QImage RenderDiffuseLayer(COffscreenTarget& target, QImage& image, const SBillbo
             {
                 ClearAll();
                 SetView(target, passes.m_volume, view.m_bHorizontal, jitter[static_cast<size_t>(k)]);
-                tree.DrawForBillboard(kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, true, nullptr,
+                DrawTreeForBillboard(tree, kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, true, nullptr,
                                       passes.m_bUnified);
                 target.Accumulate(kJitterWeight);
             }
@@ -266,11 +267,11 @@ void RenderNormalLayer(COffscreenTarget& target, QImage& image, const QImage& co
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDepthMask(GL_TRUE);
-        tree.DrawForBillboard(kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, false, nullptr, passes.m_bUnified);
+        DrawTreeForBillboard(tree, kLayerDiffuse, view.m_fAngle, view.m_bHorizontal, false, nullptr, passes.m_bUnified);
         glDepthFunc(GL_EQUAL);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_FALSE);
-        tree.DrawForBillboard(kLayerNormal, view.m_fAngle, view.m_bHorizontal, false, nullptr, passes.m_bUnified);
+        DrawTreeForBillboard(tree, kLayerNormal, view.m_fAngle, view.m_bHorizontal, false, nullptr, passes.m_bUnified);
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
     });
@@ -286,20 +287,23 @@ void UploadLayer(CRenderContext& context, CSettingsAtlasTexture& object, size_t 
 }
 } // namespace
 
-void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
+void RenderTreeBillboards(CSettingsTree& tree, CRenderContext& context, bool bFinal, const CSettingsCompile* pCompile,
+                          CCompileState& state)
 {
-    if (!m_record.m_bLodEnabled || m_record.m_vLods.empty() || !m_record.m_vLods.back().m_bHasGeometry)
+    const SCompilerTreeRecord& record = tree.GetRecord();
+    const std::vector<CSettingsAtlasTexture*>& billboardImages = tree.GetBillboardImages();
+    CSettingsAtlasTexture* const pHorizontalImage = tree.GetHorizontalBillboardImage();
+    SBillboardCutout& cutout = tree.GetCutout();
+    if (!record.m_bLodEnabled || record.m_vLods.empty() || !record.m_vLods.back().m_bHasGeometry)
         return;
-    const bool bHasVertical = !m_vBillboardImages.empty() && m_vBillboardImages.front() != nullptr;
-    if (!bHasVertical && m_pHorizontalBillboardImage == nullptr)
+    const bool bHasVertical = !billboardImages.empty() && billboardImages.front() != nullptr;
+    if (!bHasVertical && pHorizontalImage == nullptr)
         return;
 
-    const CSettingsCompile* pCompile = CCompilerHost::Current().GetCompileSettings();
     const bool bUnified = pCompile == nullptr || pCompile->UsesUnifiedShadersForBillboards();
     // A Cancel answered here stops at once; the atlas renders again later.
-    CCompileState& state = CCompileState::Instance();
 
-    std::string strText = std::string("Loading non-atlas textures for tree \"") + GetName() + "\"";
+    std::string strText = std::string("Loading non-atlas textures for tree \"") + tree.GetName() + "\"";
     if (!state.ReportProgressIfRunning(-1, strText.c_str()))
         return;
     context.MakeCurrent();
@@ -307,8 +311,8 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
     // Every view and upload below runs in this one context; later renders
     // find its state as it was.
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    LoadMaterialLayers(m_record.m_vMaterials, state, GetName());
-    strText = std::string("Rendering billboards for tree \"") + GetName() + "\"";
+    LoadMaterialLayers(tree.GetRecord().m_vMaterials, state, tree.GetName());
+    strText = std::string("Rendering billboards for tree \"") + tree.GetName() + "\"";
     if (!state.ReportProgressIfRunning(-1, strText.c_str()))
     {
         context.MakeCurrent();
@@ -316,9 +320,9 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
         return;
     }
 
-    const SCompilerLod& lod = m_record.m_vLods.back();
+    const SCompilerLod& lod = record.m_vLods.back();
     SBillboardPasses passes;
-    passes.m_pTree = this;
+    passes.m_pTree = &tree;
     passes.m_volume = SVolume{lod.m_fRadius, lod.m_vBoundsMin.z, lod.m_vBoundsMax.z};
     passes.m_bUnified = bUnified;
     passes.m_bFinal = bFinal;
@@ -327,30 +331,30 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
 
     SBillboardSize size;
     if (bFinal)
-        size = FinalBillboardSize((bHasVertical ? m_vBillboardImages.front() : m_pHorizontalBillboardImage)
+        size = FinalBillboardSize((bHasVertical ? billboardImages.front() : pHorizontalImage)
                                       ->GetPlacedSize());
     else
         size = PreviewBillboardSize(fRadius, fHeight);
     const int32_t nWidth = size.m_nWidth;
     const int32_t nHeight = size.m_nHeight;
 
-    m_cutout.ResetMask(nWidth, nHeight);
+    cutout.ResetMask(nWidth, nHeight);
     std::array<ZelVector2, 16> jitter = BillboardJitter(fRadius, fHeight, nWidth, nHeight);
     QImage image(nWidth, nHeight, QImage::Format_RGBA8888);
     image.fill(0);
 
-    passes.m_uiDiffuseBackground = AtlasBackground(m_pOwningAtlas, CSettingsAtlas::BACKGROUND_DIFFUSE);
-    passes.m_uiNormalBackground = AtlasBackground(m_pOwningAtlas, CSettingsAtlas::BACKGROUND_NORMAL);
-    passes.m_fNormalClearAlpha = NormalLayerClearAlpha(m_record.m_vColorSets);
+    passes.m_uiDiffuseBackground = AtlasBackground(tree.GetOwningAtlas(), CSettingsAtlas::BACKGROUND_DIFFUSE);
+    passes.m_uiNormalBackground = AtlasBackground(tree.GetOwningAtlas(), CSettingsAtlas::BACKGROUND_NORMAL);
+    passes.m_fNormalClearAlpha = NormalLayerClearAlpha(record.m_vColorSets);
     passes.m_nBleedRadius = BillboardBleedRadius(nWidth, nHeight);
 
-    const int32_t nViews = static_cast<int32_t>(m_vBillboardImages.size());
-    const int32_t nLastView = m_pHorizontalBillboardImage != nullptr ? nViews : nViews - 1;
+    const int32_t nViews = static_cast<int32_t>(billboardImages.size());
+    const int32_t nLastView = pHorizontalImage != nullptr ? nViews : nViews - 1;
     for (int32_t i = 0; i <= nLastView; ++i)
     {
         if (!state.ReportProgressIfRunning(-1, strText.c_str()))
             break;
-        const SBillboardView view = PrepareView(m_vBillboardImages, m_pHorizontalBillboardImage, i, passes.m_volume,
+        const SBillboardView view = PrepareView(billboardImages, pHorizontalImage, i, passes.m_volume,
                                                 nWidth, nHeight, image, jitter);
         if (view.m_pImage == nullptr)
             continue;
@@ -359,7 +363,7 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
         const QImage coverage = RenderDiffuseLayer(target, image, view, passes, jitter);
         UploadLayer(context, *view.m_pImage, kDiffuseTexture, image);
         if (!view.m_bHorizontal)
-            MarkCutoutCoverage(image, m_cutout);
+            MarkCutoutCoverage(image, cutout);
         RenderNormalLayer(target, image, coverage, view, passes);
         UploadLayer(context, *view.m_pImage, kNormalTexture, image);
     }
@@ -368,5 +372,5 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
     glPopAttrib();
     // A cancelled tree keeps the cutout of its last whole rendering.
     if (!(state.IsRunning() && state.IsCancelled()))
-        ComputeBillboardCutout();
+        tree.ComputeBillboardCutout();
 }

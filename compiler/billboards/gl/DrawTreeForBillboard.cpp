@@ -1,11 +1,12 @@
-// The GL part of CSettingsTree: drawing a level of detail for the billboard
-// renders and the effect preview.
+// Drawing a level of detail of a tree for the billboard renders and the
+// effect preview.
 
-#include "settings/CSettingsTree.h"
+#include "billboards/gl/DrawTreeForBillboard.h"
 
 #include "ZelMatrix3.h"
 #include "ZelProperty.h"
 #include "billboards/gl/DrawGeometryMap.h"
+#include "settings/CSettingsTree.h"
 
 #include <GL/glew.h>
 
@@ -39,12 +40,13 @@ void SetMultisample(bool bOn)
 }
 } // namespace
 
-void CSettingsTree::DrawForBillboard(int32_t nLayer, float fAngle, bool bHorizontal, bool bCoverage,
-                                     const std::vector<uint32_t>* pHighlighted, bool bUnified) const
+void DrawTreeForBillboard(const CSettingsTree& tree, int32_t nLayer, float fAngle, bool bHorizontal, bool bCoverage,
+                          const std::vector<uint32_t>* pHighlighted, bool bUnified)
 {
-    if (m_record.m_vLods.empty())
+    const SCompilerTreeRecord& record = tree.GetRecord();
+    if (record.m_vLods.empty())
         return;
-    const SCompilerLod& lod = nLayer == kLayerPreview ? m_record.m_vLods.front() : m_record.m_vLods.back();
+    const SCompilerLod& lod = nLayer == kLayerPreview ? record.m_vLods.front() : record.m_vLods.back();
 
     glPushAttrib(GL_ENABLE_BIT);
     glDisable(GL_CULL_FACE);
@@ -92,17 +94,17 @@ void CSettingsTree::DrawForBillboard(int32_t nLayer, float fAngle, bool bHorizon
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
 
-    const float fAlphaExponent = 2.0f - Property(BILLBOARD_ALPHA_SCALAR)->GetFloat();
+    const float fAlphaExponent = 2.0f - tree.GetPropertyByNumber(CSettingsTree::BILLBOARD_ALPHA_SCALAR)->GetFloat();
 
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glRotatef(fAngle, 0.0f, 0.0f, 1.0f);
     for (int nMap : {SCompilerLod::BRANCH, SCompilerLod::BRANCH_BLENDED, SCompilerLod::CAP, SCompilerLod::FROND,
                      SCompilerLod::LEAF, SCompilerLod::LEAF_GROUP2, SCompilerLod::MESH})
-        DrawGeometryMap(nLayer, lod.m_amapGeometry[nMap], m_record.m_vMaterials, m_record.m_vColorSets, normalMatrix,
+        DrawGeometryMap(nLayer, lod.m_amapGeometry[nMap], record.m_vMaterials, record.m_vColorSets, normalMatrix,
                         fAlphaExponent, nullptr, pHighlighted, bUnified, bCoverage);
     for (int nMap : {SCompilerLod::FACING_LEAF, SCompilerLod::FACING_LEAF_GROUP2})
-        DrawGeometryMap(nLayer, lod.m_amapGeometry[nMap], m_record.m_vMaterials, m_record.m_vColorSets, normalMatrix,
+        DrawGeometryMap(nLayer, lod.m_amapGeometry[nMap], record.m_vMaterials, record.m_vColorSets, normalMatrix,
                         fAlphaExponent, &facingMatrix, pHighlighted, bUnified, bCoverage);
     glPopMatrix();
     glPopAttrib();

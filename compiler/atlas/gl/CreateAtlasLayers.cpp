@@ -1,16 +1,16 @@
-// The GL part of CSettingsAtlas: rendering the atlas pages into images.
+// Rendering the atlas pages into images.
 
-#include "settings/CSettingsAtlas.h"
+#include "atlas/gl/CreateAtlasLayers.h"
 
 #include "ZelProperty.h"
-#include "compile/CCompileState.h"
+#include "compile_state/CCompileState.h"
 #include "gl/ZelGlTexture.h"
 #include "images/CImageWriteQueue.h"
 #include "render/gl/COffscreenTarget.h"
 #include "render/gl/CRenderContext.h"
 #include "render/gl/FragmentPrograms.h"
+#include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"
-#include "settings/CSettingsDocument.h"
 #include "settings/CSettingsTextures.h"
 #include "settings/CSettingsTree.h"
 
@@ -153,22 +153,20 @@ std::array<float, 4> ClearColor(const CSettingsAtlas& atlas, int nLayer)
 }
 } // namespace
 
-void CSettingsAtlas::CreateAtlasLayers(CRenderContext& context, CSettingsDocument& document,
-                                       const std::string& strAtlasFolder)
+void CreateAtlasLayers(const CSettingsAtlas& atlas, CRenderContext& context, const CSettingsTextures& textures,
+                       const std::string& strAtlasFolder, CCompileState& state)
 {
-    CCompileState& state = CCompileState::Instance();
-    const CSettingsTextures& textures = document.GetTextures();
-    const bool bMerged = Property(MERGE_ATLASES)->GetBool();
+    const bool bMerged = atlas.GetPropertyByNumber(CSettingsAtlas::MERGE_ATLASES)->GetBool();
     const bool bInvertGreen = BoolOf(textures, CSettingsTextures::NORMAL_MAP_INVERT_GREEN);
     static const CSettingsTextures::EProperty aeSuffix[3] = {CSettingsTextures::ATLAS_SUFFIX_DIFFUSE,
                                                             CSettingsTextures::ATLAS_SUFFIX_NORMAL,
                                                             CSettingsTextures::ATLAS_SUFFIX_SPECULAR};
 
     std::vector<CSettingsAtlasTexture*> vTextures;
-    for (const auto& entry : m_textureMap)
+    for (const auto& entry : atlas.GetTextureMap())
         vTextures.push_back(entry.second);
     std::vector<CSettingsAtlasTexture*> vBillboards;
-    for (CSettingsTree* pTree : m_vTrees)
+    for (CSettingsTree* pTree : atlas.GetTrees())
     {
         for (CSettingsAtlasTexture* pImage : pTree->GetBillboardImages())
             vBillboards.push_back(pImage);
@@ -180,7 +178,7 @@ void CSettingsAtlas::CreateAtlasLayers(CRenderContext& context, CSettingsDocumen
     for (int nPage = 0; nPage < nPages && !state.IsCancelled(); ++nPage)
     {
         const bool bBillboardPage = nPage == 1;
-        const ZelVector2 packedSize = bBillboardPage ? m_billboardPageSize : m_texturePageSize;
+        const ZelVector2 packedSize = bBillboardPage ? atlas.GetBillboardPageSize() : atlas.GetTexturePageSize();
         float fWidth = packedSize.x;
         float fHeight = packedSize.y;
         textures.ApplySizeLimits(fWidth, fHeight, false);
@@ -201,7 +199,7 @@ void CSettingsAtlas::CreateAtlasLayers(CRenderContext& context, CSettingsDocumen
         {
             if (!state.ReportStepAndAdvance(kLayerStepText) || pTarget == nullptr || !pTarget->IsValid())
                 continue;
-            const std::array<float, 4> clear = ClearColor(*this, nLayer);
+            const std::array<float, 4> clear = ClearColor(atlas, nLayer);
             const bool bDrawBillboards = bBillboardPage || (bMerged && nLayer < 2);
             SLayerDraw draw;
             pTarget->MakeCurrent();
@@ -228,7 +226,7 @@ void CSettingsAtlas::CreateAtlasLayers(CRenderContext& context, CSettingsDocumen
             const std::string strSuffix = textures.GetPropertyByNumber(aeSuffix[nLayer])->GetString();
             const std::string strExtension =
                 textures.GetFileExtension(nLayer == 1 ? CSettingsTextures::kRoleNormalMap : 0, true);
-            const std::string strFile = strAtlasFolder + GetName() + (bBillboardPage ? "_Billboards" : "") + strSuffix +
+            const std::string strFile = strAtlasFolder + atlas.GetName() + (bBillboardPage ? "_Billboards" : "") + strSuffix +
                                         "." + strExtension;
             QueueImageWrite(image, strFile, std::string(), nLayer, !draw.m_bAnyAlpha && !bMerged && !bBillboardPage);
         }
