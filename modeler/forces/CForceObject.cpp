@@ -100,83 +100,85 @@ ZelProperty* CForceObject::MakeProperty(const char* pName, uint32_t uiType, bool
 
 void CForceObject::CreateForceProperties()
 {
-    m_pEnabled = MakeProperty("Force:Enabled", ZEL_TYPE_BOOLEAN, true);
-    m_pEnabled->SetBool(true);
-    m_pType = MakeProperty("Force:Type", ZEL_TYPE_INTEGER, true);
+    m_props.m_pEnabled = MakeProperty("Force:Enabled", ZEL_TYPE_BOOLEAN, true);
+    m_props.m_pEnabled->SetBool(true);
+    m_props.m_pType = MakeProperty("Force:Type", ZEL_TYPE_INTEGER, true);
     // Listed with Mesh last; the values keep the kinds' numbers.
-    m_pType->SetOptions({"Direction", "Magnet", "Gnarl", "Twist", "Curl", "Planar", "Return", "Season light", "Mesh"},
-                        {0, 1, 2, 3, 4, 5, 7, 8, 6});
-    m_pType->SetInt(kDirection);
-    m_pStrength = MakeProperty("Force:Strength", ZEL_TYPE_REAL, true);
-    m_pStrength->SetFloat(0.5);
-    m_pColor = MakeProperty("Force:Color", ZEL_TYPE_COLOR, false);
+    m_props.m_pType->SetOptions(
+        {"Direction", "Magnet", "Gnarl", "Twist", "Curl", "Planar", "Return", "Season light", "Mesh"},
+        {0, 1, 2, 3, 4, 5, 7, 8, 6});
+    m_props.m_pType->SetInt(kDirection);
+    m_props.m_pStrength = MakeProperty("Force:Strength", ZEL_TYPE_REAL, true);
+    m_props.m_pStrength->SetFloat(0.5);
+    m_props.m_pColor = MakeProperty("Force:Color", ZEL_TYPE_COLOR, false);
     const float* pColor = kCycleColors[g_uiNextColor.fetch_add(1) % 4];
-    m_pColor->SetColorRgba(pColor[0], pColor[1], pColor[2], pColor[3]);
-    m_pIndicatorScale = MakeProperty("Force:Indicator scale", ZEL_TYPE_REAL, false);
-    m_pIndicatorScale->SetClamp(0.0f, FLT_MAX);
-    m_pIndicatorScale->SetFloat(1.0);
+    m_props.m_pColor->SetColorRgba(pColor[0], pColor[1], pColor[2], pColor[3]);
+    m_props.m_pIndicatorScale = MakeProperty("Force:Indicator scale", ZEL_TYPE_REAL, false);
+    m_props.m_pIndicatorScale->SetClamp(0.0f, FLT_MAX);
+    m_props.m_pIndicatorScale->SetFloat(1.0);
 
-    m_pIncludeInModel = MakeProperty("Mesh:Include in model", ZEL_TYPE_BOOLEAN, true);
-    m_pMesh = MakeProperty("Mesh:Mesh", ZEL_TYPE_INTEGER, true);
-    m_pMesh->SetOptions({"None"}, {0});
-    m_pForceAction = MakeProperty("Mesh:Force action", ZEL_TYPE_INTEGER, true);
-    m_pForceAction->SetOptions({"Avoid", "Attract", "None"}, {0, 1, 2});
-    m_pForceAction->SetInt(kNoForceAction);
-    m_pCollideAction = MakeProperty("Mesh:Collide action", ZEL_TYPE_INTEGER, true);
-    m_pCollideAction->SetOptions({"None", "Obstruct", "Prune", "Stop"}, {0, 1, 2, 3});
-    m_pKeepAction = MakeProperty("Mesh:Keep action", ZEL_TYPE_INTEGER, true);
-    m_pKeepAction->SetOptions({"All", "Hits", "Misses"}, {0, 1, 2});
-    m_pObstructionDistance = MakeProperty("Mesh:Obstruction distance", ZEL_TYPE_REAL, false);
-    m_pMaxIterations = MakeProperty("Mesh:Max iterations", ZEL_TYPE_INTEGER, false);
-    m_pMaxIterations->SetClamp(1, 1073741823);
-    m_pMaxIterations->SetInt(30);
-    m_pMaxAngle = MakeProperty("Mesh:Max angle", ZEL_TYPE_REAL, false);
-    m_pMaxAngle->SetClamp(0.0f, 1.0f);
-    m_pMaxAngle->SetFloat(0.5);
-    m_pGiveUpAction = MakeProperty("Mesh:Give up action", ZEL_TYPE_INTEGER, false);
-    m_pGiveUpAction->SetOptions({"None", "Prune", "Stop", "Destroy"}, {kGiveUpNone, kGiveUpPrune, kGiveUpStop, kGiveUpDestroy});
-    m_pAmbientOccluder = MakeProperty("Mesh:Ambient occluder", ZEL_TYPE_BOOLEAN, false);
+    m_props.m_pIncludeInModel = MakeProperty("Mesh:Include in model", ZEL_TYPE_BOOLEAN, true);
+    m_props.m_pMesh = MakeProperty("Mesh:Mesh", ZEL_TYPE_INTEGER, true);
+    m_props.m_pMesh->SetOptions({"None"}, {0});
+    m_props.m_pForceAction = MakeProperty("Mesh:Force action", ZEL_TYPE_INTEGER, true);
+    m_props.m_pForceAction->SetOptions({"Avoid", "Attract", "None"}, {0, 1, 2});
+    m_props.m_pForceAction->SetInt(kNoForceAction);
+    m_props.m_pCollideAction = MakeProperty("Mesh:Collide action", ZEL_TYPE_INTEGER, true);
+    m_props.m_pCollideAction->SetOptions({"None", "Obstruct", "Prune", "Stop"}, {0, 1, 2, 3});
+    m_props.m_pKeepAction = MakeProperty("Mesh:Keep action", ZEL_TYPE_INTEGER, true);
+    m_props.m_pKeepAction->SetOptions({"All", "Hits", "Misses"}, {0, 1, 2});
+    m_props.m_pObstructionDistance = MakeProperty("Mesh:Obstruction distance", ZEL_TYPE_REAL, false);
+    m_props.m_pMaxIterations = MakeProperty("Mesh:Max iterations", ZEL_TYPE_INTEGER, false);
+    m_props.m_pMaxIterations->SetClamp(1, 1073741823);
+    m_props.m_pMaxIterations->SetInt(30);
+    m_props.m_pMaxAngle = MakeProperty("Mesh:Max angle", ZEL_TYPE_REAL, false);
+    m_props.m_pMaxAngle->SetClamp(0.0f, 1.0f);
+    m_props.m_pMaxAngle->SetFloat(0.5);
+    m_props.m_pGiveUpAction = MakeProperty("Mesh:Give up action", ZEL_TYPE_INTEGER, false);
+    m_props.m_pGiveUpAction->SetOptions({"None", "Prune", "Stop", "Destroy"},
+                                        {kGiveUpNone, kGiveUpPrune, kGiveUpStop, kGiveUpDestroy});
+    m_props.m_pAmbientOccluder = MakeProperty("Mesh:Ambient occluder", ZEL_TYPE_BOOLEAN, false);
 
-    m_pLevelOfDetail = AddSplineProperty(this, "Mesh:Level of detail");
-    if (m_pLevelOfDetail != nullptr)
+    m_props.m_pLevelOfDetail = AddSplineProperty(this, "Mesh:Level of detail");
+    if (m_props.m_pLevelOfDetail != nullptr)
     {
-        m_pLevelOfDetail->SetFlagsA(
+        m_props.m_pLevelOfDetail->SetFlagsA(
             CSplineProperty::kHasValue | CSplineProperty::kHasVariance | CSplineProperty::kHasParentCurve, false);
-        m_pLevelOfDetail->SetFlagsA(CSplineProperty::kHasProfileCurve, true);
-        m_pLevelOfDetail->SetFlagsB(CSplineProperty::kProfileAltColor, true);
-        m_pLevelOfDetail->EnableProfileSpline()->SetPreset(kFallingLinePreset);
-        m_pLevelOfDetail->SetBasic(false);
+        m_props.m_pLevelOfDetail->SetFlagsA(CSplineProperty::kHasProfileCurve, true);
+        m_props.m_pLevelOfDetail->SetFlagsB(CSplineProperty::kProfileAltColor, true);
+        m_props.m_pLevelOfDetail->EnableProfileSpline()->SetPreset(kFallingLinePreset);
+        m_props.m_pLevelOfDetail->SetBasic(false);
     }
 
-    m_pMaterial = MakeProperty("Mesh:Material:Material", ZEL_TYPE_INTEGER, true);
-    m_pMaterial->SetOptions({"None"}, {0});
-    m_pMaterialColor = MakeProperty("Mesh:Material:Color", ZEL_TYPE_COLOR, true);
-    m_pMaterialColor->SetColor(0xB28C7F7Fu);
-    m_pAoOffset = MakeProperty("Mesh:Material:Ambient Occlusion:Offset", ZEL_TYPE_REAL, false);
-    m_pAoOffset->SetFloat(0.3);
-    m_pAoContrast = MakeProperty("Mesh:Material:Ambient Occlusion:Contrast", ZEL_TYPE_REAL, false);
-    m_pAoContrast->SetClamp(0.0f, FLT_MAX);
-    m_pAoContrast->SetFloat(1.0);
-    m_pAoMin = MakeProperty("Mesh:Material:Ambient Occlusion:Min", ZEL_TYPE_REAL, false);
-    m_pAoMin->SetClamp(0.0f, 1.0f);
-    m_pAoMin->SetFloat(0.1);
-    m_pAoMax = MakeProperty("Mesh:Material:Ambient Occlusion:Max", ZEL_TYPE_REAL, false);
-    m_pAoMax->SetClamp(0.0f, 1.0f);
-    m_pAoMax->SetFloat(1.0);
-    m_pLightmapScale = MakeProperty("Mesh:Material:Lightmap:Scale", ZEL_TYPE_REAL, true);
-    m_pLightmapScale->SetClamp(0.0f, FLT_MAX);
-    m_pLightmapScale->SetFloat(1.0);
+    m_props.m_pMaterial = MakeProperty("Mesh:Material:Material", ZEL_TYPE_INTEGER, true);
+    m_props.m_pMaterial->SetOptions({"None"}, {0});
+    m_props.m_pMaterialColor = MakeProperty("Mesh:Material:Color", ZEL_TYPE_COLOR, true);
+    m_props.m_pMaterialColor->SetColor(0xB28C7F7Fu);
+    m_props.m_pAoOffset = MakeProperty("Mesh:Material:Ambient Occlusion:Offset", ZEL_TYPE_REAL, false);
+    m_props.m_pAoOffset->SetFloat(0.3);
+    m_props.m_pAoContrast = MakeProperty("Mesh:Material:Ambient Occlusion:Contrast", ZEL_TYPE_REAL, false);
+    m_props.m_pAoContrast->SetClamp(0.0f, FLT_MAX);
+    m_props.m_pAoContrast->SetFloat(1.0);
+    m_props.m_pAoMin = MakeProperty("Mesh:Material:Ambient Occlusion:Min", ZEL_TYPE_REAL, false);
+    m_props.m_pAoMin->SetClamp(0.0f, 1.0f);
+    m_props.m_pAoMin->SetFloat(0.1);
+    m_props.m_pAoMax = MakeProperty("Mesh:Material:Ambient Occlusion:Max", ZEL_TYPE_REAL, false);
+    m_props.m_pAoMax->SetClamp(0.0f, 1.0f);
+    m_props.m_pAoMax->SetFloat(1.0);
+    m_props.m_pLightmapScale = MakeProperty("Mesh:Material:Lightmap:Scale", ZEL_TYPE_REAL, true);
+    m_props.m_pLightmapScale->SetClamp(0.0f, FLT_MAX);
+    m_props.m_pLightmapScale->SetFloat(1.0);
 
-    m_pAttenuationType = MakeProperty("Attenuation:Type", ZEL_TYPE_INTEGER, true);
-    m_pAttenuationType->SetOptions({"None", "Linear", "Quadratic", "Hard"}, {0, 1, 2, 3});
-    m_pAttenuationDistance = MakeProperty("Attenuation:Distance", ZEL_TYPE_REAL, true);
-    m_pAttenuationDistance->SetClamp(0.0f, FLT_MAX);
-    m_pAttenuationDistance->SetFloat(15.0);
-    m_pFalloffDistance = MakeProperty("Attenuation:Falloff distance", ZEL_TYPE_REAL, false);
-    m_pFalloffDistance->SetClamp(0.0f, FLT_MAX);
-    m_pFalloffDistance->SetFloat(5.0);
-    m_pAttenuationIndicator = MakeProperty("Attenuation:Indicator", ZEL_TYPE_INTEGER, false);
-    m_pAttenuationIndicator->SetOptions({"Selected", "Always", "Never"}, {0, 1, 2});
+    m_props.m_pAttenuationType = MakeProperty("Attenuation:Type", ZEL_TYPE_INTEGER, true);
+    m_props.m_pAttenuationType->SetOptions({"None", "Linear", "Quadratic", "Hard"}, {0, 1, 2, 3});
+    m_props.m_pAttenuationDistance = MakeProperty("Attenuation:Distance", ZEL_TYPE_REAL, true);
+    m_props.m_pAttenuationDistance->SetClamp(0.0f, FLT_MAX);
+    m_props.m_pAttenuationDistance->SetFloat(15.0);
+    m_props.m_pFalloffDistance = MakeProperty("Attenuation:Falloff distance", ZEL_TYPE_REAL, false);
+    m_props.m_pFalloffDistance->SetClamp(0.0f, FLT_MAX);
+    m_props.m_pFalloffDistance->SetFloat(5.0);
+    m_props.m_pAttenuationIndicator = MakeProperty("Attenuation:Indicator", ZEL_TYPE_INTEGER, false);
+    m_props.m_pAttenuationIndicator->SetOptions({"Selected", "Always", "Never"}, {0, 1, 2});
 
     CreateTransformProperties(true, true, true);
     for (TransformSlot eSlot : {TRANS_X, TRANS_Y, TRANS_Z, ROTATE_X, ROTATE_Y, ROTATE_Z, ROTATE_ANGLE, SCALE_X, SCALE_Y,
@@ -214,32 +216,32 @@ const char* CForceObject::GetForceTypeName(int nType)
 
 int CForceObject::GetForceType() const
 {
-    return m_pType != nullptr ? m_pType->GetInt() : kDirection;
+    return m_props.m_pType != nullptr ? m_props.m_pType->GetInt() : kDirection;
 }
 
 int CForceObject::GetMeshAssetId() const
 {
-    return GetForceType() == kMesh ? m_pMesh->GetInt() : -1;
+    return GetForceType() == kMesh ? m_props.m_pMesh->GetInt() : -1;
 }
 
 bool CForceObject::IsIncludedInModel(bool bMaterialRequired) const
 {
-    return GetForceType() == kMesh && m_pIncludeInModel->GetBool() && (!bMaterialRequired || MaterialId() > 0);
+    return GetForceType() == kMesh && m_props.m_pIncludeInModel->GetBool() && (!bMaterialRequired || MaterialId() > 0);
 }
 
 bool CForceObject::OccludesAmbientLight() const
 {
-    return IsIncludedInModel(false) || (GetForceType() == kMesh && m_pAmbientOccluder->GetBool());
+    return IsIncludedInModel(false) || (GetForceType() == kMesh && m_props.m_pAmbientOccluder->GetBool());
 }
 
 int CForceObject::MaterialId() const
 {
-    return m_pMaterial->GetInt();
+    return m_props.m_pMaterial->GetInt();
 }
 
 bool CForceObject::IncludeInBounds() const
 {
-    return GetForceType() == kMesh && m_pIncludeInModel->GetBool();
+    return GetForceType() == kMesh && m_props.m_pIncludeInModel->GetBool();
 }
 
 void CForceObject::DrawBounds(int nDetail, bool bCulled, RenderContext* pContext)
@@ -254,13 +256,13 @@ void CForceObject::DrawBounds(int nDetail, bool bCulled, RenderContext* pContext
 void CForceObject::SetMeshList(const AssetList& meshes)
 {
     m_vMeshes = meshes;
-    SetAssetOptions(m_pMesh, meshes);
+    SetAssetOptions(m_props.m_pMesh, meshes);
     if (m_nCachedType == kMesh)
     {
-        m_bReloadIndicators = true;
-        m_bRebuildLodMeshes = true;
-        m_bComputeAfterRebuild = true;
-        m_bRebuildCollisionSkin = true;
+        m_rebuild.m_bReloadIndicators = true;
+        m_rebuild.m_bRebuildLodMeshes = true;
+        m_rebuild.m_bComputeAfterRebuild = true;
+        m_rebuild.m_bRebuildCollisionSkin = true;
     }
     SyncCheckboxGroup(*this, m_vCollections, meshes, kCollectionsPrefix);
     if (GetHostServices().IsActiveViewBusy())
@@ -270,7 +272,7 @@ void CForceObject::SetMeshList(const AssetList& meshes)
 void CForceObject::SetMaterialList(const AssetList& materials)
 {
     m_vMaterials = materials;
-    SetAssetOptions(m_pMaterial, materials);
+    SetAssetOptions(m_props.m_pMaterial, materials);
 }
 
 void CForceObject::ApplyDroppedMaterial(int nMaterialId)
@@ -279,8 +281,8 @@ void CForceObject::ApplyDroppedMaterial(int nMaterialId)
         return;
     HostServices& host = GetHostServices();
     host.PushUndo(this, "dropped material", false);
-    m_pMaterial->SetInt(nMaterialId);
-    m_pIncludeInModel->SetBool(true);
+    m_props.m_pMaterial->SetInt(nMaterialId);
+    m_props.m_pIncludeInModel->SetBool(true);
     host.RefreshPropertyBar(false, false);
 }
 
@@ -289,7 +291,7 @@ void CForceObject::ApplyDroppedMesh(int nMeshId)
     if (GetForceType() != kMesh)
         return;
     GetHostServices().PushUndo(this, "dropped mesh", false);
-    m_pMesh->SetInt(nMeshId);
+    m_props.m_pMesh->SetInt(nMeshId);
 }
 
 void CForceObject::ApplyDroppedColorSet(int nColorSetId)
@@ -305,13 +307,13 @@ void CForceObject::CollectUsedMaterials(std::set<int>& materials, std::set<int>&
         return;
     if (MaterialId() != 0)
         materials.insert(MaterialId());
-    if (m_pMesh->GetInt() != 0)
-        meshes.insert(m_pMesh->GetInt());
+    if (m_props.m_pMesh->GetInt() != 0)
+        meshes.insert(m_props.m_pMesh->GetInt());
 }
 
 void CForceObject::CollectIncludedMaterial(std::set<int>& materials) const
 {
-    if (GetForceType() == kMesh && m_pIncludeInModel->GetBool())
+    if (GetForceType() == kMesh && m_props.m_pIncludeInModel->GetBool())
         materials.insert(MaterialId());
 }
 
@@ -342,33 +344,33 @@ void CForceObject::SetLodCount(int nCount, bool bEnabled)
     m_nLodCount = (bEnabled && nCount > 0) ? nCount : 1;
     if (m_nCachedType == kMesh)
     {
-        m_bReloadIndicators = true;
-        m_bRebuildLodMeshes = true;
+        m_rebuild.m_bReloadIndicators = true;
+        m_rebuild.m_bRebuildLodMeshes = true;
     }
     GetHostServices().RequestViewUpdate();
 }
 
 void CForceObject::SetAttractAndObstruct()
 {
-    m_pForceAction->SetInt(kAttract);
-    m_pCollideAction->SetInt(1);
+    m_props.m_pForceAction->SetInt(kAttract);
+    m_props.m_pCollideAction->SetInt(1);
 }
 
 void CForceObject::SetIncludedOccluder()
 {
-    m_pIncludeInModel->SetBool(true);
-    m_pAmbientOccluder->SetBool(true);
+    m_props.m_pIncludeInModel->SetBool(true);
+    m_props.m_pAmbientOccluder->SetBool(true);
 }
 
 void CForceObject::ResetLightmapScale()
 {
-    m_pLightmapScale->SetFloat(1.0);
+    m_props.m_pLightmapScale->SetFloat(1.0);
 }
 
 void CForceObject::Scale(float fFactor)
 {
-    m_pFalloffDistance->SetFloat(m_pFalloffDistance->GetFloat() * fFactor);
-    m_pAttenuationDistance->SetFloat(m_pAttenuationDistance->GetFloat() * fFactor);
+    m_props.m_pFalloffDistance->SetFloat(m_props.m_pFalloffDistance->GetFloat() * fFactor);
+    m_props.m_pAttenuationDistance->SetFloat(m_props.m_pAttenuationDistance->GetFloat() * fFactor);
     SetTranslation(GetTranslation() * fFactor);
     if (GetForceType() == kMesh)
     {

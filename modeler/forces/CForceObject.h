@@ -11,7 +11,11 @@
 #include "node/CNodeForce.h"
 #include "assets/SMeshAsset.h"
 #include "forces/ForceDrawView.h"
+#include "forces/ForceDrawnModels.h"
+#include "forces/ForceEvaluation.h"
 #include "forces/ForceMaterialPainter.h"
+#include "forces/ForceProperties.h"
+#include "forces/ForceRebuildFlags.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -256,23 +260,12 @@ public:
     // from the transform, and the values evaluation reads.
     void UpdateCachedFrame();
     // The attenuation factor of a distance from the force.
-    float Attenuate(float fDistance) const;
-    void ApplyDirectionForce(float fStrength, ZelVector3& vOut) const;
-    void ApplyMagnetForce(float fStrength, const ZelVector3& vPosition, ZelVector3& vOut) const;
-    void ApplyGnarlForce(float fStrength, const ZelVector3& vGrowth, ZelVector3& vOut) const;
-    void ApplyTwistForce(float fStrength, const ZelMatrix3& matStart, const ZelVector3& vGrowth, ZelVector3& vOut) const;
-    void ApplyCurlForce(float fStrength, const ZelMatrix3& matFrame, ZelVector3& vOut) const;
-    void ApplyPlanarForce(float fStrength, const ZelVector3& vGrowth, ZelVector3& vOut) const;
-    void ApplyReturnForce(float fStrength, const ZelVector3& vInitialDirection, ZelVector3& vOut) const;
-    void ApplySeasonLightForce(float fStrength, const ZelVector3& vBase, ZelVector3& vOut) const;
-    void ApplyMeshAvoid(float fStrength, const ZelVector3& vPosition, const ZelMatrix3& matFrame, ZelVector3& vOut) const;
-    void ApplyMeshAttract(float fStrength, const ZelVector3& vPosition, ZelVector3& vOut) const;
-
-    const ZelVector3& GetCachedPosition() const { return m_vPosition; }
-    const ZelVector3& GetCachedDirection() const { return m_vDirection; }
-    const ZelVector3& GetCachedSideAxis() const { return m_vSideAxis; }
-    float GetFalloffStart() const { return m_fFalloffStart; }
-    float GetFalloffEnd() const { return m_fFalloffEnd; }
+    float Attenuate(float fDistance) const { return m_evaluation.Attenuate(fDistance); }
+    const ZelVector3& GetCachedPosition() const { return m_evaluation.GetPosition(); }
+    const ZelVector3& GetCachedDirection() const { return m_evaluation.GetDirection(); }
+    const ZelVector3& GetCachedSideAxis() const { return m_evaluation.GetSideAxis(); }
+    float GetFalloffStart() const { return m_evaluation.m_fFalloffStart; }
+    float GetFalloffEnd() const { return m_evaluation.m_fFalloffEnd; }
 
     // --- mesh data ----------------------------------------------------------------------------------
     // One piece per level of detail of a mesh force (filled by the mesh
@@ -331,11 +324,11 @@ public:
     void ApplyAmbientOcclusion();
 
     // Rebuild flags (consumed by drawing and the mesh rebuild).
-    bool NeedsIndicatorReload() const { return m_bReloadIndicators; }
-    bool NeedsLodMeshRebuild() const { return m_bRebuildLodMeshes; }
-    bool NeedsCollisionSkinRebuild() const { return m_bRebuildCollisionSkin; }
-    bool NeedsAttenuationRebuild() const { return m_bRebuildAttenuationList; }
-    bool AreCollectionsDirty() const { return m_bCollectionsDirty; }
+    bool NeedsIndicatorReload() const { return m_rebuild.m_bReloadIndicators; }
+    bool NeedsLodMeshRebuild() const { return m_rebuild.m_bRebuildLodMeshes; }
+    bool NeedsCollisionSkinRebuild() const { return m_rebuild.m_bRebuildCollisionSkin; }
+    bool NeedsAttenuationRebuild() const { return m_rebuild.m_bRebuildAttenuationList; }
+    bool AreCollectionsDirty() const { return m_rebuild.m_bCollectionsDirty; }
 
     // --- drawing (CForceObjectDrawing.cpp) ----------------------------------------------------
     // The view engine's reader of the view values a force draws with.
@@ -367,13 +360,13 @@ public:
     // The model's overlay pass: a selected, visible mesh force's vertex
     // frames of that piece while the model shows vertex vectors.
     void DrawVertexFrames(int nLod);
-    float GetIndicatorSize() const { return m_fIndicatorSize; }
+    float GetIndicatorSize() const { return m_drawn.m_fIndicatorSize; }
     // The node manipulators' view of the force: its translation and its
     // drawn indicator size.
     ZelVector3 GetForcePosition() const override { return GetTranslation(); }
-    float GetDrawnSize() const override { return m_fIndicatorSize; }
-    unsigned int GetModelList() const { return m_uiModelList; }
-    unsigned int GetIndicatorList() const { return m_uiIndicatorList; }
+    float GetDrawnSize() const override { return m_drawn.m_fIndicatorSize; }
+    unsigned int GetModelList() const { return m_drawn.m_uiModelList; }
+    unsigned int GetIndicatorList() const { return m_drawn.m_uiIndicatorList; }
 
     // --- raw exports (CForceObjectRawExport.cpp) -------------------------------------------------
     // Both write only for a shown mesh force included in the model, with a
@@ -424,76 +417,29 @@ private:
     int MaterialId() const;
 
     ForceModel* m_pTreeModel; // not owned
-    bool m_bReloadIndicators = false;
-    bool m_bRebuildLodMeshes = true;
-    bool m_bComputeAfterRebuild = true;
     bool m_bConstructed = false;
+    // What drawing and the mesh rebuild still have to redo.
+    ForceRebuildFlags m_rebuild;
+    // The models drawing loaded, and the size it drew the indicator at.
+    ForceDrawnModels m_drawn;
 
-    // The cached frame (model space).
-    ZelVector3 m_vDirection;
-    ZelVector3 m_vSideAxis;
-    ZelVector3 m_vPosition;
-
-    ZelProperty* m_pEnabled = nullptr;
-    ZelProperty* m_pType = nullptr;
-    ZelProperty* m_pStrength = nullptr;
-    ZelProperty* m_pColor = nullptr;
-    ZelProperty* m_pIndicatorScale = nullptr;
-    ZelProperty* m_pIncludeInModel = nullptr;
-    ZelProperty* m_pMesh = nullptr;
-    ZelProperty* m_pForceAction = nullptr;
-    ZelProperty* m_pCollideAction = nullptr;
-    ZelProperty* m_pKeepAction = nullptr;
-    ZelProperty* m_pObstructionDistance = nullptr;
-    ZelProperty* m_pMaxIterations = nullptr;
-    ZelProperty* m_pMaxAngle = nullptr;
-    ZelProperty* m_pGiveUpAction = nullptr;
-    ZelProperty* m_pAmbientOccluder = nullptr;
-    CSplineProperty* m_pLevelOfDetail = nullptr;
-    ZelProperty* m_pMaterial = nullptr;
-    ZelProperty* m_pMaterialColor = nullptr;
-    ZelProperty* m_pAoOffset = nullptr;
-    ZelProperty* m_pAoContrast = nullptr;
-    ZelProperty* m_pAoMin = nullptr;
-    ZelProperty* m_pAoMax = nullptr;
-    ZelProperty* m_pLightmapScale = nullptr;
-    ZelProperty* m_pAttenuationType = nullptr;
-    ZelProperty* m_pAttenuationDistance = nullptr;
-    ZelProperty* m_pFalloffDistance = nullptr;
-    ZelProperty* m_pAttenuationIndicator = nullptr;
+    // The force's properties, made once by CreateForceProperties.
+    ForceProperties m_props;
 
     ZelBox m_cMeshBounds;
-    ZelBox m_cIndicatorBounds;
-    unsigned int m_uiAttenuationList = 0;
-    bool m_bRebuildAttenuationList = true;
-    bool m_bRebuildCollisionSkin = true;
     std::vector<SForceMeshLod> m_vLods;
-    float m_fFalloffStart = 0.0f;
-    float m_fFalloffEnd = 0.0f;
     int m_nCachedType = kDirection;
     int m_nCollideAction = 0;
     int m_nKeepAction = 0;
     bool m_bUsedBySelection = false;
     NodeSkin m_cCollisionSkin;
-    float m_fIndicatorSize = 1.0f;
     int m_nLodCount = 1;
     bool m_bLodEnabled = false;
-    unsigned int m_uiModelList = 0;
-    unsigned int m_uiIndicatorList = 0;
     std::vector<SCollectionCheckbox> m_vCollections;
     bool m_bMeshIsCollection = false;
-    bool m_bCollectionsDirty = false;
 
-    // What evaluation reads, copied from the properties by change handling
-    // so that worker threads never touch a property.
-    bool m_bCachedEnabled = true;
-    float m_fCachedStrength = 0.5f;
-    int m_nCachedAttenuation = kAttenuationNone;
-    int m_nCachedForceAction = kNoForceAction;
-    int m_nCachedMaxIterations = 30;
-    float m_fCachedMaxAngle = 0.5f;
-    float m_fCachedObstructionDistance = 0.0f;
-    int m_nCachedGiveUpAction = 0;
+    // The frame and property values evaluation reads on worker threads.
+    ForceEvaluation m_evaluation;
 
     AssetList m_vMaterials;
     AssetList m_vMeshes;

@@ -9,7 +9,7 @@
 
 void CForceObject::CollectUsedCollections(std::set<int>& ids)
 {
-    bool bNeeded = m_bCollectionsDirty;
+    bool bNeeded = m_rebuild.m_bCollectionsDirty;
     for (const SCollectionCheckbox& checkbox : m_vCollections)
     {
         if (checkbox.m_pCheckbox->GetBool() && ids.count(checkbox.m_nMeshId) != 0)
@@ -17,7 +17,7 @@ void CForceObject::CollectUsedCollections(std::set<int>& ids)
     }
     if (!bNeeded)
         return;
-    m_bCollectionsDirty = true;
+    m_rebuild.m_bCollectionsDirty = true;
     for (const SCollectionCheckbox& checkbox : m_vCollections)
     {
         if (checkbox.m_pCheckbox->GetBool())
@@ -37,7 +37,7 @@ void CForceObject::ContributeToCollections()
     {
         if (!checkbox.m_pCheckbox->GetBool())
             continue;
-        m_pTreeModel->CopyMeshIntoGeometry(pSkin, checkbox.m_nMeshId, m_vPosition, kCollectionCategory,
+        m_pTreeModel->CopyMeshIntoGeometry(pSkin, checkbox.m_nMeshId, m_evaluation.GetPosition(), kCollectionCategory,
                                            pTransform);
         if (pSkin == nullptr || pSkin->GetVertexCount() == 0)
             bEmpty = true;
@@ -46,5 +46,5 @@ void CForceObject::ContributeToCollections()
     if (bEmpty)
         RequestModelCompute();
     else
-        m_bCollectionsDirty = false;
+        m_rebuild.m_bCollectionsDirty = false;
 }

@@ -54,10 +54,10 @@ void CForceObject::RebuildCollisionSkin()
     if (m_nCachedType != kMesh)
         return;
     m_bMeshIsCollection = false;
-    const int nMeshId = m_pMesh->GetInt();
+    const int nMeshId = m_props.m_pMesh->GetInt();
     if (nMeshId == 0)
     {
-        m_bRebuildCollisionSkin = false;
+        m_rebuild.m_bRebuildCollisionSkin = false;
         return;
     }
     if (m_pTreeModel == nullptr)
@@ -77,7 +77,7 @@ void CForceObject::RebuildCollisionSkin()
     {
         ZelPrintf(&GetHostServices(), "<warning> force '%s' has a mesh too large to collide with.\n", GetName());
         m_cCollisionSkin.FreeAll();
-        m_bRebuildCollisionSkin = false;
+        m_rebuild.m_bRebuildCollisionSkin = false;
         return;
     }
     std::copy(lod.Indices.begin(), lod.Indices.end(), m_cCollisionSkin.GetIndices());
@@ -115,7 +115,7 @@ void CForceObject::RebuildCollisionSkin()
     }
 
     m_cCollisionSkin.BuildPlaneCache();
-    m_bRebuildCollisionSkin = false;
+    m_rebuild.m_bRebuildCollisionSkin = false;
     m_cCollisionSkin.BuildOctree(GetHostServices(), box);
     m_cCollisionSkin.ApplyAmbientOcclusion(true, false, false);
 }
@@ -143,7 +143,7 @@ void CForceObject::CopyMeshVertex(const SMeshVertex& source, const ZelVector3& v
 
 void CForceObject::OnMeshAssetChanged(int nMeshId)
 {
-    if (m_nCachedType == kMesh && nMeshId == m_pMesh->GetInt())
+    if (m_nCachedType == kMesh && nMeshId == m_props.m_pMesh->GetInt())
         RebuildCollisionSkin();
 }
 
@@ -156,7 +156,7 @@ int CForceObject::TestCollision(const ZelVector3& vDirectionBefore, const ZelVec
                                 ZelVector3& vDirection, float fStep, float fClearance, float fStopDistance,
                                 float fGrown) const
 {
-    if (m_nCollideAction == kCollideNone || !m_bCachedEnabled)
+    if (m_nCollideAction == kCollideNone || !m_evaluation.m_bCachedEnabled)
         return kCollisionNone;
     switch (m_nCollideAction)
     {
@@ -205,7 +205,7 @@ int CForceObject::TestStop(const ZelVector3& vPosition, const ZelVector3& vDirec
 int CForceObject::TestObstruct(const ZelVector3& vBefore, const ZelVector3& vPosition, ZelVector3& vDirection,
                                float fStep, float fClearance, float fGrown) const
 {
-    const int n = m_nCachedMaxIterations;
+    const int n = m_evaluation.m_nCachedMaxIterations;
     int i = 1;
     bool bDeflected = false;
     // Each round turns the step away from every surface it would come within
@@ -247,17 +247,17 @@ int CForceObject::TestObstruct(const ZelVector3& vBefore, const ZelVector3& vPos
         const ZelVector3 vM = Normalised(vEnd - vClosest);
         const SForcePlane plane = PlaneFromNormalAndPoint(vM, vClosest + vM * fClearance);
         const ZelVector3 vV = StepOntoPlane(plane, vPosition, vClosest, fStep);
-        const float fWeight = m_fCachedObstructionDistance == 0.0f
+        const float fWeight = m_evaluation.m_fCachedObstructionDistance == 0.0f
                                   ? 1.0f
-                                  : std::max(0.0f, std::min(1.0f, fGrown / m_fCachedObstructionDistance));
+                                  : std::max(0.0f, std::min(1.0f, fGrown / m_evaluation.m_fCachedObstructionDistance));
         vDirection = Normalised(vDirection + (vV - vDirection) * fWeight);
     }
     else if (!bDeflected)
         return kCollisionNone;
 
-    if (i != n && AngleBetween(vBefore, vDirection) <= m_fCachedMaxAngle * 180.0f)
+    if (i != n && AngleBetween(vBefore, vDirection) <= m_evaluation.m_fCachedMaxAngle * 180.0f)
         return kCollisionDeflected;
-    return GiveUpResult(m_nCachedGiveUpAction);
+    return GiveUpResult(m_evaluation.m_nCachedGiveUpAction);
 }
 
 int CForceObject::GiveUpResult(int nAction)

@@ -114,7 +114,7 @@ void CForceObject::DrawInView(const ForceDrawView& view)
         return;
     if (NeedsUpdate())
         UpdateProperties();
-    if (m_bRebuildCollisionSkin && GetForceType() == kMesh)
+    if (m_rebuild.m_bRebuildCollisionSkin && GetForceType() == kMesh)
         RebuildCollisionSkin();
     ForceRenderer* pRenderer = ForceRenderer::ForDrawing();
     if (pRenderer == nullptr)
@@ -123,28 +123,28 @@ void CForceObject::DrawInView(const ForceDrawView& view)
     const bool bMesh = GetForceType() == kMesh;
     // A force never drawn before has no lists yet: it loads them as after a
     // change of kind.
-    if (m_bReloadIndicators || m_uiIndicatorList == 0)
+    if (m_rebuild.m_bReloadIndicators || m_drawn.m_uiIndicatorList == 0)
     {
-        pRenderer->FreeList(m_uiModelList);
-        pRenderer->FreeList(m_uiIndicatorList);
+        pRenderer->FreeList(m_drawn.m_uiModelList);
+        pRenderer->FreeList(m_drawn.m_uiIndicatorList);
         HostServices& host = GetHostServices();
         const std::string strFolder =
             host.GetAppDirectory() + "/../app_data/Force Models/";
         if (bMesh)
             RebuildLodMeshes();
         else
-            m_uiModelList = pRenderer->LoadModel(strFolder + GetModelFile(GetForceType()) + ".vqm");
-        m_uiIndicatorList = pRenderer->LoadModel(strFolder + GetIndicatorFile(GetForceType()) + ".vqm");
-        m_cIndicatorBounds = ZelBox(-kIndicatorHalfSize, -kIndicatorHalfSize, -kIndicatorHalfSize, kIndicatorHalfSize,
-                                    kIndicatorHalfSize, kIndicatorHalfSize);
-        m_bReloadIndicators = false;
+            m_drawn.m_uiModelList = pRenderer->LoadModel(strFolder + GetModelFile(GetForceType()) + ".vqm");
+        m_drawn.m_uiIndicatorList = pRenderer->LoadModel(strFolder + GetIndicatorFile(GetForceType()) + ".vqm");
+        m_drawn.m_cIndicatorBounds = ZelBox(-kIndicatorHalfSize, -kIndicatorHalfSize, -kIndicatorHalfSize,
+                                            kIndicatorHalfSize, kIndicatorHalfSize, kIndicatorHalfSize);
+        m_rebuild.m_bReloadIndicators = false;
     }
-    if (m_bRebuildLodMeshes)
+    if (m_rebuild.m_bRebuildLodMeshes)
         RebuildLodMeshes();
 
     ForceDrawing drawing;
     PrepareDrawing(view, drawing);
-    pRenderer->Draw(drawing, m_uiModelList, m_uiIndicatorList, m_uiAttenuationList);
+    pRenderer->Draw(drawing, m_drawn.m_uiModelList, m_drawn.m_uiIndicatorList, m_drawn.m_uiAttenuationList);
 }
 
 void CForceObject::PrepareDrawing(const ForceDrawView& view, ForceDrawing& drawing)
@@ -170,16 +170,16 @@ void CForceObject::PrepareDrawing(const ForceDrawView& view, ForceDrawing& drawi
     drawing.vBackward = view.vBackward;
     drawing.vPosition = local.TransformPoint(ZelVector3(0.0f, 0.0f, 0.0f));
 
-    const float fIndicatorScale = static_cast<float>(m_pIndicatorScale->GetFloat());
-    m_fIndicatorSize = fIndicatorScale * view.fViewScale;
+    const float fIndicatorScale = static_cast<float>(m_props.m_pIndicatorScale->GetFloat());
+    m_drawn.m_fIndicatorSize = fIndicatorScale * view.fViewScale;
     const float k = view.fViewScale * kModelScalePerViewScale * fIndicatorScale;
     drawing.bTexturingOff = bEmphasised;
     if (!bMesh)
     {
         drawing.fModelScale = k;
-        SetBounds(ZelBox(m_cIndicatorBounds.m_vMin.x * k, m_cIndicatorBounds.m_vMin.y * k,
-                         m_cIndicatorBounds.m_vMin.z * k, m_cIndicatorBounds.m_vMax.x * k,
-                         m_cIndicatorBounds.m_vMax.y * k, m_cIndicatorBounds.m_vMax.z * k));
+        SetBounds(ZelBox(m_drawn.m_cIndicatorBounds.m_vMin.x * k, m_drawn.m_cIndicatorBounds.m_vMin.y * k,
+                         m_drawn.m_cIndicatorBounds.m_vMin.z * k, m_drawn.m_cIndicatorBounds.m_vMax.x * k,
+                         m_drawn.m_cIndicatorBounds.m_vMax.y * k, m_drawn.m_cIndicatorBounds.m_vMax.z * k));
     }
 
     // The indicator model.
@@ -211,10 +211,10 @@ void CForceObject::PrepareDrawing(const ForceDrawView& view, ForceDrawing& drawi
     }
 
     // Attenuation.
-    const int nAttenuation = m_pAttenuationType->GetInt();
+    const int nAttenuation = m_props.m_pAttenuationType->GetInt();
     if (nAttenuation != kAttenuationNone && !view.bPicking)
     {
-        const int nIndicator = m_pAttenuationIndicator->GetInt();
+        const int nIndicator = m_props.m_pAttenuationIndicator->GetInt();
         bool bShow = false;
         if (nIndicator == 0)
             bShow = bSelected;
@@ -233,12 +233,12 @@ void CForceObject::SetIndicatorColor(bool bForceModel, ForceDrawing& drawing) co
 {
     if (!bForceModel)
     {
-        drawing.indicatorColor = Unpack(m_pColor->GetColor());
+        drawing.indicatorColor = Unpack(m_props.m_pColor->GetColor());
         return;
     }
     ZelRgba state(0.416f, 0.5333f, 0.631f, 1.0f);
     drawing.bModelColor = true;
-    if (!m_pEnabled->GetBool())
+    if (!m_props.m_pEnabled->GetBool())
         state = ZelRgba(0.6f, 0.6f, 0.6f, 1.0f);
     else if (IsSelected())
         state = ZelRgba(1.0f, 1.0f, 0.0f, 1.0f);
@@ -287,7 +287,7 @@ void CForceObject::PrepareMeshDrawing(const ForceDrawView& view, ForceDrawing& d
         drawing.bOnTop = !IsIncludedInModel(false);
         drawing.bSelectedCollectionOutline = bSelected;
     }
-    drawing.nMaterialId = m_pIncludeInModel->GetBool() ? m_pMaterial->GetInt() : 0;
+    drawing.nMaterialId = m_props.m_pIncludeInModel->GetBool() ? m_props.m_pMaterial->GetInt() : 0;
     if (drawing.nMaterialId > 0)
     {
         drawing.bMeshOutline = view.bSelectionOutlines && !bWireframe && !bOverdraw;
@@ -299,7 +299,7 @@ void CForceObject::PrepareMeshDrawing(const ForceDrawView& view, ForceDrawing& d
         if (m_bMeshIsCollection)
         {
             ZelRgba color(1.0f, 1.0f, 1.0f, 1.0f);
-            if (!m_pEnabled->GetBool())
+            if (!m_props.m_pEnabled->GetBool())
                 color = ZelRgba(0.3f, 0.3f, 0.3f, 1.0f);
             else if (bSelected)
                 color = ZelRgba(1.0f, 1.0f, 0.0f, 1.0f);
@@ -310,7 +310,8 @@ void CForceObject::PrepareMeshDrawing(const ForceDrawView& view, ForceDrawing& d
             drawing.meshColor = color;
         }
         else
-            drawing.meshColor = bOverdraw ? ZelRgba(1.0f, 0.0f, 0.0f, 0.05f) : Unpack(m_pMaterialColor->GetColor());
+            drawing.meshColor =
+                bOverdraw ? ZelRgba(1.0f, 0.0f, 0.0f, 0.05f) : Unpack(m_props.m_pMaterialColor->GetColor());
     }
     if (!m_bMeshIsCollection)
     {
@@ -330,21 +331,21 @@ void CForceObject::PrepareAttenuation(int nAttenuation, ForceDrawing& drawing)
     if (GetForceType() != kMesh)
     {
         drawing.bAttenuationCircles = true;
-        drawing.fFalloffEnd = m_fFalloffEnd;
-        drawing.nEndSegments = AttenuationCircleSegments(m_fFalloffEnd);
+        drawing.fFalloffEnd = m_evaluation.m_fFalloffEnd;
+        drawing.nEndSegments = AttenuationCircleSegments(m_evaluation.m_fFalloffEnd);
         if (nAttenuation == kAttenuationLinear || nAttenuation == kAttenuationQuadratic)
         {
-            drawing.fFalloffStart = m_fFalloffStart;
-            drawing.nStartSegments = AttenuationCircleSegments(m_fFalloffStart);
+            drawing.fFalloffStart = m_evaluation.m_fFalloffStart;
+            drawing.nStartSegments = AttenuationCircleSegments(m_evaluation.m_fFalloffStart);
         }
         return;
     }
     // Once flagged, the lines are made anew at every draw, so they follow
     // the mesh's current geometry.
-    if (!m_bRebuildAttenuationList)
+    if (!m_rebuild.m_bRebuildAttenuationList)
         return;
     drawing.bMeshAttenuationLines = true;
-    const int nMeshId = m_pMesh->GetInt();
+    const int nMeshId = m_props.m_pMesh->GetInt();
     const SMeshAsset* pMesh =
         (m_pTreeModel != nullptr && nMeshId != 0) ? m_pTreeModel->GetAssets().GetMesh(nMeshId) : nullptr;
     if (pMesh == nullptr)
@@ -371,11 +372,11 @@ void CForceObject::PrepareAttenuation(int nAttenuation, ForceDrawing& drawing)
         ZelVector3 vNormal = Cross(vB - vA, vC - vA);
         const float fLength = Length(vNormal);
         vNormal = fLength > 0.0f ? vNormal * (1.0f / fLength) : ZelVector3(0.0f, 0.0f, 0.0f);
-        const ZelVector3 vStart = vCentre + vNormal * m_fFalloffStart;
+        const ZelVector3 vStart = vCentre + vNormal * m_evaluation.m_fFalloffStart;
         emit(vCentre, 0.1f);
         emit(vStart, 0.1f);
         emit(vStart, 0.1f);
-        emit(vCentre + vNormal * m_fFalloffEnd, 0.0f);
+        emit(vCentre + vNormal * m_evaluation.m_fFalloffEnd, 0.0f);
     }
 }
 
@@ -404,8 +405,8 @@ void CForceObject::ReleaseDisplayLists()
 {
     if (ForceRenderer* pRenderer = ForceRenderer::Get())
     {
-        pRenderer->FreeList(m_uiModelList);
-        pRenderer->FreeList(m_uiIndicatorList);
-        pRenderer->FreeList(m_uiAttenuationList);
+        pRenderer->FreeList(m_drawn.m_uiModelList);
+        pRenderer->FreeList(m_drawn.m_uiIndicatorList);
+        pRenderer->FreeList(m_drawn.m_uiAttenuationList);
     }
 }

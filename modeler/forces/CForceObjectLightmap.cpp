@@ -24,10 +24,11 @@ void CForceObject::GatherLightmapParts(int nLod, int nFlag, LightmapLayout& layo
     if (pSkin == nullptr)
         return;
     pSkin->BackupTexCoords();
-    const float afAo[4] = {static_cast<float>(m_pAoOffset->GetFloat()), static_cast<float>(m_pAoContrast->GetFloat()),
-                           static_cast<float>(m_pAoMin->GetFloat()), static_cast<float>(m_pAoMax->GetFloat())};
+    const float afAo[4] = {
+        static_cast<float>(m_props.m_pAoOffset->GetFloat()), static_cast<float>(m_props.m_pAoContrast->GetFloat()),
+        static_cast<float>(m_props.m_pAoMin->GetFloat()), static_cast<float>(m_props.m_pAoMax->GetFloat())};
     GatherLightmapPart(GetUnwrapSettings().m_nMeshMode, layout, this, pSkin, 0, static_cast<unsigned>(MaterialId()),
-                       afAo, 0, static_cast<float>(m_pLightmapScale->GetFloat()));
+                       afAo, 0, static_cast<float>(m_props.m_pLightmapScale->GetFloat()));
 }
 
 void CForceObject::GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,

@@ -32,7 +32,7 @@ bool CForceObject::WantsLowDetailMeshes() const
 int CForceObject::ChooseMeshLod(const SMeshAsset& mesh, int nLevel, int nLevels, float& fDetail) const
 {
     const float x = nLevels < 2 ? 0.0f : static_cast<float>(nLevel) / static_cast<float>(nLevels - 1);
-    const float c = m_pLevelOfDetail != nullptr ? m_pLevelOfDetail->Evaluate(x, nullptr, true) : 0.0f;
+    const float c = m_props.m_pLevelOfDetail != nullptr ? m_props.m_pLevelOfDetail->Evaluate(x, nullptr, true) : 0.0f;
     fDetail = 1.0f - c;
     // A degraded interaction that asks for low-detail meshes draws the coarsest.
     if (WantsLowDetailMeshes())
@@ -47,7 +47,7 @@ int CForceObject::ChooseMeshLod(const SMeshAsset& mesh, int nLevel, int nLevels,
 void CForceObject::RebuildLodMeshes()
 {
     m_cMeshBounds.SetEmpty();
-    const int nMeshId = m_pMesh->GetInt();
+    const int nMeshId = m_props.m_pMesh->GetInt();
     const SMeshAsset* pMesh = nullptr;
     if (m_pTreeModel != nullptr && nMeshId != 0)
     {
@@ -74,12 +74,12 @@ void CForceObject::RebuildLodMeshes()
     const bool bQuads = m_pTreeModel != nullptr && m_pTreeModel->GetQuadLeaves();
     const int nMaterial = MaterialId();
     float afAo[4] = {1.0f, 1.0f, 0.0f, 1.0f};
-    if ((uiDrawFlags & kAmbientOcclusionShown) != 0 && nMaterial > 0 && m_pIncludeInModel->GetBool())
+    if ((uiDrawFlags & kAmbientOcclusionShown) != 0 && nMaterial > 0 && m_props.m_pIncludeInModel->GetBool())
     {
-        afAo[0] = static_cast<float>(m_pAoOffset->GetFloat());
-        afAo[1] = static_cast<float>(m_pAoContrast->GetFloat());
-        afAo[2] = static_cast<float>(m_pAoMin->GetFloat());
-        afAo[3] = static_cast<float>(m_pAoMax->GetFloat());
+        afAo[0] = static_cast<float>(m_props.m_pAoOffset->GetFloat());
+        afAo[1] = static_cast<float>(m_props.m_pAoContrast->GetFloat());
+        afAo[2] = static_cast<float>(m_props.m_pAoMin->GetFloat());
+        afAo[3] = static_cast<float>(m_props.m_pAoMax->GetFloat());
     }
 
     for (size_t i = 0; i < nLevels; ++i)
@@ -167,8 +167,8 @@ void CForceObject::RebuildLodMeshes()
     // The node bounds are the local LOD-0 box.
     if (!m_vLods.empty() && m_cMeshBounds.IsValid())
         SetBounds(m_cMeshBounds);
-    m_bRebuildLodMeshes = false;
-    if (m_bComputeAfterRebuild && m_bCollectionsDirty && AnyCollectionTicked())
+    m_rebuild.m_bRebuildLodMeshes = false;
+    if (m_rebuild.m_bComputeAfterRebuild && m_rebuild.m_bCollectionsDirty && AnyCollectionTicked())
         RequestModelCompute();
-    m_bComputeAfterRebuild = false;
+    m_rebuild.m_bComputeAfterRebuild = false;
 }

@@ -117,8 +117,8 @@ void CForceObject::SetAmbientOcclusionValues(int nLod, int nBakeFlags, const std
             std::copy(values.begin() + static_cast<std::ptrdiff_t>(4 * nCursor),
                       values.begin() + static_cast<std::ptrdiff_t>(4 * nCursor + 4), pExtras[i].m_afAmbientOcclusion);
     }
-    m_bReloadIndicators = true;
-    m_bRebuildLodMeshes = true;
+    m_rebuild.m_bReloadIndicators = true;
+    m_rebuild.m_bRebuildLodMeshes = true;
 }
 
 void CForceObject::ApplyAmbientOcclusion()
@@ -128,6 +128,6 @@ void CForceObject::ApplyAmbientOcclusion()
     const bool bDiscard = m_pTreeModel != nullptr && m_pTreeModel->DropsSavedAmbientOcclusion();
     for (SForceMeshLod& piece : m_vLods)
         piece.m_cSkin.ApplyAmbientOcclusion(true, bDiscard, false);
-    m_bReloadIndicators = true;
-    m_bRebuildLodMeshes = true;
+    m_rebuild.m_bReloadIndicators = true;
+    m_rebuild.m_bRebuildLodMeshes = true;
 }

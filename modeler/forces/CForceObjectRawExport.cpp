@@ -91,8 +91,10 @@ void CForceObject::MakeExportPiece(int nLod, NodeSkin& out) const
     // The shading factor of every vertex from its occlusion record and the
     // force's occlusion values, as drawing computes it.
     ZelBox box;
-    out.SetRenderInfo(false, static_cast<float>(m_pAoOffset->GetFloat()), static_cast<float>(m_pAoContrast->GetFloat()),
-                      static_cast<float>(m_pAoMin->GetFloat()), static_cast<float>(m_pAoMax->GetFloat()), box, false);
+    out.SetRenderInfo(false, static_cast<float>(m_props.m_pAoOffset->GetFloat()),
+                      static_cast<float>(m_props.m_pAoContrast->GetFloat()),
+                      static_cast<float>(m_props.m_pAoMin->GetFloat()),
+                      static_cast<float>(m_props.m_pAoMax->GetFloat()), box, false);
     std::vector<NodeSkinVertex> vShaded(n);
     if (n > 0)
         out.CopyToRenderBatch(vShaded.data(), box, false, false);

@@ -35,42 +35,43 @@ void SetEditable(ZelProperty* pProperty, bool bEditable)
 void CForceObject::RefreshEvaluationCache()
 {
     // Plain reads: this runs inside the container's update.
-    m_nCachedType = m_pType->GetInt();
-    m_nCollideAction = m_pCollideAction->GetInt();
-    m_nKeepAction = m_pKeepAction->GetInt();
-    m_bCachedEnabled = m_pEnabled->GetBool();
-    m_fCachedStrength = static_cast<float>(m_pStrength->GetFloat());
-    m_nCachedAttenuation = m_pAttenuationType->GetInt();
-    m_nCachedForceAction = m_pForceAction->GetInt();
-    m_nCachedMaxIterations = m_pMaxIterations->GetInt();
-    m_fCachedMaxAngle = static_cast<float>(m_pMaxAngle->GetFloat());
-    m_fCachedObstructionDistance = static_cast<float>(m_pObstructionDistance->GetFloat());
-    m_nCachedGiveUpAction = m_pGiveUpAction->GetInt();
+    m_nCachedType = m_props.m_pType->GetInt();
+    m_nCollideAction = m_props.m_pCollideAction->GetInt();
+    m_nKeepAction = m_props.m_pKeepAction->GetInt();
+    m_evaluation.m_bCachedEnabled = m_props.m_pEnabled->GetBool();
+    m_evaluation.m_fCachedStrength = static_cast<float>(m_props.m_pStrength->GetFloat());
+    m_evaluation.m_nCachedAttenuation = m_props.m_pAttenuationType->GetInt();
+    m_evaluation.m_nCachedForceAction = m_props.m_pForceAction->GetInt();
+    m_evaluation.m_nCachedMaxIterations = m_props.m_pMaxIterations->GetInt();
+    m_evaluation.m_fCachedMaxAngle = static_cast<float>(m_props.m_pMaxAngle->GetFloat());
+    m_evaluation.m_fCachedObstructionDistance = static_cast<float>(m_props.m_pObstructionDistance->GetFloat());
+    m_evaluation.m_nCachedGiveUpAction = m_props.m_pGiveUpAction->GetInt();
     // Derived whenever the properties are handled (also after construction
     // and reading), so that a force never evaluates with a zero falloff.
-    const float fDistance = static_cast<float>(m_pAttenuationDistance->GetFloat());
-    m_fFalloffEnd = fDistance;
-    m_fFalloffStart = std::max(0.0f, fDistance - static_cast<float>(m_pFalloffDistance->GetFloat()));
+    const float fDistance = static_cast<float>(m_props.m_pAttenuationDistance->GetFloat());
+    m_evaluation.m_fFalloffEnd = fDistance;
+    m_evaluation.m_fFalloffStart =
+        std::max(0.0f, fDistance - static_cast<float>(m_props.m_pFalloffDistance->GetFloat()));
 }
 
 void CForceObject::SetEditableStates()
 {
-    const bool bInclude = m_pIncludeInModel->GetBool();
-    SetEditable(m_pAmbientOccluder, !bInclude);
-    SetEditable(m_pMaterial, bInclude);
-    const int nAttenuation = m_pAttenuationType->GetInt();
-    SetEditable(m_pFalloffDistance,
+    const bool bInclude = m_props.m_pIncludeInModel->GetBool();
+    SetEditable(m_props.m_pAmbientOccluder, !bInclude);
+    SetEditable(m_props.m_pMaterial, bInclude);
+    const int nAttenuation = m_props.m_pAttenuationType->GetInt();
+    SetEditable(m_props.m_pFalloffDistance,
                 nAttenuation == kAttenuationLinear || nAttenuation == kAttenuationQuadratic);
-    SetEditable(m_pAttenuationDistance, nAttenuation != kAttenuationNone);
-    SetEditable(m_pAttenuationIndicator, nAttenuation != kAttenuationNone);
-    SetEditable(m_pObstructionDistance, m_nCollideAction == 1);
-    SetEditable(m_pMaxIterations, m_nCollideAction == 1);
-    SetEditable(m_pMaxAngle, m_nCollideAction == 1);
-    SetEditable(m_pGiveUpAction, m_nCollideAction == 1);
-    SetEditable(m_pKeepAction, m_nCollideAction != 0);
-    SetEditable(m_pMaterialColor, MaterialId() == 0);
+    SetEditable(m_props.m_pAttenuationDistance, nAttenuation != kAttenuationNone);
+    SetEditable(m_props.m_pAttenuationIndicator, nAttenuation != kAttenuationNone);
+    SetEditable(m_props.m_pObstructionDistance, m_nCollideAction == 1);
+    SetEditable(m_props.m_pMaxIterations, m_nCollideAction == 1);
+    SetEditable(m_props.m_pMaxAngle, m_nCollideAction == 1);
+    SetEditable(m_props.m_pGiveUpAction, m_nCollideAction == 1);
+    SetEditable(m_props.m_pKeepAction, m_nCollideAction != 0);
+    SetEditable(m_props.m_pMaterialColor, MaterialId() == 0);
     const bool bAo = m_nCachedType == kMesh && bInclude && MaterialId() > 0;
-    for (ZelProperty* pAo : {m_pAoOffset, m_pAoContrast, m_pAoMin, m_pAoMax})
+    for (ZelProperty* pAo : {m_props.m_pAoOffset, m_props.m_pAoContrast, m_props.m_pAoMin, m_props.m_pAoMax})
         SetEditable(pAo, bAo);
 }
 
@@ -81,8 +82,8 @@ void CForceObject::UpdateFromProperties()
     HostServices& host = GetHostServices();
     const bool bReading = IsReadingObjects(host);
 
-    const bool bTypeChanged = Changed(m_pType);
-    const bool bMeshChanged = Changed(m_pMesh);
+    const bool bTypeChanged = Changed(m_props.m_pType);
+    const bool bMeshChanged = Changed(m_props.m_pMesh);
     RefreshEvaluationCache();
 
     if (!m_bConstructed)
@@ -97,45 +98,47 @@ void CForceObject::UpdateFromProperties()
         // loading, pasting and templates keep the stored name.
         if (!bReading)
             SetName(GetForceTypeName(m_nCachedType));
-        m_bReloadIndicators = true;
-        m_bRebuildCollisionSkin = true;
+        m_rebuild.m_bReloadIndicators = true;
+        m_rebuild.m_bRebuildCollisionSkin = true;
         host.RefreshPropertyBar(true, false);
-        m_bRebuildAttenuationList = true;
+        m_rebuild.m_bRebuildAttenuationList = true;
     }
     if (bMeshChanged && m_nCachedType == kMesh)
     {
-        m_bReloadIndicators = true;
-        m_bRebuildAttenuationList = true;
-        m_bRebuildCollisionSkin = true;
+        m_rebuild.m_bReloadIndicators = true;
+        m_rebuild.m_bRebuildAttenuationList = true;
+        m_rebuild.m_bRebuildCollisionSkin = true;
     }
 
     // Changes that only alter how the force looks.
-    const ZelProperty* const apDisplayOnly[] = {m_pAoOffset,       m_pAoContrast, m_pMaterialColor,   m_pAoMin,
-                                                m_pAoMax,          m_pMaterial,   m_pIncludeInModel,  m_pColor,
-                                                m_pIndicatorScale, m_pAmbientOccluder};
-    if (Changed(m_pAoOffset) || Changed(m_pAoContrast) || Changed(m_pMaterialColor) || Changed(m_pAoMin) ||
-        Changed(m_pAoMax) || Changed(m_pMaterial) || Changed(m_pIncludeInModel))
+    const ZelProperty* const apDisplayOnly[] = {
+        m_props.m_pAoOffset,       m_props.m_pAoContrast,     m_props.m_pMaterialColor,  m_props.m_pAoMin,
+        m_props.m_pAoMax,          m_props.m_pMaterial,       m_props.m_pIncludeInModel, m_props.m_pColor,
+        m_props.m_pIndicatorScale, m_props.m_pAmbientOccluder};
+    if (Changed(m_props.m_pAoOffset) || Changed(m_props.m_pAoContrast) || Changed(m_props.m_pMaterialColor) ||
+        Changed(m_props.m_pAoMin) || Changed(m_props.m_pAoMax) || Changed(m_props.m_pMaterial) ||
+        Changed(m_props.m_pIncludeInModel))
     {
-        m_bRebuildLodMeshes = true;
+        m_rebuild.m_bRebuildLodMeshes = true;
         host.RequestViewUpdate();
     }
 
-    if (Changed(m_pFalloffDistance) || Changed(m_pAttenuationDistance))
-        m_bRebuildAttenuationList = true;
+    if (Changed(m_props.m_pFalloffDistance) || Changed(m_props.m_pAttenuationDistance))
+        m_rebuild.m_bRebuildAttenuationList = true;
 
-    if (Changed(m_pCollideAction))
+    if (Changed(m_props.m_pCollideAction))
         host.RefreshPropertyBar(false, false);
 
     if (AnyCollectionTicked() && (bMeshChanged || bTypeChanged))
     {
-        m_bCollectionsDirty = true;
+        m_rebuild.m_bCollectionsDirty = true;
         RequestModelCompute();
     }
     for (const SCollectionCheckbox& checkbox : m_vCollections)
     {
         if (!Changed(checkbox.m_pCheckbox) || bReading)
             continue;
-        m_bCollectionsDirty = true;
+        m_rebuild.m_bCollectionsDirty = true;
         RequestModelCompute();
         if (m_pTreeModel != nullptr)
             m_pTreeModel->AddChangedCollection(checkbox.m_nMeshId);
@@ -160,23 +163,36 @@ void CForceObject::UpdateFromProperties()
     }
     if (bGrowthChange)
     {
-        m_bRebuildCollisionSkin = true;
-        m_bRebuildLodMeshes = true;
-        m_bComputeAfterRebuild = true;
+        m_rebuild.m_bRebuildCollisionSkin = true;
+        m_rebuild.m_bRebuildLodMeshes = true;
+        m_rebuild.m_bComputeAfterRebuild = true;
         if (m_pTreeModel != nullptr)
             m_pTreeModel->QueueForceUpdate(this);
     }
 
-    if ((Changed(m_pMaterial) || Changed(m_pIncludeInModel) || Changed(m_pAttenuationType)))
+    if ((Changed(m_props.m_pMaterial) || Changed(m_props.m_pIncludeInModel) || Changed(m_props.m_pAttenuationType)))
         host.RefreshPropertyBar(false, false);
 }
 
 bool CForceObject::IsMeshOnlyProperty(const ZelProperty* pProperty) const
 {
-    const ZelProperty* const apMeshOnly[] = {
-        m_pMesh,   m_pForceAction,  m_pCollideAction, m_pMaxIterations, m_pMaterial,        m_pMaxAngle,
-        m_pGiveUpAction, m_pIncludeInModel, m_pKeepAction, m_pMaterialColor, m_pAoOffset, m_pAoContrast,
-        m_pAoMin,  m_pAoMax,        m_pAmbientOccluder, m_pLevelOfDetail, m_pObstructionDistance};
+    const ZelProperty* const apMeshOnly[] = {m_props.m_pMesh,
+                                             m_props.m_pForceAction,
+                                             m_props.m_pCollideAction,
+                                             m_props.m_pMaxIterations,
+                                             m_props.m_pMaterial,
+                                             m_props.m_pMaxAngle,
+                                             m_props.m_pGiveUpAction,
+                                             m_props.m_pIncludeInModel,
+                                             m_props.m_pKeepAction,
+                                             m_props.m_pMaterialColor,
+                                             m_props.m_pAoOffset,
+                                             m_props.m_pAoContrast,
+                                             m_props.m_pAoMin,
+                                             m_props.m_pAoMax,
+                                             m_props.m_pAmbientOccluder,
+                                             m_props.m_pLevelOfDetail,
+                                             m_props.m_pObstructionDistance};
     return std::find(std::begin(apMeshOnly), std::end(apMeshOnly), pProperty) != std::end(apMeshOnly);
 }
 
@@ -199,7 +215,7 @@ void CForceObject::OnTransformChanged(bool bFromParent)
     ZelDisplayObject::OnTransformChanged(bFromParent);
     if (!m_bMeshIsCollection && AnyCollectionTicked())
     {
-        m_bCollectionsDirty = true;
+        m_rebuild.m_bCollectionsDirty = true;
         RequestModelCompute();
     }
 }

@@ -47,17 +47,17 @@ NodeSkin ToModelSpace(const NodeSkin& skin, const ZelMatrix4& placement, const Z
 void CForceObject::WriteXml(ZelMasterXMLInterface& xml)
 {
     HostServices& host = GetHostServices();
-    if (IsHidden() || GetForceType() != kMesh || !m_pIncludeInModel->GetBool())
+    if (IsHidden() || GetForceType() != kMesh || !m_props.m_pIncludeInModel->GetBool())
         return;
     if ((host.IsAutoSaving() || host.IsApplyingUndo()))
         return;
 
     if (xml.AddChild("AmbientOcclusion"))
     {
-        xml.WriteFloat("Offset", static_cast<float>(m_pAoOffset->GetFloat()));
-        xml.WriteFloat("Contrast", static_cast<float>(m_pAoContrast->GetFloat()));
-        xml.WriteFloat("Min", static_cast<float>(m_pAoMin->GetFloat()));
-        xml.WriteFloat("Max", static_cast<float>(m_pAoMax->GetFloat()));
+        xml.WriteFloat("Offset", static_cast<float>(m_props.m_pAoOffset->GetFloat()));
+        xml.WriteFloat("Contrast", static_cast<float>(m_props.m_pAoContrast->GetFloat()));
+        xml.WriteFloat("Min", static_cast<float>(m_props.m_pAoMin->GetFloat()));
+        xml.WriteFloat("Max", static_cast<float>(m_props.m_pAoMax->GetFloat()));
         xml.ToParent();
     }
 
@@ -129,7 +129,7 @@ void CForceObject::ReadXml(ZelMasterXMLInterface& xml)
         }
         xml.ToParent();
     }
-    m_bReloadIndicators = true;
-    m_bRebuildLodMeshes = true;
-    m_bComputeAfterRebuild = true;
+    m_rebuild.m_bReloadIndicators = true;
+    m_rebuild.m_bRebuildLodMeshes = true;
+    m_rebuild.m_bComputeAfterRebuild = true;
 }

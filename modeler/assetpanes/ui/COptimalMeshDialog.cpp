@@ -77,6 +77,17 @@ COptimalMeshDialog::COptimalMeshDialog(CAssets* pAssets, QWidget* pParent)
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setSpacing(3);
     pLayout->setContentsMargins(3, 3, 3, 3);
+    BuildPreviews(pLayout);
+    QStackedWidget* pStack = BuildAlgorithmAnd3D(pLayout);
+    BuildCreationAndInformation(pLayout);
+    BuildButtons(pLayout);
+    ConnectControls(pStack);
+    NameControls();
+    m_pwMeshPreview->SetMesh(&m_workingMesh);
+}
+
+void COptimalMeshDialog::BuildPreviews(QVBoxLayout* pLayout)
+{
     auto* pSplitter = new QSplitter(Qt::Horizontal);
     pSplitter->setChildrenCollapsible(false);
     m_pwPreview = new COptimalMeshWidget;
@@ -89,8 +100,10 @@ COptimalMeshDialog::COptimalMeshDialog(CAssets* pAssets, QWidget* pParent)
     pSplitter->addWidget(m_pwMeshPreview);
     pLayout->addWidget(pSplitter, 1);
     pLayout->addSpacing(4);
+}
 
-    // Algorithm and 3D.
+QStackedWidget* COptimalMeshDialog::BuildAlgorithmAnd3D(QVBoxLayout* pLayout)
+{
     auto* pAlgorithm = new QGroupBox("Algorithm");
     pAlgorithm->setObjectName("m_pwTypeBox");
     auto* pAlgorithmForm = Form(pAlgorithm);
@@ -139,8 +152,11 @@ COptimalMeshDialog::COptimalMeshDialog(CAssets* pAssets, QWidget* pParent)
     pRow1->addWidget(pAlgorithm, 1);
     pRow1->addWidget(p3D, 1);
     pLayout->addLayout(pRow1);
+    return pStack;
+}
 
-    // Creation and Information.
+void COptimalMeshDialog::BuildCreationAndInformation(QVBoxLayout* pLayout)
+{
     auto* pCreation = new QGroupBox("Creation");
     auto* pCreationLayout = new QVBoxLayout(pCreation);
     m_pwNewMeshRadio = new QRadioButton("New mesh");
@@ -173,7 +189,10 @@ COptimalMeshDialog::COptimalMeshDialog(CAssets* pAssets, QWidget* pParent)
     pRow2->addWidget(pCreation, 1);
     pRow2->addWidget(pInformation, 1);
     pLayout->addLayout(pRow2);
+}
 
+void COptimalMeshDialog::BuildButtons(QVBoxLayout* pLayout)
+{
     auto* pButtons = new QHBoxLayout;
     m_pwSave = new QPushButton("Save mesh...");
     m_pwSave->setAutoDefault(false);
@@ -191,7 +210,10 @@ COptimalMeshDialog::COptimalMeshDialog(CAssets* pAssets, QWidget* pParent)
     pButtons->addWidget(m_pwOK);
     pButtons->addWidget(m_pwCancel);
     pLayout->addLayout(pButtons);
+}
 
+void COptimalMeshDialog::ConnectControls(QStackedWidget* pStack)
+{
     connect(m_pwStyle, &QComboBox::currentIndexChanged, pStack, &QStackedWidget::setCurrentIndex);
     connect(m_pwStyle, &QComboBox::currentIndexChanged, this, &COptimalMeshDialog::IntChanged);
     for (CDoubleSpinBox* p : {m_pwAdaptivePoints, m_pwGridWidthSteps, m_pwGridHeightSteps, m_pwFalloffAmount,
@@ -209,6 +231,11 @@ COptimalMeshDialog::COptimalMeshDialog(CAssets* pAssets, QWidget* pParent)
         m_pwReplace->setEnabled(!bNew);
         m_pwLODChoice->setEnabled(!bNew);
     });
+}
+
+// Names to find the controls by (findChild).
+void COptimalMeshDialog::NameControls()
+{
     const std::pair<QWidget*, const char*> aNames[] = {
         {m_pwStyle, "m_pwStyle"},
         {m_pwAdaptivePoints, "m_pwAdaptivePoints"},
@@ -237,7 +264,6 @@ COptimalMeshDialog::COptimalMeshDialog(CAssets* pAssets, QWidget* pParent)
     };
     for (const auto& name : aNames)
         name.first->setObjectName(name.second);
-    m_pwMeshPreview->SetMesh(&m_workingMesh);
 }
 
 void COptimalMeshDialog::SetMeshName(const QString& strName) { m_pwName->setText(strName); }

@@ -18,6 +18,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStackedWidget;
+class QVBoxLayout;
 
 // "Generate Mesh": fits a cutout card to an image's alpha, shows it over the
 // image and in 3D, and stores it into a mesh level or a file.
@@ -47,6 +49,13 @@ public slots:
     void Save();
 
 private:
+    // The constructor's steps, top to bottom of the dialog.
+    void BuildPreviews(QVBoxLayout* pLayout);
+    QStackedWidget* BuildAlgorithmAnd3D(QVBoxLayout* pLayout); // the algorithm's stack of forms
+    void BuildCreationAndInformation(QVBoxLayout* pLayout);
+    void BuildButtons(QVBoxLayout* pLayout);
+    void ConnectControls(QStackedWidget* pStack);
+    void NameControls();
     CutoutSettings ReadSettings() const;
 
     CAssets* m_pAssets;

@@ -24,6 +24,15 @@
 #include <algorithm>
 #include <cstring>
 
+// A channel's render mode, file alpha, edge-bleed pre-pass and clear colour.
+struct SShotChannel
+{
+    int nRenderMode;
+    bool bFileAlpha;
+    bool bPrePass;
+    uint8_t auiClear[3];
+};
+
 namespace
 {
 const int kUnlitMode = 8;
@@ -38,15 +47,7 @@ const int kShotTransparency = 1;
 const double kBackLitScalar = 10.0;
 const float kDegreesPerPixel = 0.001f * 90.0f;
 
-struct SChannel
-{
-    int nRenderMode;
-    bool bFileAlpha;
-    bool bPrePass;
-    uint8_t auiClear[3];
-};
-
-SChannel ChannelOf(int nChannel)
+SShotChannel ChannelOf(int nChannel)
 {
     switch (nChannel)
     {
@@ -368,7 +369,7 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
                   strPath.c_str());
         return false;
     }
-    const SChannel channel = ChannelOf(nChannel);
+    const SShotChannel channel = ChannelOf(nChannel);
     CTreeModel& model = m_pTreeWindow->GetTreeModel();
     CAssets& assets = model.GetAssets();
     CShaderManager& shaders = model.GetBatches().GetShaderManager();
@@ -446,6 +447,20 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     QImage image(nWidth, nHeight, QImage::Format_ARGB32);
     uint8_t* pPixels = image.bits();
 
+    DrawShotPasses(channel, target, nWidth, nHeight, pPixels);
+    const bool bWritten = StoreShot(image, pPixels, channel, nChannel, strPath);
+
+    // 16. Everything back.
+    Restore();
+    return bWritten;
+}
+
+// Steps 8 to 10: the passes into the target, read back into pPixels; the target is deleted and the
+// context released after.
+void COpenGLShotMaker::DrawShotPasses(const SShotChannel& channel, CFramebuffer& target, int nWidth, int nHeight,
+                                      uint8_t* pPixels)
+{
+    CShaderManager& shaders = m_pTreeWindow->GetTreeModel().GetBatches().GetShaderManager();
     // 8. The subject's colours spread outwards, drawn behind it.
     unsigned int uiBleed = 0;
     if (channel.bPrePass)
@@ -479,7 +494,15 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     shaders.SetConstant4(39, 0.0f, 0.0f, 0.0f, 0.0f);
     target.Delete();
     m_shotContext.Release();
+}
 
+// Steps 11 to 15: the read-back pixels adjusted, then kept or written; false when the file is not written.
+bool COpenGLShotMaker::StoreShot(QImage& image, uint8_t* pPixels, const SShotChannel& channel, int nChannel,
+                                 const std::string& strPath)
+{
+    CTreeModel& model = m_pTreeWindow->GetTreeModel();
+    const int nWidth = image.width();
+    const int nHeight = image.height();
     // 11. Normal-map modes.
     if (model.GetDrawState().GetRenderMode() == kNormalMapMode ||
         model.GetDrawState().GetRenderMode() == kGeometryNormalMapMode)
@@ -516,8 +539,5 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
         if (!bWritten)
             ZelPrintf(ZelSysApp::Instance(), "<error>The shot \"%s\" could not be written.\n", strPath.c_str());
     }
-
-    // 16. Everything back.
-    Restore();
     return bWritten;
 }

@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 
+class CFramebuffer;
 class CTreeDocument;
 class ShotMakerOwner;
+struct SShotChannel;
 
 // The simplify tool's view of one isolated node: an orthographic camera with
 // the node's base at the bottom centre and its growth direction up, turned,
@@ -93,6 +95,11 @@ private:
     // pixels; the preview clears to the window's background and adds the
     // attach dot.
     void RenderScene(int nWidth, int nHeight, bool bPreview);
+    // RenderShot's steps: the channel's passes read back into pPixels (the
+    // image's bits), then the pixels adjusted and kept or written.
+    void DrawShotPasses(const SShotChannel& channel, CFramebuffer& target, int nWidth, int nHeight, uint8_t* pPixels);
+    bool StoreShot(QImage& image, uint8_t* pPixels, const SShotChannel& channel, int nChannel,
+                   const std::string& strPath);
     // The widget's pixels (B, G, R, A rows, bottom first) after a draw.
     void ReadWidgetPixels(std::vector<uint8_t>& vPixels) const;
     void DrawCutoutOverlay();

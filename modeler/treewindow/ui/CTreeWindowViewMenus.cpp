@@ -312,7 +312,21 @@ std::unique_ptr<QMenu> CTreeWindowViewMenus::BuildContextMenu(bool bOverLabel)
         pMenu->addSeparator();
     }
 
-    // B. Add force.
+    AddForceMenu(pMenu);
+    AddCollisionMenu(pMenu);
+    AddSelectMenu(pMenu);
+    AddClipboardEntries(pMenu, counts);
+    AddShowAndRenderMenus(pMenu);
+    const bool bAnySelected = tools.CountSelectedObjects() != 0;
+    CProjection* pProjection = m_display.GetProjection(m_display.GetCurrentSlot());
+    AddZoomMenu(pMenu, bAnySelected, pProjection);
+    AddVisibilityAndManipulatorMenus(pMenu, bAnySelected);
+    AddWindowMenu(pMenu, pProjection);
+    return pOwned;
+}
+
+void CTreeWindowViewMenus::AddForceMenu(QMenu* pMenu)
+{
     QMenu* pForces = pMenu->addMenu(AppIcon("/../app_data/Tree Window ToolBar/add_only.png"), "Add force");
     for (int nKind = 0; nKind <= 8; ++nKind)
     {
@@ -323,21 +337,25 @@ std::unique_ptr<QMenu> CTreeWindowViewMenus::BuildContextMenu(bool bOverLabel)
     QMenu* pMesh = pForces->addMenu(AppIcon("/../app_data/Tree Window ToolBar/force-mesh.png"), "Mesh");
     m_router.AddValueEntry(pMesh, "No specified mesh", "SlotAddForce()", 6, false, false);
     std::vector<std::pair<std::string, int>> meshes;
-    model.GetAssets().GetMeshList(meshes);
+    m_model.GetAssets().GetMeshList(meshes);
     if (!meshes.empty())
         pMesh->addSeparator();
     for (size_t i = 0; i < meshes.size(); ++i)
         m_router.AddValueEntry(pMesh, QString::fromStdString(meshes[i].first), "SlotAddForce()",
                                static_cast<unsigned>(9 + i), false, false);
+}
 
-    // C. Add collision object.
+void CTreeWindowViewMenus::AddCollisionMenu(QMenu* pMenu)
+{
     QMenu* pCollision =
         pMenu->addMenu(AppIcon("/../app_data/Tree Window ToolBar/add_only.png"), "Add collision object");
     m_router.AddEntry(pCollision, "Sphere", "SlotAddCollisionSphere()");
     m_router.AddEntry(pCollision, "Capsule", "SlotAddCollisionCapsule()");
     pMenu->addSeparator();
+}
 
-    // E. Select.
+void CTreeWindowViewMenus::AddSelectMenu(QMenu* pMenu)
+{
     QMenu* pSelect = pMenu->addMenu(AppIcon("/../app_data/Tree Window ToolBar/selection_only.png"), "Select");
     const char* const apRelatives[7] = {"Parent\tDown",  "Next sibling\tRight", "Previous sibling\tLeft",
                                         "All siblings",  "Child\tUp",           "All children",
@@ -346,34 +364,39 @@ std::unique_ptr<QMenu> CTreeWindowViewMenus::BuildContextMenu(bool bOverLabel)
         m_router.AddValueEntry(pSelect, apRelatives[i], "SlotSelectAction()", i, false, false);
     pSelect->addSeparator();
     QMenu* pSelectForces = pSelect->addMenu("Forces");
-    if (!model.GetForces().empty())
+    if (!m_model.GetForces().empty())
     {
         m_router.AddValueEntry(pSelectForces, "All", "SlotSelectForce()", 0, false, false);
         pSelectForces->addSeparator();
     }
-    for (const CForceObject* pForce : model.GetForces())
+    for (const CForceObject* pForce : m_model.GetForces())
         m_router.AddValueEntry(pSelectForces, pForce->GetName(), "SlotSelectForce()", ObjectData(pForce), true,
                                pForce->IsSelected());
     QMenu* pSelectObjects = pSelect->addMenu("Collision Objects");
-    if (!model.GetCollisionObjects().empty())
+    if (!m_model.GetCollisionObjects().empty())
     {
         m_router.AddValueEntry(pSelectObjects, "All", "SlotSelectCollisionObject()", 0, false, false);
         pSelectObjects->addSeparator();
     }
-    for (const CCollisionObject* pObject : model.GetCollisionObjects())
+    for (const CCollisionObject* pObject : m_model.GetCollisionObjects())
         m_router.AddValueEntry(pSelectObjects, pObject->GetName(), "SlotSelectCollisionObject()", ObjectData(pObject),
                                true, pObject->IsSelected());
     pMenu->addSeparator();
+}
 
-    // G. Clipboard: only forces and collision objects are cut, copied or duplicated here.
+// Only forces and collision objects are cut, copied or duplicated here.
+void CTreeWindowViewMenus::AddClipboardEntries(QMenu* pMenu, const SelectionCounts& counts)
+{
     const bool bSceneObjects = counts.m_nSelectedForces > 0 || counts.m_nSelectedCollisionObjects > 0;
     m_router.AddEntry(pMenu, "Cut\tCtrl+X", "SlotCut()")->setEnabled(bSceneObjects);
     m_router.AddEntry(pMenu, "Copy\tCtrl+C", "SlotCopy()")->setEnabled(bSceneObjects);
     m_router.AddEntry(pMenu, "Paste\tCtrl+V", "SlotPaste()")->setEnabled(XmlClipboard().IsOpen());
     m_router.AddEntry(pMenu, "Duplicate\tCtrl+D", "SlotDuplicate()")->setEnabled(bSceneObjects);
     pMenu->addSeparator();
+}
 
-    // I. Show; J. Render mode.
+void CTreeWindowViewMenus::AddShowAndRenderMenus(QMenu* pMenu)
+{
     QMenu* pShow = pMenu->addMenu("Show");
     for (QAction* pAction : m_ribbon.GetQuickActions())
     {
@@ -381,32 +404,34 @@ std::unique_ptr<QMenu> CTreeWindowViewMenus::BuildContextMenu(bool bOverLabel)
             pShow->addAction(pAction);
     }
     pShow->addSeparator();
-    const uint32_t uiFlags = model.GetDrawState().GetDrawFlags();
+    const uint32_t uiFlags = m_model.GetDrawState().GetDrawFlags();
     for (const TreeWindowViewRules::ValueEntry& entry : TreeWindowViewRules::ContextMenuFlagEntries())
         m_router.AddValueEntry(pShow, entry.m_pText, "SlotToggleDrawFlag()", entry.m_nValue, true,
                                (uiFlags & static_cast<uint32_t>(entry.m_nValue)) != 0);
     AddRenderModeActions(pMenu->addMenu(AppIcon("/../app_data/Tree Window ToolBar/render_mode_only.png"),
                                         "Render mode"));
     pMenu->addSeparator();
+}
 
-    // L. Zoom and cameras.
+void CTreeWindowViewMenus::AddZoomMenu(QMenu* pMenu, bool bAnySelected, const CProjection* pProjection)
+{
     QMenu* pZoom = pMenu->addMenu(AppIcon("/../app_data/Tree Window ToolBar/zoom_only.png"), "Zoom");
     m_router.AddValueEntry(pZoom, "All", "SlotZoomAll()", false, false, false);
     m_router.AddValueEntry(pZoom, "All (all views)\tA", "SlotZoomAll()", true, false, false);
-    const bool bAnySelected = tools.CountSelectedObjects() != 0;
     m_router.AddValueEntry(pZoom, "Selected", "SlotZoomSelected()", false, false, false)->setEnabled(bAnySelected);
     m_router.AddValueEntry(pZoom, "Selected (all views)", "SlotZoomSelected()", true, false, false)
         ->setEnabled(bAnySelected);
     pZoom->addSeparator();
-    CProjection* pProjection = m_display.GetProjection(m_display.GetCurrentSlot());
     m_router.AddValueEntry(pZoom, "Copy camera", "SlotCamera()", 0, false, false)
         ->setEnabled(pProjection != nullptr && pProjection->CanCopyCamera());
     m_router.AddValueEntry(pZoom, "Paste camera", "SlotCamera()", 1, false, false)
         ->setEnabled(pProjection != nullptr && pProjection->CanPasteCamera());
     m_router.AddValueEntry(pZoom, "Reset camera\t>", "SlotCamera()", 2, false, false)
         ->setEnabled(pProjection != nullptr && pProjection->CanResetCamera());
+}
 
-    // M. Visibility; N. Manipulator.
+void CTreeWindowViewMenus::AddVisibilityAndManipulatorMenus(QMenu* pMenu, bool bAnySelected)
+{
     QMenu* pVisibility =
         pMenu->addMenu(AppIcon("/../app_data/Generation ToolBar/toggle_visibility_only.png"), "Visibility");
     m_router.AddValueEntry(pVisibility, "Toggle selected\tH", "SlotVisibilityAction(bool)", 0, false, false)
@@ -420,8 +445,10 @@ std::unique_ptr<QMenu> CTreeWindowViewMenus::BuildContextMenu(bool bOverLabel)
     m_router.AddEntry(pManipulator, "Scale", "SlotScale()");
     m_router.AddEntry(pManipulator, "Rotate", "SlotRotate()");
     pMenu->addSeparator();
+}
 
-    // P. Window.
+void CTreeWindowViewMenus::AddWindowMenu(QMenu* pMenu, CProjection* pProjection)
+{
     QMenu* pWindow = pMenu->addMenu("Window");
     QMenu* pLayout = pWindow->addMenu("Layout");
     const int nLayout = m_settings.IntOf(kTwLayout);
@@ -442,8 +469,8 @@ std::unique_ptr<QMenu> CTreeWindowViewMenus::BuildContextMenu(bool bOverLabel)
     pWindow->addSeparator();
     m_router.AddEntry(pWindow, "Properties...", "SlotWindowProperties()")
         ->setIcon(AppIcon("/../app_data/Tree Window ToolBar/tree_window_properties.png"));
-    return pOwned;
 }
+
 
 void CTreeWindowViewMenus::ShowContextMenu()
 {

@@ -5,6 +5,7 @@
 #include <memory>
 
 class C3dDisplaySystem;
+class CProjection;
 class CTemplateMenuBuilder;
 class CTreeModel;
 class CTreeWindowCameras;
@@ -12,6 +13,7 @@ class CTreeWindowRibbon;
 class CTreeWindowSlotRouter;
 class QMenu;
 class TreeWindowSettings;
+struct SelectionCounts;
 
 // The tree window's popups (render mode, show, selection style, transform
 // tool, window, add geometry) and the view's context menu. Each is built
@@ -52,6 +54,15 @@ private:
     void RunPopup(std::unique_ptr<QMenu> pMenu);
     void AddTemplateSection(QMenu* pMenu);
     void AddViewportEntries(QMenu* pMenu);
+    // The context menu's sections, in their order below adding geometry.
+    void AddForceMenu(QMenu* pMenu);
+    void AddCollisionMenu(QMenu* pMenu);
+    void AddSelectMenu(QMenu* pMenu);
+    void AddClipboardEntries(QMenu* pMenu, const SelectionCounts& counts);
+    void AddShowAndRenderMenus(QMenu* pMenu);
+    void AddZoomMenu(QMenu* pMenu, bool bAnySelected, const CProjection* pProjection);
+    void AddVisibilityAndManipulatorMenus(QMenu* pMenu, bool bAnySelected);
+    void AddWindowMenu(QMenu* pMenu, CProjection* pProjection);
 
     CTreeModel& m_model;
     C3dDisplaySystem& m_display;
