@@ -1,5 +1,5 @@
+#include "HostNavigationScheme.h"
 #include "ZelNavigationInput.h"
-#include "ZelSysApp.h"
 
 #include "RecordingSysApp.h"
 
@@ -33,7 +33,7 @@ struct GestureCase
 };
 
 // The cameras ask orbit, then zoom, then pan.
-std::string GestureOf(ZelSysApp& app)
+std::string GestureOf(HostNavigationScheme& app)
 {
     if (app.IsRotateInput())
         return "orbit";

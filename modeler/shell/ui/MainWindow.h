@@ -371,8 +371,8 @@ public:
     CMainWindowModelCommands& GetModelCommands() { return *m_pModelCommands; }
     // Idle steps: the view's swap countdown after a progress dialog (true
     // while the view must be updated again), whether a sub-window is active
-    // (none while the application is), the animations of the tree windows
-    // but the active one, and a pending save-and-exit.
+    // (none while the application is inactive), the animations of the tree
+    // windows but the active one, and a pending save-and-exit.
     bool StepBufferSwapCountdown();
     bool HasActiveSubWindow() const;
     bool AdvanceOtherTreeWindows();
