@@ -213,7 +213,18 @@ void CSimplifyDialog::SlotOK()
 
 void CSimplifyDialog::ApplyShots(const std::vector<RenderedShot>& rendered, const std::string& strTemplate)
 {
+    // The shots' isolation ends before anything is recorded: a hidden node
+    // is recorded without its geometry, so Undo would bring the nodes OK
+    // deletes back hidden and without their baked occlusion.
+    RestoreHiddenStates();
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    auto pushUndo = [pApp](ZelPropertyContainer* pObject, bool bCreated) {
+        if (pApp != nullptr)
+            pApp->PushUndo(pObject, "Simplify", bCreated);
+    };
     CAssets& assets = m_model.GetAssets();
+    // The new colour set, materials and meshes are part of the one step.
+    pushUndo(&assets, false);
     std::vector<int> materials;
     std::vector<int> meshes;
     bool bAnyMesh = false;
@@ -260,11 +271,6 @@ void CSimplifyDialog::ApplyShots(const std::vector<RenderedShot>& rendered, cons
         return;
     }
 
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    auto pushUndo = [pApp](ZelPropertyContainer* pObject, bool bCreated) {
-        if (pApp != nullptr)
-            pApp->PushUndo(pObject, "Simplify", bCreated);
-    };
     CGenerator* pParent = nullptr;
     std::vector<ZelBase*> links;
     for (CLink* pLink : m_model.GetLinks())

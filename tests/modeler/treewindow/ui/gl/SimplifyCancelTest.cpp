@@ -1,12 +1,14 @@
 // The simplify dialog opened from the real main window's generation editor on
 // the broadleaf sample: a render stopped in OK, then a cancel, leave the
-// saved model byte for byte as it was before the dialog opened.
+// saved model byte for byte as it was before the dialog opened; an accepted
+// run is one undo step whose Undo saves those bytes again.
 // Before any header that pulls in gl.h.
 #include <GL/glew.h>
 
 #include "SampleMainWindowFixture.h"
 
 #include "CProgressDialog.h"
+#include "assets/CAssets.h"
 #include "generation/CGenerator.h"
 #include "generation_editor/ui/CGenerationEditor.h"
 #include "generation_editor/ui/CGenerationEditorDockWidget.h"
@@ -22,12 +24,15 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 namespace
 {
@@ -249,6 +254,57 @@ struct SimplifyRun
     }
 };
 
+// The text of a gzip-compressed model file; empty when it does not inflate.
+std::string Gunzip(const std::string& strBytes)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return std::string();
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(strBytes.data()));
+    stream.avail_in = static_cast<uInt>(strBytes.size());
+    std::string strText;
+    char acBuffer[65536];
+    int nResult = Z_OK;
+    while (nResult == Z_OK)
+    {
+        stream.next_out = reinterpret_cast<Bytef*>(acBuffer);
+        stream.avail_out = sizeof(acBuffer);
+        nResult = inflate(&stream, Z_NO_FLUSH);
+        strText.append(acBuffer, sizeof(acBuffer) - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    return nResult == Z_STREAM_END ? strText : std::string();
+}
+
+// The text with its "Link" elements taken out and put at its end, sorted.
+std::string WithLinksSorted(std::string strText)
+{
+    std::vector<std::string> links;
+    for (size_t nAt = strText.find("<Link>"); nAt != std::string::npos; nAt = strText.find("<Link>", nAt))
+    {
+        const size_t nEnd = strText.find("</Link>", nAt);
+        if (nEnd == std::string::npos)
+            break;
+        links.push_back(strText.substr(nAt, nEnd + 7 - nAt));
+        strText.erase(nAt, nEnd + 7 - nAt);
+    }
+    std::sort(links.begin(), links.end());
+    for (const std::string& strLink : links)
+        strText += strLink;
+    return strText;
+}
+
+// The text without its "GUID" lines.
+std::string WithoutGuids(const std::string& strText)
+{
+    std::istringstream in(strText);
+    std::string strOut;
+    for (std::string strLine; std::getline(in, strLine);)
+        if (strLine.find("<GUID>") == std::string::npos)
+            strOut += strLine + "\n";
+    return strOut;
+}
+
 void ClickButton(CSimplifyDialog& dialog, QDialogButtonBox::StandardButton eButton)
 {
     auto* pButtons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("m_pwButtonBox"));
@@ -286,4 +342,73 @@ TEST_F(SimplifyCancelTest, CancelKeepsTheBakedOcclusion)
     Settle();
     const std::string strSettled = SaveAndRead();
     EXPECT_TRUE(strBaked == strSettled) << FirstDifference(strBaked, strSettled);
+}
+
+// With ambient occlusion baked and saved: Simplify on a generator below a
+// branch, a shot added, Next, OK. OK is one undo step "Simplify" that adds a
+// colour set, materials and a generator and deletes the simplified nodes;
+// one Undo saves the baked model again (the deleted nodes come back with
+// their occlusion; the restored link is saved after the others) and leaves
+// the asset library as it was, also the colour sets a model file does not
+// hold; Redo brings OK's result back.
+TEST_F(SimplifyCancelTest, OkIsOneUndoStepThatUndoRestoresWholeAndRedoRepeats)
+{
+    ASSERT_NE(Editor(), nullptr);
+    CGenerator* pSource = SecondLevelGenerator();
+    ASSERT_NE(pSource, nullptr);
+    SelectOnly(pSource);
+    Bake();
+    const std::string strBaked = SaveAndRead();
+    const size_t nUndo = Window()->GetUndoCount();
+    const CAssets& assets = Model().GetAssets();
+    const size_t nColorSets = assets.GetColorSets().size();
+    const size_t nMaterials = assets.GetMaterials().size();
+    const size_t nGenerators = Model().GetGenerators().size();
+    // The summary box follows OK once the tree has computed, which may
+    // outlast the run's own wait: boxes are answered all through the test.
+    QTimer boxes;
+    boxes.setInterval(20);
+    QObject::connect(&boxes, &QTimer::timeout, [&]() {
+        for (QWidget* pWidget : QApplication::topLevelWidgets())
+            if (auto* pBox = qobject_cast<QMessageBox*>(pWidget); pBox != nullptr && pBox->isVisible())
+                pBox->done(QMessageBox::Ok);
+    });
+    boxes.start();
+
+    SimplifyRun run(*Editor(), [](CSimplifyDialog& dialog) { ClickButton(dialog, QDialogButtonBox::Ok); });
+    ASSERT_TRUE(run.m_bSawDialog);
+    Settle();
+    ASSERT_EQ(Window()->GetUndoCount(), nUndo + 1);
+    ASSERT_EQ(assets.GetColorSets().size(), nColorSets + 1);
+    EXPECT_GT(assets.GetMaterials().size(), nMaterials);
+    const std::string strColorSet = assets.GetColorSets().back().Name;
+    const int nColorSetId = assets.GetColorSets().back().ID;
+    const std::string strOk = SaveAndRead();
+    ASSERT_NE(strOk, strBaked) << "OK changed nothing";
+
+    auto trigger = [this](const char* pAction) {
+        m_pWindow->findChild<QAction*>(QString::fromLatin1(pAction))->trigger();
+        Settle();
+    };
+    trigger("actionUndo");
+    EXPECT_EQ(Window()->GetUndoCount(), nUndo);
+    EXPECT_EQ(assets.GetColorSets().size(), nColorSets);
+    EXPECT_EQ(assets.GetMaterials().size(), nMaterials);
+    EXPECT_EQ(Model().GetGenerators().size(), nGenerators);
+    // A restored link goes to the end of the links: the one difference.
+    const std::string strBakedText = WithLinksSorted(Gunzip(strBaked));
+    const std::string strUndone = WithLinksSorted(Gunzip(SaveAndRead()));
+    ASSERT_FALSE(strBakedText.empty());
+    EXPECT_TRUE(strBakedText == strUndone) << FirstDifference(strBakedText, strUndone);
+
+    trigger("actionRedo");
+    EXPECT_EQ(Window()->GetUndoCount(), nUndo + 1);
+    ASSERT_EQ(assets.GetColorSets().size(), nColorSets + 1);
+    EXPECT_EQ(assets.GetColorSets().back().Name, strColorSet);
+    for (size_t i = nMaterials; i < assets.GetMaterials().size(); ++i)
+        EXPECT_EQ(assets.GetMaterials()[i].ColorID, nColorSetId) << assets.GetMaterials()[i].Name;
+    // The new generator's nodes are made again, with new identifiers.
+    const std::string strOkText = WithoutGuids(Gunzip(strOk));
+    const std::string strRedone = WithoutGuids(Gunzip(SaveAndRead()));
+    EXPECT_TRUE(strOkText == strRedone) << FirstDifference(strOkText, strRedone);
 }
