@@ -6,7 +6,7 @@
 
 #include "GeneratorFan.h"
 #include "ZelQtImage.h"
-#include "ZelSysApp.h"
+#include "PlainSysApp.h"
 #include "ZelViewRenderer.h"
 #include "generation/CGenerator.h"
 #include "generation_editor/GenerationEditorLayout.h"
@@ -30,7 +30,7 @@
 namespace
 {
 // The pictures and the font come from the source tree's app_data.
-class DrawBenchHost : public ZelSysApp
+class DrawBenchHost : public PlainSysApp
 {
 public:
     ZelGuid NewGuid() override { return ZelGuid{{0xD8A3u, 0u, ++m_uiCounter, 0xB0A7u}}; }

@@ -127,8 +127,8 @@ protected:
             SMeshAsset* pPile = assets.GetMeshAt(assets.AddMesh("Pile", -1));
             pPile->Collection = true;
             m_nCollection = pPile->ID;
-            m_pCage->SetMeshList({{"Pile", m_nCollection}});
-            m_pCage->EnableCollection(m_nCollection);
+            m_pCage->GetAssetReferences().SetMeshList({{"Pile", m_nCollection}});
+            m_pCage->GetAssetReferences().EnableCollection(m_nCollection);
         }
         ASSERT_TRUE(m_pTree->GetCompute().Compute());
     }
