@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CWindowContentLock.h"
 #include "shell/ProgressPacer.h"
 
 #include <functional>
@@ -11,8 +10,6 @@ class QWidget;
 // The main window's one progress dialog: made by Begin, shown only when the
 // task outlasts the show delay, updated at most four times a second, deleted
 // by End. No nesting: a second Begin is refused and the first dialog stays.
-// While the dialog shows, the window's contents take no input but its close
-// box still asks (the owner decides what a close during a run does).
 class CProgressService
 {
 public:
@@ -37,5 +34,4 @@ private:
     std::function<double()> m_fnClock;
     CProgressDialog* m_pDialog = nullptr;
     CProgressPacer m_pacer;
-    CWindowContentLock m_lock;
 };

@@ -253,13 +253,9 @@ public:
     bool IsAutoSaving() const override;
     void RebuildGenerationEditor() override;
     void RefreshTimeline() override;
-    // A close asked during the run happens now, from the event loop.
-    void ProgressEnded() override;
 
 protected:
     // Asks for every modified document; a Cancel keeps the window open.
-    // During a run with a progress box (or an image sequence) the run is
-    // cancelled and the window closes, asking as ever, once it has returned.
     void closeEvent(QCloseEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
     bool event(QEvent* pEvent) override;
@@ -293,16 +289,10 @@ private:
     // File › Close on the tree window of the sub-window (asking first).
     void CloseSubWindow(QMdiSubWindow* pSubWindow);
     void AddCloseKey(QMdiSubWindow* pSubWindow);
-    // A progress dialog or an image sequence is running.
-    bool IsRunShowingProgress() const;
-    // Cancels what can be cancelled of that run.
-    void CancelRunForClose();
     QStringList AskModelFiles(const QString& strStartPath);
 
     SAppPreferences m_sPreferences;
     bool m_bConstructing = true;
-    // The run's documents stay until it has returned: the close waits.
-    bool m_bCloseAfterRun = false;
     std::unique_ptr<CMainWindowAutoSave> m_pAutoSave;
     // A command-line job runs in the shown window: nothing may wait for a box.
     bool m_bRunningJob = false;

@@ -17,7 +17,6 @@ void MainWindow::BuildTimelineDock()
     // The stored layout knows the dock by this name.
     m_pTimelineWidget->setObjectName("dockTimeline");
     m_pTimeline = m_pTimelineWidget;
-    connect(m_pTimelineWidget, &CTimelineDockWidget::SequenceEnded, this, &MainWindow::ProgressEnded);
 }
 
 void MainWindow::StepTimeline(int nStep)

@@ -14,7 +14,6 @@
 #include "shell/ui/CMainWindowSaving.h"
 
 #include "CPropertyBar.h"
-#include "CProgressDialog.h"
 #include "assetpanes/ui/CAssetPane.h"
 #include "assets/CAssets.h"
 #include "document/TreeDocument.h"
@@ -29,9 +28,7 @@
 #include "shell/ui/CMainWindowIdleHost.h"
 #include "shell/ui/CMessageService.h"
 #include "shell/ui/CMdiAreaWithImage.h"
-#include "shell/ui/CProgressService.h"
 #include "shell/ui/CSubWindowArrangement.h"
-#include "shell/ui/CTimelineDockWidget.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -329,14 +326,6 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
         pEvent->accept();
         return;
     }
-    if (IsRunShowingProgress())
-    {
-        m_bCloseAfterRun = true;
-        CancelRunForClose();
-        pEvent->ignore();
-        return;
-    }
-    m_bCloseAfterRun = false;
     m_pPropertyBarWidget->SetSelection({}, false);
     m_pApp->RefreshPropertyBar(true, false);
     // Back to the normal mode before the layout is stored.
@@ -365,34 +354,4 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
     ReleaseUnheldTextures();
     m_pPropertyBarWidget->SetSelection({}, true);
     pEvent->accept();
-}
-
-bool MainWindow::IsRunShowingProgress() const
-{
-    return m_pApp->IsProgressOpen() || (m_pTimelineWidget != nullptr && m_pTimelineWidget->IsRendering());
-}
-
-void MainWindow::CancelRunForClose()
-{
-    // A run that cannot be cancelled goes on to its end.
-    if (CProgressDialog* pDialog = m_pApp->GetProgress().GetDialog(); pDialog != nullptr && pDialog->GetCancelButton() != nullptr)
-        pDialog->Cancel();
-    if (m_pTimelineWidget != nullptr && m_pTimelineWidget->IsRendering())
-        m_pTimelineWidget->SlotStop();
-}
-
-void MainWindow::ProgressEnded()
-{
-    if (!m_bCloseAfterRun)
-        return;
-    // Queued: the run still has its own steps to finish on the stack. A
-    // later run that starts before the event loop gets here defers again.
-    QMetaObject::invokeMethod(
-        this,
-        [this]()
-        {
-            if (m_bCloseAfterRun && !IsRunShowingProgress())
-                close();
-        },
-        Qt::QueuedConnection);
 }

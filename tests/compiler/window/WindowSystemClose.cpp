@@ -1,4 +1,4 @@
-#include "gl/WindowSystemClose.h"
+#include "WindowSystemClose.h"
 
 #include <QWidget>
 
