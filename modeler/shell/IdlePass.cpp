@@ -44,8 +44,7 @@ void CIdlePass::Run(CIdleRequests& requests, IdleHost& host)
         if (!host.IsNavigationHeld())
             pWindow->ApplyLeafCollisionAndCulling();
     }
-    // While the application is inactive no window is the user's: they all animate.
-    if (pWindow == nullptr || !host.HasActiveSubWindow())
+    else
         bOthersAnimating = host.AdvanceOtherWindows();
     const bool bEditorAnimating = host.AdvanceEditorAnimation();
     bAnimating = host.AdvanceTimeline() || bAnimating;

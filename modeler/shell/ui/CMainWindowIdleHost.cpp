@@ -120,11 +120,6 @@ bool CMainWindowIdleHost::UpdateViewport(bool bRepaintNow)
     return m_window.UpdateActiveView(bRepaintNow);
 }
 
-bool CMainWindowIdleHost::HasActiveSubWindow() const
-{
-    return m_window.HasActiveSubWindow();
-}
-
 bool CMainWindowIdleHost::AdvanceOtherWindows()
 {
     return m_window.AdvanceOtherTreeWindows();

@@ -35,7 +35,6 @@ public:
     bool AdvanceTimeline() override;
     void RefreshTimeline() override;
     bool UpdateViewport(bool bRepaintNow) override;
-    bool HasActiveSubWindow() const override;
     bool AdvanceOtherWindows() override;
     bool StepBufferSwapCountdown() override;
     void SaveAndExitIfRequested() override;

@@ -8,7 +8,6 @@
 
 #include "document/TreeDocument.h"
 #include "shell/HostedTreeWindow.h"
-#include "shell/ui/CMdiAreaWithImage.h"
 
 #include <QCoreApplication>
 
@@ -35,19 +34,11 @@ bool MainWindow::StepBufferSwapCountdown()
     return true;
 }
 
-bool MainWindow::HasActiveSubWindow() const
-{
-    return m_pMdiArea != nullptr && m_pMdiArea->activeSubWindow() != nullptr;
-}
-
 bool MainWindow::AdvanceOtherTreeWindows()
 {
-    // The active one has had its step in this pass.
-    const CTreeDocument* pActive = GetActiveTreeWindow();
     bool bAnimating = false;
     for (const auto& pWindow : m_vTreeWindows)
-        if (pWindow.get() != pActive)
-            bAnimating = pWindow->Animate() || bAnimating;
+        bAnimating = pWindow->Animate() || bAnimating;
     return bAnimating;
 }
 

@@ -109,34 +109,6 @@ TEST_F(IdlePassTest, AnAnimatingWindowKeepsOneMillisecondPassesExceptUnderAFileD
     EXPECT_EQ(m_timer.m_vStarts.size(), 2u);
 }
 
-// The other windows animate while no sub-window is active (the application
-// is not) or no tree window is open; with an active one only it does.
-TEST_F(IdlePassTest, OtherWindowsAnimateOnlyWhileNoSubWindowIsActive)
-{
-    struct SCase
-    {
-        bool bTreeWindow;
-        bool bActiveSubWindow;
-        int nOtherSteps;
-    };
-    for (const SCase& c : {SCase{true, true, 0}, SCase{true, false, 1}, SCase{false, false, 1}, SCase{false, true, 1}})
-    {
-        FakeIdleTimer timer;
-        CIdleRequests requests{timer};
-        FakeIdleHost host;
-        FakeIdleTreeWindow window(host.m_log);
-        host.m_pWindow = c.bTreeWindow ? &window : nullptr;
-        host.m_bActiveSubWindow = c.bActiveSubWindow;
-        host.m_bOthersAnimating = true;
-        timer.Fire();
-        CIdlePass::Run(requests, host);
-        EXPECT_EQ(host.m_nOtherWindowSteps, c.nOtherSteps) << c.bTreeWindow << c.bActiveSubWindow;
-        // An animating other window keeps the passes coming.
-        EXPECT_EQ(timer.m_vStarts, c.nOtherSteps != 0 ? std::vector<int>{1} : std::vector<int>{})
-            << c.bTreeWindow << c.bActiveSubWindow;
-    }
-}
-
 TEST_F(IdlePassTest, APropertyGroupBecomesTheFilterOnce)
 {
     m_requests.SetPendingPropertyGroup("Leaf Collision");

@@ -104,12 +104,7 @@ public:
         (void)bRepaintNow;
         return false;
     }
-    bool HasActiveSubWindow() const override { return m_bActiveSubWindow; }
-    bool AdvanceOtherWindows() override
-    {
-        ++m_nOtherWindowSteps;
-        return m_bOthersAnimating;
-    }
+    bool AdvanceOtherWindows() override { return false; }
     bool StepBufferSwapCountdown() override { return false; }
     void SaveAndExitIfRequested() override {}
 
@@ -124,9 +119,6 @@ public:
     bool m_bProgressOpen = false;
     bool m_bFileDialogOpen = false;
     bool m_bNavigationHeld = false;
-    bool m_bActiveSubWindow = true;
-    bool m_bOthersAnimating = false;
-    int m_nOtherWindowSteps = 0;
     IdleTreeWindow* m_pWindow = nullptr;
     std::vector<std::string> m_log;
     std::vector<std::vector<ZelPropertyContainer*>> m_vBarSelections;
