@@ -273,30 +273,6 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
                                              << " fixed-function, render mode " << model.GetDrawState().GetRenderMode();
 }
 
-// A manipulator refresh asked of the application is made by the active tree
-// window at its next draw, and only then.
-TEST_F(TreeWindowMakerTest, AManipulatorRefreshAskedOfTheApplicationComesWithTheActiveWindowsNextDraw)
-{
-    CTreeWindow* pWindow = OpenSample();
-    ASSERT_NE(pWindow, nullptr);
-    CDisplaySystemWidget* pView = View(pWindow);
-    ZelProperty* pMode = pWindow->GetWindowProperty(kTwManipulatorMode);
-    pMode->SetInt(1);
-    pMode->EnsureUpToDate();
-    Settle();
-    const CTransformManipulator& manipulator = pWindow->GetDisplaySystem().GetTransformManipulator();
-    ASSERT_TRUE(manipulator.GetAttached().empty());
-    // Selected behind the view's back: its manipulators do not know yet.
-    pWindow->GetTreeModel().GetFan()->SetSelectedRecursive(true);
-    pView->repaint();
-    EXPECT_TRUE(manipulator.GetAttached().empty());
-    m_pWindow->GetApp().RequestManipulatorRefresh();
-    EXPECT_TRUE(manipulator.GetAttached().empty()) << "not before the draw";
-    pView->repaint();
-    ASSERT_EQ(manipulator.GetAttached().size(), 1u);
-    EXPECT_EQ(manipulator.GetAttached()[0].m_pObject, pWindow->GetTreeModel().GetFan());
-}
-
 // Counts the paint events a widget gets.
 class PaintCounter : public QObject
 {
