@@ -22,6 +22,7 @@
 #include "node/RandomStream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -257,7 +258,7 @@ public:
     bool m_bFrozen = false;
     bool m_bDegradation = false;
     float m_fFrequencyScalar = 1.0f;
-    int m_nComputeRequests = 0;
+    std::atomic<int> m_nComputeRequests{0}; // asked from compute workers too
     bool m_bHasForces = false;
     int m_nBatchRebuilds = 0;
     std::vector<std::pair<CNode*, bool>> m_vRemovedControlPoints;
