@@ -1,9 +1,8 @@
 #pragma once
 
 // What the tree window's next frames are asked for from outside the frame:
-// one more redraw, another pass, a refresh of the manipulators, the brighter
-// background of a running simulation, and nothing drawn while the timeline
-// renders an image sequence.
+// one more redraw, another pass, the brighter background of a running
+// simulation, and nothing drawn while the timeline renders an image sequence.
 class TreeWindowFrameRequests
 {
 public:
@@ -12,8 +11,6 @@ public:
     bool TakeRedrawOnce() { return Take(m_bRedrawOnce); }
     void RequestAnotherPass() { m_bAnotherPass = true; }
     bool TakeAnotherPass() { return Take(m_bAnotherPass); }
-    void RequestManipulatorRefresh() { m_bManipulatorRefresh = true; }
-    bool TakeManipulatorRefresh() { return Take(m_bManipulatorRefresh); }
     void SetSimulationRunning(bool bRunning) { m_bSimulationRunning = bRunning; }
     bool IsSimulationRunning() const { return m_bSimulationRunning; }
     void SetSequenceRendering(bool bRendering) { m_bSequenceRendering = bRendering; }
@@ -29,7 +26,6 @@ private:
 
     bool m_bRedrawOnce = false;
     bool m_bAnotherPass = false;
-    bool m_bManipulatorRefresh = false;
     bool m_bSimulationRunning = false;
     bool m_bSequenceRendering = false;
 };

@@ -156,10 +156,9 @@ void CTreeWindow::Draw()
 
     m_cDisplaySystem.SetGridShown(bGridBefore);
     m_hud.ClearHudMessages();
-    const bool bAsked = GetRenderState().m_bManipulatorRefreshRequested;
-    GetRenderState().m_bManipulatorRefreshRequested = false;
-    if (m_frameRequests.TakeManipulatorRefresh() || bAsked)
+    if (GetRenderState().m_bManipulatorRefreshRequested)
     {
+        GetRenderState().m_bManipulatorRefreshRequested = false;
         m_cDisplaySystem.RefreshManipulators();
         SetAnotherPassRequested(true);
     }
