@@ -6,9 +6,9 @@
 class IdleTreeWindow;
 class ZelPropertyContainer;
 
-// The main window as the idle pass sees it. The hooks with a body serve
-// components that may be absent (generation editor, timeline, dock
-// re-tabbing, asset panes, viewport widget): absent, they do nothing.
+// The main window as the idle pass sees it. The hooks of components that
+// may be absent (generation editor, timeline, dock re-tabbing, asset panes,
+// viewport widget) do nothing without them.
 class IdleHost
 {
 public:
@@ -21,8 +21,11 @@ public:
     virtual bool IsNavigationHeld() = 0;
     // Null without one.
     virtual IdleTreeWindow* GetActiveTreeWindow() = 0;
-    // Without an active tree window: every tree window's animation step;
-    // true when one goes on.
+    // The main window is the active window. While another window (or another
+    // program) has the user, no sub-window is the user's one.
+    virtual bool IsMainWindowActive() const = 0;
+    // The animation step of every tree window but the active one; true when
+    // one goes on.
     virtual bool AdvanceOtherWindows() = 0;
     virtual void UpdateMainWindowState() = 0;
 

@@ -44,7 +44,8 @@ void CIdlePass::Run(CIdleRequests& requests, IdleHost& host)
         if (!host.IsNavigationHeld())
             pWindow->ApplyLeafCollisionAndCulling();
     }
-    else
+    // While the user is in another window every tree window animates.
+    if (pWindow == nullptr || !host.IsMainWindowActive())
         bOthersAnimating = host.AdvanceOtherWindows();
     const bool bEditorAnimating = host.AdvanceEditorAnimation();
     bAnimating = host.AdvanceTimeline() || bAnimating;

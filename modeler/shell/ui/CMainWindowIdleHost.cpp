@@ -120,6 +120,13 @@ bool CMainWindowIdleHost::UpdateViewport(bool bRepaintNow)
     return m_window.UpdateActiveView(bRepaintNow);
 }
 
+bool CMainWindowIdleHost::IsMainWindowActive() const
+{
+    // The document area keeps its active sub-window when another window
+    // takes the focus, so the main window's own activation is what tells.
+    return m_window.isActiveWindow();
+}
+
 bool CMainWindowIdleHost::AdvanceOtherWindows()
 {
     return m_window.AdvanceOtherTreeWindows();

@@ -35,6 +35,7 @@ public:
     bool AdvanceTimeline() override;
     void RefreshTimeline() override;
     bool UpdateViewport(bool bRepaintNow) override;
+    bool IsMainWindowActive() const override;
     bool AdvanceOtherWindows() override;
     bool StepBufferSwapCountdown() override;
     void SaveAndExitIfRequested() override;

@@ -360,8 +360,8 @@ public:
     // The menu commands on the active model alone (draw flags, clean-ups).
     CMainWindowModelCommands& GetModelCommands() { return *m_pModelCommands; }
     // Idle steps: the view's swap countdown after a progress dialog (true
-    // while the view must be updated again), the other tree windows'
-    // animations, and a pending save-and-exit.
+    // while the view must be updated again), the animations of the tree
+    // windows but the active one, and a pending save-and-exit.
     bool StepBufferSwapCountdown();
     bool AdvanceOtherTreeWindows();
     void SaveAndExitIfRequested();

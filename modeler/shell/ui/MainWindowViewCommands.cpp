@@ -36,9 +36,12 @@ bool MainWindow::StepBufferSwapCountdown()
 
 bool MainWindow::AdvanceOtherTreeWindows()
 {
+    // The active one has had its step in this pass.
+    const CTreeDocument* pActive = GetActiveTreeWindow();
     bool bAnimating = false;
     for (const auto& pWindow : m_vTreeWindows)
-        bAnimating = pWindow->Animate() || bAnimating;
+        if (pWindow.get() != pActive)
+            bAnimating = pWindow->Animate() || bAnimating;
     return bAnimating;
 }
 

@@ -109,6 +109,34 @@ TEST_F(IdlePassTest, AnAnimatingWindowKeepsOneMillisecondPassesExceptUnderAFileD
     EXPECT_EQ(m_timer.m_vStarts.size(), 2u);
 }
 
+// The other windows animate while the user is in another window or no tree
+// window is open; otherwise the active one alone does.
+TEST_F(IdlePassTest, OtherWindowsAnimateOnlyWhileTheMainWindowIsNotActive)
+{
+    struct SCase
+    {
+        bool bTreeWindow;
+        bool bMainWindowActive;
+        int nOtherSteps;
+    };
+    for (const SCase& c : {SCase{true, true, 0}, SCase{true, false, 1}, SCase{false, false, 1}, SCase{false, true, 1}})
+    {
+        FakeIdleTimer timer;
+        CIdleRequests requests{timer};
+        FakeIdleHost host;
+        FakeIdleTreeWindow window(host.m_log);
+        host.m_pWindow = c.bTreeWindow ? &window : nullptr;
+        host.m_bMainWindowActive = c.bMainWindowActive;
+        host.m_bOthersAnimating = true;
+        timer.Fire();
+        CIdlePass::Run(requests, host);
+        EXPECT_EQ(host.m_nOtherWindowSteps, c.nOtherSteps) << c.bTreeWindow << c.bMainWindowActive;
+        // An animating other window keeps the passes coming.
+        EXPECT_EQ(timer.m_vStarts, c.nOtherSteps != 0 ? std::vector<int>{1} : std::vector<int>{})
+            << c.bTreeWindow << c.bMainWindowActive;
+    }
+}
+
 TEST_F(IdlePassTest, APropertyGroupBecomesTheFilterOnce)
 {
     m_requests.SetPendingPropertyGroup("Leaf Collision");

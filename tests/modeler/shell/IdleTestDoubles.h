@@ -104,7 +104,12 @@ public:
         (void)bRepaintNow;
         return false;
     }
-    bool AdvanceOtherWindows() override { return false; }
+    bool IsMainWindowActive() const override { return m_bMainWindowActive; }
+    bool AdvanceOtherWindows() override
+    {
+        ++m_nOtherWindowSteps;
+        return m_bOthersAnimating;
+    }
     bool StepBufferSwapCountdown() override { return false; }
     void SaveAndExitIfRequested() override {}
 
@@ -119,6 +124,9 @@ public:
     bool m_bProgressOpen = false;
     bool m_bFileDialogOpen = false;
     bool m_bNavigationHeld = false;
+    bool m_bMainWindowActive = true;
+    bool m_bOthersAnimating = false;
+    int m_nOtherWindowSteps = 0;
     IdleTreeWindow* m_pWindow = nullptr;
     std::vector<std::string> m_log;
     std::vector<std::vector<ZelPropertyContainer*>> m_vBarSelections;

@@ -54,6 +54,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -303,6 +304,51 @@ TEST_F(TreeWindowMakerTest, TheFirstPassAfterAnOpenPaintsTheNewViewAtOnce)
     m_pWindow->OnIdle();
     EXPECT_EQ(counter.m_nPaints, 0);
     pView->removeEventFilter(&counter);
+}
+
+// The idle pass animates the active tree window; while the user is in
+// another window it animates every other one too, and keeps passing at 1 ms while
+// one goes on.
+TEST_F(TreeWindowMakerTest, WhileTheUserIsInAnotherWindowTheWindowsBehindAnimateToo)
+{
+    CTreeWindow* pBehind = OpenSample();
+    CTreeWindow* pFront = OpenSample();
+    ASSERT_TRUE(pBehind != nullptr && pFront != nullptr);
+    ASSERT_EQ(m_pWindow->GetActiveTreeWindow(), pFront);
+    Settle();
+    // Wind animates a window: only the one behind has it.
+    auto setWind = [](CTreeWindow& window, bool bOn) {
+        CTreeModel& model = window.GetTreeModel();
+        if (model.GetCompute().IsWindActive() != bOn)
+            model.GetFan()->ToggleWind();
+        return model.GetCompute().IsWindActive() == bOn;
+    };
+    ASSERT_TRUE(setWind(*pBehind, true));
+    ASSERT_TRUE(setWind(*pFront, false));
+    Settle();
+    QTimer* pTimer = m_pWindow->GetIdleTimer();
+    // One pass with nothing else asked for: does it ask for the next at once?
+    auto passRearmsAtOnce = [this, pTimer]() {
+        Settle();
+        pTimer->stop();
+        m_pWindow->OnIdle();
+        return pTimer->isActive() && pTimer->interval() == 1;
+    };
+
+    m_pWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWindow.get()));
+    EXPECT_FALSE(passRearmsAtOnce()) << "with the main window active its active tree window alone animates";
+
+    QWidget elsewhere;
+    elsewhere.resize(100, 100);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    ASSERT_FALSE(m_pWindow->isActiveWindow());
+    EXPECT_EQ(m_pWindow->GetActiveTreeWindow(), pFront) << "the last active window stays the commands' one";
+    EXPECT_TRUE(passRearmsAtOnce()) << "the window behind animates";
+    ASSERT_TRUE(setWind(*pBehind, false));
+    EXPECT_FALSE(passRearmsAtOnce());
 }
 
 TEST_F(TreeWindowMakerTest, AModelFileWithoutAViewShowsItsTreeWhenOpened)
