@@ -29,6 +29,9 @@ void CTreeDocumentIdleWindow::ApplyLeafCollisionAndCulling()
 void CTreeDocumentIdleWindow::Compute()
 {
     m_document.GetTreeModel().GetCompute().Compute();
+    // The view's own step: its manipulators take the selection the compute
+    // followed, its draw batches the new geometry.
+    m_document.Recompute();
 }
 
 std::vector<ZelPropertyContainer*> CTreeDocumentIdleWindow::GetSelection()

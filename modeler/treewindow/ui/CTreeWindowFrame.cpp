@@ -14,6 +14,7 @@
 #include "view/gl/NodeManipulator.h"
 #include "view/gl/TransformManipulator.h"
 #include "view/gl/ViewPicking.h"
+#include "view/gl/ViewTransformTool.h"
 #include "wind/CFan.h"
 
 #include "ZelLight.h"
@@ -79,7 +80,13 @@ void CTreeWindow::ReleaseGLResources()
 
 void CTreeWindow::Recompute()
 {
-    m_cDisplaySystem.RefreshManipulators();
+    // A drag under way keeps what it holds: attaching again would restart it
+    // from where the objects are now.
+    const ViewTransformTool* pTool = m_cDisplaySystem.GetPicking().GetTransformTool();
+    const bool bDragging =
+        (pTool != nullptr && pTool->HasActiveHandle()) || m_cDisplaySystem.GetNodeManipulator().IsDragging();
+    if (!bDragging)
+        m_cDisplaySystem.RefreshManipulators();
     m_cTreeModel.GetDrawState().MarkBatchesDirty();
 }
 

@@ -2,7 +2,8 @@
 // the broadleaf sample open: the generation editor's layout after undo and
 // after a stroke, a stroke fitted again while it is drawn, the timeline under
 // the wheel of a camera-file view, a reloaded texture, the links read at open,
-// the bake before a save and the asset preview's record.
+// the bake before a save, the asset preview's record and the manipulators'
+// refresh.
 // Before any header that pulls in gl.h.
 #include <GL/glew.h>
 
@@ -12,6 +13,7 @@
 #include "assets/SMaterialAsset.h"
 #include "assetpanes/ui/CAssetMaterialPane.h"
 #include "assetpanes/ui/COpenGLPreview.h"
+#include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
 #include "generation_editor/GenerationEditorLayout.h"
@@ -29,6 +31,7 @@
 #include "treewindow/TreeWindowProperties.h"
 #include "view/StrokeCapture.h"
 #include "view/gl/3dDisplaySystem.h"
+#include "view/gl/TransformManipulator.h"
 #include "view/gl/ViewPicking.h"
 #include "view/ui/CDisplaySystemGroupWidget.h"
 
@@ -240,6 +243,40 @@ TEST_F(MainWindowServicesReachTest, TheWheelOverACameraFileViewStepsTheTimelineB
                      Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(View(), &back);
     EXPECT_EQ(timeline.GetFrames().GetCurrent(), uiStart + 2);
+}
+
+// The move manipulator follows the selection after each compute; an object
+// selected behind the view's back (no pick, no compute) is taken up at the
+// view's next draw once a refresh is asked.
+TEST_F(MainWindowServicesReachTest, TheManipulatorFollowsTheSelectionAfterAComputeAndOnARefreshRequest)
+{
+    CTreeWindow& window = *Window();
+    window.GetWindowProperty(kTwManipulatorMode)->SetInt(1);
+    window.UpdateProperties();
+    // A magnet: the sample has nothing the move manipulator can take.
+    window.GetSceneObjects().AddForceOfKind(CForceObject::kMagnet);
+    m_pWindow->GetApp().SelectAll(false);
+    Settle();
+    C3dDisplaySystem& display = window.GetDisplaySystem();
+    const CTransformManipulator& manipulator = display.GetTransformManipulator();
+    EXPECT_TRUE(manipulator.GetAttached().empty()) << "the compute after Select None lets the new magnet go";
+    ZelDisplayObject* pMovable = nullptr;
+    for (ZelDisplayObject* pObject : *display.GetDisplayObjects())
+        if (pObject != nullptr && pObject->HasTranslation() && !pObject->IsSelected())
+        {
+            pMovable = pObject;
+            break;
+        }
+    ASSERT_NE(pMovable, nullptr);
+    pMovable->SetSelected(true);
+    View()->repaint();
+    EXPECT_TRUE(manipulator.GetAttached().empty()) << "nothing told the view";
+
+    m_pWindow->GetApp().RequestManipulatorRefresh();
+    View()->repaint();
+    ASSERT_EQ(manipulator.GetAttached().size(), 1u);
+    EXPECT_EQ(manipulator.GetAttached()[0].m_pObject, pMovable);
+    pMovable->SetSelected(false);
 }
 
 TEST_F(MainWindowServicesReachTest, AReloadedTextureShowsTheFilesNewPixels)
