@@ -70,8 +70,7 @@
 #    The settings objects are the document; the compile's steps (packing,
 #    billboards, texture layers, the raw write) sit above it and take the
 #    settings they need as inputs. A folder missing from the order is
-#    reported. The includes the settings still make into the steps above
-#    them are listed as exceptions until those steps move out.
+#    reported.
 #
 # Each violation is printed as "<file>:<line>: <include>: <why>" (for a GL
 # call "<file>:<line>: <call>(: <why>"); the last line
@@ -185,12 +184,6 @@ endforeach()
 set(exceptions
   # GLU's polygon tesselator runs on the CPU and needs no GL context.
   "modeler/geometry/Tesselator.cpp|<GL/glu.h>"
-  # The Compiler's tree settings still fit the billboard cutout and size
-  # their billboard images themselves; each goes when its step moves up into
-  # billboards/ (rule 7).
-  "compiler/settings/CSettingsTree.cpp|\"billboards/BillboardViews.h\""
-  "compiler/settings/CSettingsTree.cpp|\"billboards/CutoutOutline.h\""
-  "compiler/settings/CSettingsTree.h|\"billboards/SBillboardCutout.h\""
 )
 
 # The library of a path relative to SOURCE_DIR, or "" outside every library.

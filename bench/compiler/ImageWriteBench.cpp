@@ -100,7 +100,7 @@ void FlushImages(benchmark::State& state, const char* pExtension)
         state.SkipWithError("no temporary folder");
         return;
     }
-    CCompileState::Instance().Reset();
+    CCompileState compileState;
     const std::vector<QImage>& vImages = Images();
     double dSeconds = 0.0;
     for (auto _ : state)
@@ -110,7 +110,7 @@ void FlushImages(benchmark::State& state, const char* pExtension)
             QueueImageWrite(vImages[static_cast<size_t>(i)], Destination(folder, i, pExtension), "", 0, true);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        FlushImageWrites(false);
+        FlushImageWrites(false, compileState);
         dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 

@@ -76,7 +76,7 @@ void MainWindow::BuildWindow()
     console.bRenderAtOnceWhenIdle = false;
     console.chooseSaveFile = [this](QWidget* pParent, const QString& strCaption, const QString& strFilter)
     { return GetSaveFileName(pParent, strCaption, strFilter, QString()); };
-    m_form.Setup(this, console);
+    m_form.Setup(this, console, GetCompileState());
     setWindowIcon(QIcon(AppDataPath(QStringLiteral("app.ico"))));
     m_form.m_pwOutputText->SetMessageService(m_pMessages.get());
     connect(m_form.m_pwOutputText, &CConsoleView::ShowOutputRequested, this, &MainWindow::ShowOutputDock);

@@ -49,7 +49,7 @@ QPushButton* ActionButton(QWidget* pParent, const char* pName)
 }
 } // namespace
 
-void MainWindowForm::Setup(QMainWindow* pWindow, const SConsoleViewSetup& console)
+void MainWindowForm::Setup(QMainWindow* pWindow, const SConsoleViewSetup& console, CCompileState& compileState)
 {
     pWindow->setObjectName(QStringLiteral("MainWindow"));
     pWindow->resize(851, 562);
@@ -84,7 +84,7 @@ void MainWindowForm::Setup(QMainWindow* pWindow, const SConsoleViewSetup& consol
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
     horizontalLayout->setSpacing(0);
     horizontalLayout->setContentsMargins(0, 0, 0, 0);
-    m_pwView = new CAtlasPane(centralWidget);
+    m_pwView = new CAtlasPane(compileState, centralWidget);
     m_pwView->setObjectName(QStringLiteral("m_pwView"));
     m_pwView->setStyleSheet(QString());
     horizontalLayout->addWidget(m_pwView);

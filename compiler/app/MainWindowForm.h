@@ -3,6 +3,7 @@
 struct SConsoleViewSetup;
 class CActionBar;
 class CAtlasPane;
+class CCompileState;
 class CConsoleView;
 class CPropertyBar;
 class CSettingsBar;
@@ -22,7 +23,8 @@ class QWidget;
 // the window; the window owns them.
 struct MainWindowForm
 {
-    void Setup(QMainWindow* pWindow, const SConsoleViewSetup& console);
+    // The atlas pane's compiles use the window's compile state.
+    void Setup(QMainWindow* pWindow, const SConsoleViewSetup& console, CCompileState& compileState);
     void Retranslate(QMainWindow* pWindow);
 
     QWidget* centralWidget = nullptr;

@@ -8,6 +8,8 @@
 #include "atlas/CBillboardScaleSearch.h"
 #include "atlas/LoadAtlasTextureLayers.h"
 #include "atlas/PackAtlasRects.h"
+#include "billboards/FitBillboardCutout.h"
+#include "billboards/UpdateTreeBillboardImages.h"
 #include "compile_state/CCompileState.h"
 #include "host/CCompilerHost.h"
 #include "settings/AtlasTextureKeyOf.h"
@@ -218,6 +220,10 @@ void CompileAtlas(CSettingsAtlas& atlas, CAtlasGlContext& context, bool bRenderI
         const SCompilerTreeRecord& record = pTree->GetRecord();
         if (record.m_vMaterials.empty() || record.m_vLods.empty())
             pTree->UpdateProperties();
+        // A changed cutout type or count, over the last silhouette; a
+        // rendering below fits it again over its new one.
+        if (pTree->IsCutoutOutOfDate())
+            FitTreeCutout(*pTree);
     }
 
     bool bRenderBillboards = atlas.DoBillboardsNeedRender();
@@ -231,7 +237,7 @@ void CompileAtlas(CSettingsAtlas& atlas, CAtlasGlContext& context, bool bRenderI
 
         GatherTextures(atlas, state);
         for (CSettingsTree* pTree : atlas.GetTrees())
-            bRenderBillboards = pTree->UpdateBillboardTextures() || bRenderBillboards;
+            bRenderBillboards = UpdateTreeBillboardImages(*pTree) || bRenderBillboards;
 
         const bool bMerged = atlas.GetPropertyByNumber(CSettingsAtlas::MERGE_ATLASES)->GetBool();
         std::vector<CSettingsAtlasTexture*> textureItems;

@@ -13,7 +13,8 @@ class CSettingsAtlas;
 // images in the context when asked (bRenderImages, also final images) or out
 // of date. Outside batch mode the Control key and the host's "Skip image
 // creation" turn bRenderImages off. With nothing dirty and nothing to render
-// it only brings properties up to date. Billboards that do not fit their page
+// it only brings properties up to date and fits the cutouts whose type or
+// count changed over their last silhouettes. Billboards that do not fit their page
 // even at scale 1 are warned about and keep their last placements. A call
 // made while a compile of any atlas runs returns at once; a Cancel during a
 // document compile stops before the next tree and leaves the billboards to

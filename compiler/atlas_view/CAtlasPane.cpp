@@ -33,7 +33,7 @@ void RequestViewUpdate()
 }
 } // namespace
 
-CAtlasPane::CAtlasPane(QWidget* pParent) : QWidget(pParent)
+CAtlasPane::CAtlasPane(CCompileState& state, QWidget* pParent) : QWidget(pParent), m_state(state)
 {
     setFocusPolicy(Qt::StrongFocus);
     auto* pLayout = new QVBoxLayout();
@@ -96,7 +96,7 @@ CAtlasPane::CAtlasPane(QWidget* pParent) : QWidget(pParent)
     m_pToolBar->addWidget(m_pZoomBox);
 
     pLayout->addWidget(m_pToolBar);
-    m_pView = new CAtlasView(this, this);
+    m_pView = new CAtlasView(this, m_state, this);
     m_pView->setObjectName(QStringLiteral("AtlasView"));
     m_pView->show();
     pLayout->addWidget(m_pView);
@@ -126,7 +126,7 @@ CCompileRenderer* CAtlasPane::GetRenderer()
     if (!m_bRendererTried)
     {
         m_bRendererTried = true;
-        std::unique_ptr<CCompileRenderer> pRenderer = CreateCompileRenderer();
+        std::unique_ptr<CCompileRenderer> pRenderer = CreateCompileRenderer(m_state);
         if (pRenderer->IsValid())
             m_pRenderer = std::move(pRenderer);
         else

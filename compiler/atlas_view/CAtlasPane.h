@@ -9,6 +9,7 @@
 
 class CAtlasView;
 class CCompileRenderer;
+class CCompileState;
 class CSettingsAtlas;
 class QCheckBox;
 class QComboBox;
@@ -26,7 +27,9 @@ class CAtlasPane : public QWidget, public ZelBase, public CCompileView
     Q_OBJECT
 
 public:
-    explicit CAtlasPane(QWidget* pParent = nullptr);
+    // The atlas compiles of the view and of the pane's renderer report to
+    // the state and stop on its cancel flag.
+    explicit CAtlasPane(CCompileState& state, QWidget* pParent = nullptr);
     ~CAtlasPane() override;
 
     // Attaches the pane and the view; attaching the shown atlas again only
@@ -67,6 +70,7 @@ private:
     // Set while the toolbar is built or synced, so its slots do nothing.
     bool m_bUpdating = true;
     CSettingsAtlas* m_pAtlas = nullptr; // held, not owned
+    CCompileState& m_state;
     std::unique_ptr<CCompileRenderer> m_pRenderer;
     bool m_bRendererTried = false;
 };

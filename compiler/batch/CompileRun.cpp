@@ -229,7 +229,7 @@ bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterNa
     }
     if (!bConvert)
     {
-        const bool bCancelled = CCompileState::Instance().IsCancelled();
+        const bool bCancelled = m_services.GetCompileState().IsCancelled();
         if (bCancelled)
             m_services.PrintConsole("\nCompilation cancelled.\n");
         const bool bPlaced = FinishStaged(bCompiled && !bCancelled);
@@ -353,7 +353,7 @@ bool CompileRun::FinishStaged(bool bCommit)
         if (!bCommit || atlas.m_bFailed)
         {
             bPlaced = false;
-            if (bCommit && !CCompileState::Instance().IsCancelled())
+            if (bCommit && !m_services.GetCompileState().IsCancelled())
                 m_services.PrintConsole(("The atlas [" + atlas.m_strName +
                                          "] failed: its output folder was left as it was.\n")
                                             .c_str());
@@ -409,7 +409,7 @@ bool CompileRun::StageAtlases(bool bSkipImages)
     const bool bMakeAtlases = BoolOf(general, CSettingsGeneral::MAKE_ATLASES);
     if (BoolOf(general, CSettingsGeneral::CLEAR_OUTPUT))
         m_services.ClearConsole();
-    CCompileState& state = CCompileState::Instance();
+    CCompileState& state = m_services.GetCompileState();
     state.ClearHandledTextures();
     m_vWrittenRawFiles.clear();
     m_vStaged.clear();
@@ -505,7 +505,7 @@ bool CompileRun::StageAtlases(bool bSkipImages)
         }
         if (bExportTrees && state.ReportProgress(-1, "Writing trees"))
             m_nTreesNotWritten += WriteAtlasTrees(pAtlas->GetTrees(), strFolder, document, staged.m_vRawFiles);
-        FlushImageWrites(bBoostAlpha);
+        FlushImageWrites(bBoostAlpha, state);
         state.ClearHandledTextures();
         staged.m_bFailed = !bTreesLoaded || m_nTreesNotWritten != nNotWrittenBefore ||
                            m_services.CountFailuresPrinted() != nFailuresBefore || state.IsCancelled();
@@ -530,7 +530,7 @@ CCompileRenderer* CompileRun::StartRenderer()
             return pRenderer;
         }
     }
-    m_pOwnRenderer = CreateCompileRenderer();
+    m_pOwnRenderer = CreateCompileRenderer(m_services.GetCompileState());
     if (!m_pOwnRenderer->IsValid())
     {
         m_services.PrintConsole(

@@ -1,7 +1,7 @@
 #include "billboards/BillboardImagePasses.h"
 
 #include "billboards/BleedImage.h"
-#include "billboards/SBillboardCutout.h"
+#include "settings/SBillboardCutout.h"
 
 #include <QImage>
 

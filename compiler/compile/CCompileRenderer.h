@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+class CCompileState;
 class CSettingsAtlas;
 class CSettingsDocument;
 class CSettingsTree;
@@ -28,5 +29,6 @@ public:
     virtual void CopyTextures(CSettingsTree& tree, CSettingsDocument& document, const std::string& strAtlasFolder) = 0;
 };
 
-// A renderer on a new hidden context (GL library).
-std::unique_ptr<CCompileRenderer> CreateCompileRenderer();
+// A renderer on a new hidden context (GL library); its steps report progress
+// to the state and stop on its cancel flag.
+std::unique_ptr<CCompileRenderer> CreateCompileRenderer(CCompileState& state);

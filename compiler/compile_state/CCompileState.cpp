@@ -8,12 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-CCompileState& CCompileState::Instance()
-{
-    static CCompileState s_state;
-    return s_state;
-}
-
 void CCompileState::Reset()
 {
     m_uiStep.store(0);

@@ -5,14 +5,13 @@
 #include <string>
 
 // The progress position of a compile and whether the user cancelled it,
-// shared by every producer of the compile. The GUI thread advances the step
+// shared by every producer of the compile. The application services own
+// the one state and hand it to the compile run, the atlas pane (its view
+// and render context) and the image writes. The GUI thread advances the step
 // counter and reports progress; OpenMP workers only read the cancel flag.
 class CCompileState
 {
 public:
-    // The process-wide state.
-    static CCompileState& Instance();
-
     // Step 0, cancel flag clear: the start of a compile.
     void Reset();
 

@@ -105,13 +105,13 @@ void CImageWriteQueue::Queue(const QImage& image, const std::string& strDestinat
     m_vEntries.push_back(std::move(entry));
 }
 
-void CImageWriteQueue::Flush(bool bBoostMipmapAlpha)
+void CImageWriteQueue::Flush(bool bBoostMipmapAlpha, CCompileState& state)
 {
     const int nCount = static_cast<int>(m_vEntries.size());
     std::vector<char> vConvert(m_vEntries.size(), 0);
 #pragma omp parallel for schedule(static)
     for (int i = 0; i < nCount; ++i)
-        vConvert[static_cast<size_t>(i)] = WriteQueuedImage(m_vEntries[static_cast<size_t>(i)], bBoostMipmapAlpha) ? 1 : 0;
+        vConvert[static_cast<size_t>(i)] = WriteQueuedImage(m_vEntries[static_cast<size_t>(i)], bBoostMipmapAlpha, state) ? 1 : 0;
     for (size_t i = 0; i < m_vEntries.size(); ++i)
     {
         if (vConvert[i] == 0)
@@ -129,14 +129,14 @@ void QueueImageWrite(const QImage& image, const std::string& strDestination, con
     CImageWriteQueue::Instance().Queue(image, strDestination, strSource, nLayer, bOpaque);
 }
 
-void FlushImageWrites(bool bBoostMipmapAlpha)
+void FlushImageWrites(bool bBoostMipmapAlpha, CCompileState& state)
 {
-    CImageWriteQueue::Instance().Flush(bBoostMipmapAlpha);
+    CImageWriteQueue::Instance().Flush(bBoostMipmapAlpha, state);
 }
 
-bool WriteQueuedImage(const SImageWrite& entry, bool bBoostMipmapAlpha)
+bool WriteQueuedImage(const SImageWrite& entry, bool bBoostMipmapAlpha, CCompileState& state)
 {
-    if (CCompileState::Instance().IsCancelled())
+    if (state.IsCancelled())
         return false;
     ZelSysApp* pApp = ZelSysApp::Instance();
     const std::string strExtension = UpperCase(FileExtension(entry.m_strDestination));
@@ -156,7 +156,7 @@ bool WriteQueuedImage(const SImageWrite& entry, bool bBoostMipmapAlpha)
         const float fBoost = bBoostMipmapAlpha && entry.m_nLayer == 0 ? kMipmapAlphaBoost : 1.0f;
         // The compressor reads B, G, R, A bytes.
         const bool bWritten = WriteDdsImage(topDown.rgbSwapped(), entry.m_strDestination, strExtension,
-                                            entry.m_bOpaque, fBoost, IsNormalMapLayer(entry.m_nLayer));
+                                            entry.m_bOpaque, fBoost, IsNormalMapLayer(entry.m_nLayer), state);
         return bWritten && IsConsoleTextureFormat(strExtension);
     }
     const QImage written = entry.m_bOpaque ? topDown.convertToFormat(QImage::Format_RGB888) : topDown;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CCompileState;
 class QImage;
 
 // Rendered images waiting to be written: filled on the GUI thread while a
@@ -33,7 +34,8 @@ public:
     // written, one at a time on the calling thread, and empties the queue,
     // written or not. (Converters are processes; starting them from the
     // calling thread keeps Qt's process machinery off the OpenMP workers.)
-    void Flush(bool bBoostMipmapAlpha);
+    // The workers read the compile's cancel flag in the state.
+    void Flush(bool bBoostMipmapAlpha, CCompileState& state);
 
     size_t GetCount() const { return m_vEntries.size(); }
     const std::vector<SImageWrite>& GetEntries() const { return m_vEntries; }
@@ -49,10 +51,10 @@ void QueueImageWrite(const QImage& image, const std::string& strDestination, con
                      bool bOpaque);
 // CImageWriteQueue::Flush on the process-wide queue; bBoostMipmapAlpha is
 // "Default:Boost mipmap alpha" of the Textures settings.
-void FlushImageWrites(bool bBoostMipmapAlpha);
+void FlushImageWrites(bool bBoostMipmapAlpha, CCompileState& state);
 
 // Writes one entry, the body of the flush's loop; safe on worker threads, no
-// GL. Nothing at all while the compile's cancel flag is set. The upper-cased
+// GL. Nothing at all while the state's cancel flag is set. The upper-cased
 // extension picks the writer: "TGA" the Targa writer; the DDS family (DDS,
 // DDSA, DDS3, DDSN and the console formats) the DDS writer, with an alpha
 // boost of 1.275 on layer 0 when bBoostMipmapAlpha; anything else the Qt
@@ -60,4 +62,4 @@ void FlushImageWrites(bool bBoostMipmapAlpha);
 // "<error>Could not save texture [%s]\n" with the destination. True when a
 // console format's DDS file was written and waits for its converter
 // (ConvertDdsFile with DdsFileFor of the destination).
-bool WriteQueuedImage(const SImageWrite& entry, bool bBoostMipmapAlpha);
+bool WriteQueuedImage(const SImageWrite& entry, bool bBoostMipmapAlpha, CCompileState& state);

@@ -57,10 +57,9 @@ bool IsDdsFamilyExtension(const std::string& strUpperExtension)
 }
 
 bool WriteDdsImage(const QImage& bgraTopDown, const std::string& strDestination, const std::string& strUpperExtension,
-                   bool bOpaque, float fAlphaBoost, bool bNormalMap)
+                   bool bOpaque, float fAlphaBoost, bool bNormalMap, CCompileState& state)
 {
     const std::string strDdsFile = DdsFileFor(strDestination);
-    CCompileState& state = CCompileState::Instance();
     if (IsMasterThread())
         state.ReportCurrentStep("Compressing textures");
     if (state.IsCancelled())

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class CCompileState;
 class QImage;
 
 // How a DDS-family extension is compressed.
@@ -37,7 +38,7 @@ bool IsDdsFamilyExtension(const std::string& strUpperExtension);
 // the DDS file was written; a console format's converter is run afterwards
 // by the caller (ConvertDdsFile).
 bool WriteDdsImage(const QImage& bgraTopDown, const std::string& strDestination, const std::string& strUpperExtension,
-                   bool bOpaque, float fAlphaBoost, bool bNormalMap);
+                   bool bOpaque, float fAlphaBoost, bool bNormalMap, CCompileState& state);
 
 // The DDS file WriteDdsImage writes for a destination.
 std::string DdsFileFor(const std::string& strDestination);

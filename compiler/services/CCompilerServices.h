@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZelSysApp.h"
+#include "compile_state/CCompileState.h"
 #include "host/CCompilerHost.h"
 #include "preferences/SCompilerPreferences.h"
 #include "CInputState.h"
@@ -57,6 +58,9 @@ public:
     CCompilerServices& operator=(const CCompilerServices&) = delete;
 
     CSettingsDocument& GetDocument() { return m_document; }
+    // The progress and cancel flag of this application's compiles: the
+    // compile run, the atlas pane and the image writes share it.
+    CCompileState& GetCompileState() { return m_compileState; }
     SCompilerPreferences& GetPreferences() { return m_preferences; }
     const SCompilerPreferences& GetPreferences() const { return m_preferences; }
     uint32_t GetStateFlags() const { return m_uiStateFlags.load(); }
@@ -189,5 +193,6 @@ private:
     std::string m_strTranscript;
     // Last: its objects may reach every member above while they are built
     // and destroyed.
+    CCompileState m_compileState;
     CSettingsDocument m_document;
 };

@@ -5,8 +5,6 @@
 #include "ZelPropertyType.h"
 #include "ZelSysApp.h"
 #include "host/CCompilerHost.h"
-#include "billboards/BillboardViews.h"
-#include "billboards/CutoutOutline.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"
 #include "settings/IntegerListText.h"
@@ -132,6 +130,12 @@ const char* CSettingsTree::GetTypeName() const
     return kTypeName;
 }
 
+bool CSettingsTree::IsCutoutOutOfDate() const
+{
+    Property(CUTOUT_TYPE)->EnsureUpToDate();
+    return m_bCutoutOutOfDate;
+}
+
 bool CSettingsTree::IsChanged(EProperty eNumber) const
 {
     const ZelProperty* pProperty = Property(eNumber);
@@ -223,9 +227,10 @@ void CSettingsTree::UpdateFromProperties()
         else
             Property(CUTOUT_SLICE_COUNT)->SetClamp(kCornersMinimum, kCornersMaximum);
     }
+    // The atlas's next layout fits the polygon anew over the last silhouette.
     if (IsChanged(CUTOUT_SLICE_COUNT) || IsChanged(CUTOUT_TYPE))
     {
-        ComputeBillboardCutout();
+        m_bCutoutOutOfDate = true;
         if (ZelSysApp* pApp = ZelSysApp::Instance())
             pApp->RequestViewUpdate();
     }
@@ -507,7 +512,7 @@ void CSettingsTree::DropAllBillboardImages()
     m_pHorizontalBillboardImage = nullptr;
 }
 
-bool CSettingsTree::UpdateBillboardTextures()
+bool CSettingsTree::UpdateBillboardTextures(const ZelVector2& size)
 {
     bool bResult = m_bBillboardsDirty;
     if (!HasBillboards())
@@ -517,10 +522,6 @@ bool CSettingsTree::UpdateBillboardTextures()
         m_bBillboardsDirty = false;
         return false;
     }
-
-    const SCompilerLod& lod = m_record.m_vLods.back();
-    const ZelVector2 size =
-        BillboardBaseSize(lod.m_fRadius, lod.m_vBoundsMax.z - lod.m_vBoundsMin.z, m_record.m_fBillboardStart);
 
     const size_t nViews = static_cast<size_t>(std::max(Property(BILLBOARD_NUMBER)->GetInt(), 0));
     for (size_t i = nViews; i < m_vBillboardImages.size(); ++i)
@@ -559,20 +560,4 @@ bool CSettingsTree::UpdateBillboardTextures()
 
     m_bBillboardsDirty = false;
     return bResult;
-}
-
-void CSettingsTree::ComputeBillboardCutout()
-{
-    m_cutout.m_vVertices.clear();
-    m_cutout.m_vIndices.clear();
-    const int32_t nType = Property(CUTOUT_TYPE)->GetInt();
-    const int32_t nCount = Property(CUTOUT_SLICE_COUNT)->GetInt();
-    if (nType == CUTOUT_TYPE_NONE || !m_cutout.HasMaskBits())
-        return;
-    if (nType == CUTOUT_TYPE_ADAPTIVE)
-        FitAdaptiveOutline(m_cutout.m_vMask, m_cutout.m_nWidth, m_cutout.m_nHeight, nCount, m_cutout.m_vVertices,
-                           m_cutout.m_vIndices);
-    else
-        FitSlicesOutline(m_cutout.m_vMask, m_cutout.m_nWidth, m_cutout.m_nHeight, nCount, m_cutout.m_vVertices,
-                         m_cutout.m_vIndices);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "billboards/SBillboardCutout.h"
 #include "ZelVector2.h"
 #include "model/ModelFileReader.h"
 #include "settings/CSettingsObject.h"
+#include "settings/SBillboardCutout.h"
 #include "tree/SCompilerTreeRecord.h"
 #include "tree/SMaterialEffectLods.h"
 
@@ -23,8 +23,10 @@ class ZelMasterXMLInterface;
 //
 // Edits are lazy like every settings object's: the next property read runs
 // UpdateFromProperties, which loads the model when "Tree:Filename" changed,
-// greys what cannot be edited yet, and marks the billboard images and the
-// owning atlas out of date. The first read after construction runs all of it.
+// greys what cannot be edited yet, and marks the billboard images, the
+// cutout and the owning atlas out of date. The first read after construction
+// runs all of it. The billboard steps above the settings size the images and
+// fit the cutout (see billboards/); the tree only holds what they make.
 // The load itself is ModelFileReader's, and LoadChangedModel runs a pending
 // one on purpose, so a run does not depend on which property it reads first.
 //
@@ -135,17 +137,16 @@ public:
     // Compacts every geometry of the record once per load (see
     // SCompilerGeometry::Compact); the raw tree writer calls it first.
     void CompactGeometries();
-    // Creates, drops and sizes the billboard images; true when the billboards
-    // were out of date or an image was created. Clears the billboard flag.
-    // A tree has billboards while its LODs are enabled, its last LOD has
-    // geometry, it is not grass and its billboard distance is positive and
-    // finite (a missing distance is warned about); without billboards every
-    // image is dropped and the cutout emptied. Dropped images are told
-    // ZelBase::Delete before they are destroyed.
-    bool UpdateBillboardTextures();
-    // Rebuilds the billboard cutout polygon from the cutout properties and
-    // the silhouette mask of the last rendering.
-    void ComputeBillboardCutout();
+    // Creates, drops and sizes the billboard images, each vertical one at
+    // the base size given (the horizontal one square at its width); true when
+    // the billboards were out of date or an image was created. Clears the
+    // billboard flag. A tree has billboards while its LODs are enabled, its
+    // last LOD has geometry, it is not grass and its billboard distance is
+    // positive and finite (a missing distance is warned about); without
+    // billboards every image is dropped and the cutout emptied, and the size
+    // is not used. Dropped images are told ZelBase::Delete before they are
+    // destroyed.
+    bool UpdateBillboardTextures(const ZelVector2& baseSize);
 
     // --- state -------------------------------------------------------------------------------
     const SCompilerTreeRecord& GetRecord() const { return m_record; }
@@ -169,6 +170,10 @@ public:
     // The silhouette mask of the last rendering and the cutout polygon.
     const SBillboardCutout& GetCutout() const { return m_cutout; }
     SBillboardCutout& GetCutout() { return m_cutout; }
+    // The cutout type or count changed since the polygon was last fitted.
+    // Brings the properties up to date first, so a pending edit counts.
+    bool IsCutoutOutOfDate() const;
+    void SetCutoutOutOfDate(bool bOutOfDate) { m_bCutoutOutOfDate = bOutOfDate; }
 
     // The choices waiting for the next model load: one wind LOD per LOD, and
     // one entry per material.
@@ -221,6 +226,7 @@ private:
     std::vector<CSettingsAtlasTexture*> m_vBillboardImages;  // owned
     CSettingsAtlasTexture* m_pHorizontalBillboardImage = nullptr; // owned
     SBillboardCutout m_cutout;
+    bool m_bCutoutOutOfDate = false;
     // The missing billboard distance was reported; cleared by a usable one.
     bool m_bWarnedBillboardStart = false;
 };

@@ -97,7 +97,8 @@ void CAtlasView::SimulateMissingFragmentPrograms(bool bMissing)
     g_bShaderCheckDone = false;
 }
 
-CAtlasView::CAtlasView(CAtlasPane* pPane, QWidget* pParent) : QOpenGLWidget(pParent), m_pPane(pPane)
+CAtlasView::CAtlasView(CAtlasPane* pPane, CCompileState& state, QWidget* pParent)
+    : QOpenGLWidget(pParent), m_pPane(pPane), m_state(state)
 {
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -334,7 +335,7 @@ void CAtlasView::paintGL()
     // The compile draws in the pane's render context, which shares its
     // textures with this view's. While a compile runs (its progress steps
     // repaint) the page shows as it is: a compile never starts inside one.
-    CCompileState& state = CCompileState::Instance();
+    CCompileState& state = m_state;
     CCompileRenderer* pRenderer = m_pPane != nullptr ? m_pPane->GetRenderer() : nullptr;
     if (pRenderer != nullptr && !state.IsRunning() && !state.IsAtlasCompiling())
     {

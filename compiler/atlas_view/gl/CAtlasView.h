@@ -7,6 +7,7 @@
 #include <vector>
 
 class CAtlasPane;
+class CCompileState;
 class QPainter;
 class CSettingsAtlas;
 class CSettingsAtlasTexture;
@@ -21,7 +22,7 @@ class CAtlasView : public QOpenGLWidget
     Q_OBJECT
 
 public:
-    CAtlasView(CAtlasPane* pPane, QWidget* pParent);
+    CAtlasView(CAtlasPane* pPane, CCompileState& state, QWidget* pParent);
     ~CAtlasView() override;
 
     // Attaching another atlas resets zoom and pan; a merged atlas shows the
@@ -103,6 +104,7 @@ private:
 
     CSettingsAtlas* m_pAtlas = nullptr; // not owned
     CAtlasPane* m_pPane = nullptr;      // not owned; the parent
+    CCompileState& m_state;
     QPoint m_lastMousePosition;
     ZelVector2 m_pan;
     float m_fZoom = 1.0f;

@@ -6,6 +6,7 @@
 #include "ZelSysApp.h"
 #include "billboards/BillboardImagePasses.h"
 #include "billboards/BillboardViews.h"
+#include "billboards/FitBillboardCutout.h"
 #include "billboards/gl/DrawTreeForBillboard.h"
 #include "compile_state/CCompileState.h"
 #include "gl/ZelGlTexture.h"
@@ -372,5 +373,5 @@ void RenderTreeBillboards(CSettingsTree& tree, CRenderContext& context, bool bFi
     glPopAttrib();
     // A cancelled tree keeps the cutout of its last whole rendering.
     if (!(state.IsRunning() && state.IsCancelled()))
-        tree.ComputeBillboardCutout();
+        FitTreeCutout(tree);
 }

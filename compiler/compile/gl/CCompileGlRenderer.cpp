@@ -16,6 +16,7 @@ namespace
 class CCompileGlRenderer : public CCompileRenderer
 {
 public:
+    explicit CCompileGlRenderer(CCompileState& state) : m_state(state) {}
     bool IsValid() const override { return m_context.IsValid(); }
     std::string GetError() const override { return m_context.GetError(); }
     bool LoadFragmentPrograms() override
@@ -27,24 +28,25 @@ public:
     void RenderBillboards(CSettingsTree& tree, bool bFinal) override
     {
         RenderTreeBillboards(tree, m_context, bFinal, CCompilerHost::Current().GetCompileSettings(),
-                             CCompileState::Instance());
+                             m_state);
     }
     void CreateAtlasLayers(CSettingsAtlas& atlas, CSettingsDocument& document,
                            const std::string& strAtlasFolder) override
     {
-        ::CreateAtlasLayers(atlas, m_context, document.GetTextures(), strAtlasFolder, CCompileState::Instance());
+        ::CreateAtlasLayers(atlas, m_context, document.GetTextures(), strAtlasFolder, m_state);
     }
     void CopyTextures(CSettingsTree& tree, CSettingsDocument& document, const std::string& strAtlasFolder) override
     {
-        CopyTreeTextures(tree, m_context, document.GetTextures(), strAtlasFolder, CCompileState::Instance());
+        CopyTreeTextures(tree, m_context, document.GetTextures(), strAtlasFolder, m_state);
     }
 
 private:
     CRenderContext m_context;
+    CCompileState& m_state;
 };
 } // namespace
 
-std::unique_ptr<CCompileRenderer> CreateCompileRenderer()
+std::unique_ptr<CCompileRenderer> CreateCompileRenderer(CCompileState& state)
 {
-    return std::make_unique<CCompileGlRenderer>();
+    return std::make_unique<CCompileGlRenderer>(state);
 }

@@ -327,6 +327,32 @@ TEST_F(AtlasCompileTest, ASecondCompileWithNothingDirtyPacksAndRendersNothing)
     EXPECT_EQ(m_context.m_vRenders.size(), 2u) << "repacking alone renders nothing";
 }
 
+// The view lays its atlas out before each drawing: a cutout type or count
+// edited since then is fitted over the last silhouette, nothing rendered.
+TEST_F(AtlasCompileTest, AChangedCutoutIsFittedOverTheLastSilhouetteWithoutRendering)
+{
+    CSettingsTree* pTree = AddTree({kBark}, true);
+    Compile(false);
+    const size_t nRenders = m_context.m_vRenders.size();
+    SBillboardCutout& cutout = pTree->GetCutout();
+    cutout.ResetMask(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 4; x < 12; ++x)
+            cutout.m_vMask[static_cast<size_t>(x + 16 * y)] = true;
+    ASSERT_TRUE(cutout.m_vVertices.empty());
+
+    pTree->GetPropertyByNumber(CSettingsTree::CUTOUT_SLICE_COUNT)->SetInt(2);
+    Compile(false);
+    EXPECT_EQ(cutout.m_vVertices.size(), 4u) << "two slices";
+    EXPECT_FALSE(pTree->IsCutoutOutOfDate());
+    EXPECT_EQ(m_context.m_vRenders.size(), nRenders);
+
+    // Fitted once: a hand-made polygon stays until the next edit.
+    cutout.m_vVertices.clear();
+    Compile(false);
+    EXPECT_TRUE(cutout.m_vVertices.empty());
+}
+
 TEST_F(AtlasCompileTest, BillboardsAreNormalisedToTheLargestImageAndScaledToFillTheirPage)
 {
     CSettingsTree* pSmall = AddTree({}, true);

@@ -68,7 +68,7 @@ protected:
     {
         ASSERT_TRUE(m_store.IsValid());
         m_pServices = std::make_unique<CCompilerServices>(true, false);
-        m_pView = std::make_unique<CAtlasView>(nullptr, nullptr);
+        m_pView = std::make_unique<CAtlasView>(nullptr, m_pServices->GetCompileState(), nullptr);
         m_pView->resize(kViewWidth, kViewHeight);
         m_pView->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pView.get()));

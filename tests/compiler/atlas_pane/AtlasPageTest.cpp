@@ -268,7 +268,7 @@ TEST_F(AtlasPageDrawTest, MissingFragmentProgramsShowOneBoxAndPaintingGoesOn)
 {
     CAtlasView::SimulateMissingFragmentPrograms(true);
     Texture(0).GetPropertyByNumber(Item::NORMAL_MAP_INVERT_GREEN)->SetBool(true);
-    CAtlasView second(nullptr, nullptr);
+    CAtlasView second(nullptr, Services().GetCompileState(), nullptr);
     second.resize(kViewWidth, kViewHeight);
     second.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));

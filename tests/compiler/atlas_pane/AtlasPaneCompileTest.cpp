@@ -59,7 +59,7 @@ protected:
         m_pRun = std::make_unique<CompileRun>(*m_pServices);
         Document().GetGeneral().GetPropertyByNumber(CSettingsGeneral::OUTPUT_DIRECTORY)->SetString(Path("out"));
         m_strBark = WriteTestTga(Path("bark.tga"), 16, 32, false);
-        m_pPane = std::make_unique<CAtlasPane>();
+        m_pPane = std::make_unique<CAtlasPane>(m_pServices->GetCompileState());
         m_pPane->resize(400, 400);
         m_pPane->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPane.get()));

@@ -5,6 +5,7 @@
 #include "ZelProperty.h"
 #include "atlas_view/CAtlasPane.h"
 #include "atlas_view/gl/CAtlasView.h"
+#include "compile_state/CCompileState.h"
 #include "settings/CSettingsAtlas.h"
 
 #include <QAction>
@@ -51,7 +52,7 @@ protected:
     // A pane made after the test has written its stored settings.
     void MakePane()
     {
-        m_pPane = std::make_unique<CAtlasPane>();
+        m_pPane = std::make_unique<CAtlasPane>(m_compileState);
         m_pPane->resize(600, 1000);
         m_pPane->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPane.get()));
@@ -70,6 +71,7 @@ protected:
         QTest::qWait(10);
     }
 
+    CCompileState m_compileState;
     std::unique_ptr<CAtlasPane> m_pPane;
 };
 
@@ -226,7 +228,7 @@ TEST_F(AtlasPaneTest, ZoomBoxFollowsTheViewAndRefusesNonsense)
 // The view alone (no pane rounds the zoom to the whole percentage shown).
 TEST_F(AtlasPaneTest, WheelNotchesZoomOutDownToTheFloor)
 {
-    CAtlasView view(nullptr, nullptr);
+    CAtlasView view(nullptr, m_compileState, nullptr);
     view.resize(300, 200);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

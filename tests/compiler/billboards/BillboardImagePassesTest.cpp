@@ -1,6 +1,6 @@
 #include "billboards/BillboardImagePasses.h"
 #include "billboards/BleedImage.h"
-#include "billboards/SBillboardCutout.h"
+#include "settings/SBillboardCutout.h"
 
 #include <QImage>
 

@@ -10,7 +10,7 @@ TEST(CCompileStateTest, ReportsStepsAndKeepsACancelAnswer)
 {
     CompileStateGuard guard;
     ProgressSysApp app;
-    CCompileState& state = CCompileState::Instance();
+    CCompileState& state = guard.GetState();
 
     EXPECT_TRUE(state.ReportStepAndAdvance("Preparing to compile"));
     EXPECT_TRUE(state.ReportStepAndAdvance("Creating atlas"));

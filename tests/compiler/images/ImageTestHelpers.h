@@ -100,17 +100,20 @@ private:
 class CompileStateGuard
 {
 public:
-    CompileStateGuard()
+    CompileStateGuard() { EmptyQueue(); }
+    ~CompileStateGuard() { EmptyQueue(); }
+
+    CCompileState& GetState() { return m_state; }
+
+private:
+    // A cancelled flush writes nothing and empties the queue.
+    void EmptyQueue()
     {
-        CCompileState::Instance().SetCancelled(true);
-        CImageWriteQueue::Instance().Flush(false);
-        CCompileState::Instance().Reset();
+        m_state.SetCancelled(true);
+        CImageWriteQueue::Instance().Flush(false, m_state);
+        m_state.Reset();
     }
-    ~CompileStateGuard()
-    {
-        CCompileState::Instance().SetCancelled(true);
-        CImageWriteQueue::Instance().Flush(false);
-        CCompileState::Instance().Reset();
-    }
+
+    CCompileState m_state;
 };
 } // namespace image_test

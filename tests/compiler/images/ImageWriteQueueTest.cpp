@@ -86,7 +86,7 @@ TEST_F(ImageWriteQueueTest, ChecksSidesForPowersOfTwo)
         }
     }
     // The warned 3 x 4 image is written all the same.
-    FlushImageWrites(false);
+    FlushImageWrites(false, m_guard.GetState());
     EXPECT_EQ(ReadFile(QPath("odd.tga")).size(), 18u + 3u * 4u * 3u);
     EXPECT_EQ(Queue().GetCount(), 0u);
 }
@@ -103,7 +103,7 @@ TEST_F(ImageWriteQueueTest, QueuesAPrivateCopyInRgbaBytes)
     QueueImageWrite(argb, Path("green.tga"), "", 0, true);
     ASSERT_EQ(Queue().GetCount(), 2u);
     EXPECT_EQ(Queue().GetEntries()[1].m_image.format(), QImage::Format_RGBA8888);
-    FlushImageWrites(false);
+    FlushImageWrites(false, m_guard.GetState());
 
     EXPECT_EQ(ReadFile(QPath("copy.tga")).substr(18, 3), std::string("\x00\x00\xff", 3));
     EXPECT_EQ(ReadFile(QPath("green.tga")).substr(18, 3), std::string("\x00\xff\x00", 3));
@@ -124,7 +124,7 @@ TEST_F(ImageWriteQueueTest, RefusesADestinationQueuedTwice)
     EXPECT_NE(strLine.find("/models/a/bark.png"), std::string::npos) << strLine;
     EXPECT_NE(strLine.find("/models/b/bark.tga"), std::string::npos) << strLine;
 
-    FlushImageWrites(false);
+    FlushImageWrites(false, m_guard.GetState());
     EXPECT_EQ(ReadFile(QPath("bark.tga")).substr(18, 3), std::string("\x00\x00\xff", 3));
     // After a flush the name is free again.
     QueueImageWrite(MakePattern(2, 2, true), Path("bark.tga"), "/models/b/bark.tga", 0, true);
@@ -156,12 +156,12 @@ TEST_F(ImageWriteQueueTest, NeverWritesOverItsOwnSource)
         EXPECT_EQ(m_app.CountConsole("<warning>The image [" + strDestination + "] is not written"), 1u)
             << m_app.ConsoleText();
     }
-    FlushImageWrites(false);
+    FlushImageWrites(false, m_guard.GetState());
     EXPECT_EQ(ReadFile(QString::fromStdString(strSource)), "the model's own texture");
     // Another file of the same name elsewhere is written as before.
     QueueImageWrite(MakePattern(2, 2, true), Path("copy.tga"), strSource, 0, true);
     EXPECT_EQ(Queue().GetCount(), 1u);
-    FlushImageWrites(false);
+    FlushImageWrites(false, m_guard.GetState());
 }
 
 // Writes that fail report the destination and why; the other entries are
@@ -177,7 +177,7 @@ TEST_F(ImageWriteQueueTest, ReportsFilesThatCannotBeWritten)
     };
     for (const char* pName : {"missing/a.tga", "missing/b.png", "missing/c.dds", "d.unknownformat", "e.tga"})
         QueueImageWrite(MakePattern(4, 4, true), Path(pName), "", 0, true);
-    FlushImageWrites(false);
+    FlushImageWrites(false, m_guard.GetState());
     for (const auto& failure : failures)
         EXPECT_EQ(m_app.CountConsole("<error>Could not save texture [" + Path(failure.first) + "]: " + failure.second +
                                      "\n"),
@@ -195,7 +195,7 @@ TEST_F(ImageWriteQueueTest, WritesOtherFormatsTopDownThroughQt)
     const auto rule = [](int, int y) { return y == 0 ? SRgba{255, 0, 0, 128} : SRgba{0, 255, 0, 128}; };
     QueueImageWrite(MakeImage(4, 2, rule), Path("opaque.png"), "", 0, true);
     QueueImageWrite(MakeImage(4, 2, rule), Path("alpha.png"), "", 0, false);
-    FlushImageWrites(false);
+    FlushImageWrites(false, m_guard.GetState());
 
     for (const char* pName : {"opaque.png", "alpha.png"})
     {
@@ -256,7 +256,7 @@ TEST_F(ImageWriteQueueTest, WritesDdsFilesInTheFormatOfTheExtension)
     QueueImageWrite(MakePattern(16, 16, false), Path("alpha.DDS"), "", 0, false);
     QueueImageWrite(MakeImage(16, 16, uniform), Path("plain.dds5"), "", 1, false);
     QueueImageWrite(MakeImage(16, 16, uniform), Path("normal.ddsn"), "", 1, false);
-    FlushImageWrites(false);
+    FlushImageWrites(false, m_guard.GetState());
     EXPECT_EQ(FourCc(QPath("opaque.dds")), "DXT1");
     EXPECT_EQ(FourCc(QPath("alpha.dds")), "DXT5");
     EXPECT_EQ(FourCc(QPath("normal.dds")), "DXT5");
@@ -297,7 +297,7 @@ TEST_F(ImageWriteQueueTest, BoostsMipmapAlphaOfDiffuseLayersOnly)
         SCOPED_TRACE(testCase.m_pName);
         QueueImageWrite(MakeImage(128, 128, [](int, int) { return SRgba{90, 60, 30, 100}; }), Path(testCase.m_pName),
                         "", testCase.m_nLayer, false);
-        FlushImageWrites(testCase.m_bBoost);
+        FlushImageWrites(testCase.m_bBoost, m_guard.GetState());
 
         const QString strDds = QPath(testCase.m_pName).replace(".ddsa", ".dds");
         const std::string strFile = ReadFile(strDds);
@@ -322,8 +322,8 @@ TEST_F(ImageWriteQueueTest, ACancelledCompileWritesNothing)
 {
     for (const char* pName : {"a.tga", "b.dds", "c.png"})
         QueueImageWrite(MakePattern(8, 8, true), Path(pName), "", 0, true);
-    CCompileState::Instance().SetCancelled(true);
-    FlushImageWrites(false);
+    m_guard.GetState().SetCancelled(true);
+    FlushImageWrites(false, m_guard.GetState());
     EXPECT_EQ(Queue().GetCount(), 0u);
     EXPECT_TRUE(QDir(m_folder.path()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(m_app.Reports().empty());
@@ -337,12 +337,12 @@ TEST_F(ImageWriteQueueTest, ACancelAnswerWhileCompressingStopsTheWrites)
     m_app.m_bGoOn = false;
     for (const char* pName : {"a.dds", "b.tga"})
         QueueImageWrite(MakePattern(8, 8, true), Path(pName), "", 0, true);
-    FlushImageWrites(false);
+    FlushImageWrites(false, m_guard.GetState());
     omp_set_num_threads(omp_get_num_procs());
 
     ASSERT_EQ(m_app.Reports().size(), 1u);
     EXPECT_EQ(m_app.Reports()[0], std::make_pair(0, std::string("Compressing textures")));
-    EXPECT_TRUE(CCompileState::Instance().IsCancelled());
+    EXPECT_TRUE(m_guard.GetState().IsCancelled());
     EXPECT_TRUE(QDir(m_folder.path()).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(m_app.ConsoleText(), "");
 }
@@ -359,7 +359,7 @@ TEST_F(ImageWriteQueueTest, OneAndEightThreadsWriteIdenticalFiles)
         for (size_t i = 0; i < sizeof(apNames) / sizeof(apNames[0]); ++i)
             QueueImageWrite(MakePattern(64, 32, i % 2 == 0), Path(apNames[i]), "", static_cast<int>(i % 5),
                             i % 2 == 0);
-        FlushImageWrites(true);
+        FlushImageWrites(true, m_guard.GetState());
         std::vector<std::string> vFiles;
         for (const QString& strName : QDir(m_folder.path()).entryList(QDir::Files, QDir::Name))
         {

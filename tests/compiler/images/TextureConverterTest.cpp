@@ -117,7 +117,7 @@ protected:
     void WriteOne(const char* pName)
     {
         QueueImageWrite(MakePattern(8, 8, true), Out(pName), "", 0, true);
-        FlushImageWrites(false);
+        FlushImageWrites(false, m_guard.GetState());
     }
 
     CompileStateGuard m_guard;

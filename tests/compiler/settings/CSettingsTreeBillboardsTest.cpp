@@ -3,6 +3,7 @@
 
 #include "ZelBase.h"
 #include "ZelProperty.h"
+#include "billboards/UpdateTreeBillboardImages.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"
 #include "settings/CSettingsTree.h"
@@ -81,7 +82,7 @@ protected:
 
 TEST_F(TreeBillboardsTest, EightViewsGetImagesOfTheRequestedSize)
 {
-    EXPECT_TRUE(m_tree.UpdateBillboardTextures()) << "images were created";
+    EXPECT_TRUE(UpdateTreeBillboardImages(m_tree)) << "images were created";
     const std::vector<CSettingsAtlasTexture*>& images = m_tree.GetBillboardImages();
     ASSERT_EQ(images.size(), 8u);
     for (CSettingsAtlasTexture* pImage : images)
@@ -95,15 +96,15 @@ TEST_F(TreeBillboardsTest, EightViewsGetImagesOfTheRequestedSize)
         EXPECT_FLOAT_EQ(pImage->GetBaseSize().y, 10.0f / 100.0f);
     }
     EXPECT_EQ(m_tree.GetHorizontalBillboardImage(), nullptr);
-    EXPECT_FALSE(m_tree.UpdateBillboardTextures()) << "nothing new, nothing out of date";
+    EXPECT_FALSE(UpdateTreeBillboardImages(m_tree)) << "nothing new, nothing out of date";
     m_tree.SetBillboardsDirty(true);
-    EXPECT_TRUE(m_tree.UpdateBillboardTextures());
+    EXPECT_TRUE(UpdateTreeBillboardImages(m_tree));
     EXPECT_FALSE(m_tree.AreBillboardsDirty());
 }
 
 TEST_F(TreeBillboardsTest, FewerViewsDropTheLastImagesAndKeepTheFirstWithTheirTextures)
 {
-    m_tree.UpdateBillboardTextures();
+    UpdateTreeBillboardImages(m_tree);
     const std::vector<CSettingsAtlasTexture*> before = m_tree.GetBillboardImages();
     ASSERT_EQ(before.size(), 8u);
     DeletionWitness witness;
@@ -117,7 +118,7 @@ TEST_F(TreeBillboardsTest, FewerViewsDropTheLastImagesAndKeepTheFirstWithTheirTe
     Property(CSettingsTree::BILLBOARD_NUMBER)->SetInt(4);
     (void)Property(CSettingsTree::FILENAME)->GetString();
     m_tree.SetBillboardsDirty(false);
-    EXPECT_FALSE(m_tree.UpdateBillboardTextures()) << "no image made and the tree was not out of date";
+    EXPECT_FALSE(UpdateTreeBillboardImages(m_tree)) << "no image made and the tree was not out of date";
 
     const std::vector<CSettingsAtlasTexture*>& after = m_tree.GetBillboardImages();
     ASSERT_EQ(after.size(), 4u);
@@ -142,7 +143,7 @@ TEST_F(TreeBillboardsTest, NoVerticalViewsWithTheHorizontalOneGiveOneSquareImage
 {
     Property(CSettingsTree::BILLBOARD_NUMBER)->SetInt(0);
     Property(CSettingsTree::HORIZONTAL_INCLUDE)->SetBool(true);
-    EXPECT_TRUE(m_tree.UpdateBillboardTextures());
+    EXPECT_TRUE(UpdateTreeBillboardImages(m_tree));
     EXPECT_TRUE(m_tree.GetBillboardImages().empty());
     CSettingsAtlasTexture* pHorizontal = m_tree.GetHorizontalBillboardImage();
     ASSERT_NE(pHorizontal, nullptr);
@@ -156,17 +157,17 @@ TEST_F(TreeBillboardsTest, NoVerticalViewsWithTheHorizontalOneGiveOneSquareImage
     DeletionWitness witness;
     witness.Hold(pHorizontal);
     Property(CSettingsTree::HORIZONTAL_INCLUDE)->SetBool(false);
-    m_tree.UpdateBillboardTextures();
+    UpdateTreeBillboardImages(m_tree);
     EXPECT_EQ(m_tree.GetHorizontalBillboardImage(), nullptr);
     EXPECT_EQ(witness.m_told.count(pHorizontal), 1u);
 }
 
 TEST_F(TreeBillboardsTest, GrassHasNoBillboardsAndNoCutout)
 {
-    m_tree.UpdateBillboardTextures();
+    UpdateTreeBillboardImages(m_tree);
     GiveCutout();
     Property(CSettingsTree::USED_AS_GRASS)->SetBool(true);
-    EXPECT_FALSE(m_tree.UpdateBillboardTextures());
+    EXPECT_FALSE(UpdateTreeBillboardImages(m_tree));
     ExpectNoBillboards();
 }
 
@@ -175,12 +176,12 @@ TEST_F(TreeBillboardsTest, TreesWithoutLodsOrGeometryHaveNoBillboards)
     m_tree.GetRecord().m_vLods.back().m_bHasGeometry = false;
     GiveCutout();
     m_tree.SetBillboardsDirty(true);
-    EXPECT_FALSE(m_tree.UpdateBillboardTextures());
+    EXPECT_FALSE(UpdateTreeBillboardImages(m_tree));
     ExpectNoBillboards();
 
     m_tree.GetRecord().m_vLods.back().m_bHasGeometry = true;
     m_tree.GetRecord().m_bLodEnabled = false;
-    EXPECT_FALSE(m_tree.UpdateBillboardTextures());
+    EXPECT_FALSE(UpdateTreeBillboardImages(m_tree));
     ExpectNoBillboards();
 }
 
@@ -192,48 +193,38 @@ TEST_F(TreeBillboardsTest, UnusableBillboardDistanceGivesNoBillboardsAndAWarning
     {
         m_app.ClearRecords();
         m_tree.GetRecord().m_fBillboardStart = 100.0f;
-        m_tree.UpdateBillboardTextures();
+        UpdateTreeBillboardImages(m_tree);
         ASSERT_EQ(m_tree.GetBillboardImages().size(), 8u);
         GiveCutout();
         m_tree.GetRecord().m_fBillboardStart = fStart;
-        EXPECT_FALSE(m_tree.UpdateBillboardTextures()) << fStart;
+        EXPECT_FALSE(UpdateTreeBillboardImages(m_tree)) << fStart;
         ExpectNoBillboards();
-        m_tree.UpdateBillboardTextures();
+        UpdateTreeBillboardImages(m_tree);
         EXPECT_EQ(m_app.CountConsole("<warning>"), 1u) << "warned once, " << fStart;
         EXPECT_EQ(m_app.CountConsole("no usable billboard distance"), 1u);
     }
 }
 
-TEST_F(TreeBillboardsTest, CutoutFollowsTheTypeOverTheLastSilhouette)
+TEST_F(TreeBillboardsTest, ACutoutTypeOrCountChangeMarksTheCutoutOutOfDateAtTheNextRead)
 {
-    SBillboardCutout& cutout = m_tree.GetCutout();
-    cutout.ResetMask(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 16; x <= 47; ++x)
-            cutout.m_vMask[static_cast<size_t>(x + 64 * y)] = true;
-
-    Property(CSettingsTree::CUTOUT_TYPE)->SetInt(CSettingsTree::CUTOUT_TYPE_SLICES);
-    Property(CSettingsTree::CUTOUT_SLICE_COUNT)->SetInt(2);
-    m_tree.ComputeBillboardCutout();
-    EXPECT_EQ(cutout.m_vVertices.size(), 4u);
-    EXPECT_EQ(cutout.m_vIndices, (std::vector<uint32_t>{0, 2, 3, 0, 3, 1}));
-
-    // A type change recomputes it at the next read.
-    Property(CSettingsTree::CUTOUT_TYPE)->SetInt(CSettingsTree::CUTOUT_TYPE_ADAPTIVE);
-    Property(CSettingsTree::CUTOUT_SLICE_COUNT)->SetInt(8);
-    (void)Property(CSettingsTree::FILENAME)->GetString();
-    EXPECT_EQ(cutout.m_vVertices.size(), 8u);
-    EXPECT_LE(cutout.m_vIndices.size(), 18u);
-    EXPECT_FALSE(cutout.m_vIndices.empty());
-
-    Property(CSettingsTree::CUTOUT_TYPE)->SetInt(CSettingsTree::CUTOUT_TYPE_NONE);
-    m_tree.ComputeBillboardCutout();
-    EXPECT_TRUE(cutout.m_vVertices.empty());
-    EXPECT_TRUE(cutout.m_vIndices.empty());
-    EXPECT_EQ(cutout.m_vMask.size(), 64u * 64u) << "the silhouette stays for later changes";
-
-    Property(CSettingsTree::CUTOUT_TYPE)->SetInt(CSettingsTree::CUTOUT_TYPE_SLICES);
-    cutout.ResetMask(64, 64);
-    m_tree.ComputeBillboardCutout();
-    EXPECT_TRUE(cutout.m_vVertices.empty()) << "an empty silhouette gives nothing";
+    EXPECT_TRUE(m_tree.IsCutoutOutOfDate()) << "a new tree has fitted nothing yet";
+    m_tree.SetCutoutOutOfDate(false);
+    const struct
+    {
+        CSettingsTree::EProperty m_eProperty;
+        int m_nValue;
+    } aEdits[] = {
+        {CSettingsTree::CUTOUT_TYPE, CSettingsTree::CUTOUT_TYPE_ADAPTIVE},
+        {CSettingsTree::CUTOUT_SLICE_COUNT, 6},
+        {CSettingsTree::CUTOUT_TYPE, CSettingsTree::CUTOUT_TYPE_NONE},
+    };
+    for (const auto& edit : aEdits)
+    {
+        SCOPED_TRACE(edit.m_eProperty);
+        Property(CSettingsTree::BILLBOARD_NUMBER)->SetInt(Property(CSettingsTree::BILLBOARD_NUMBER)->GetInt() + 1);
+        EXPECT_FALSE(m_tree.IsCutoutOutOfDate()) << "another billboard property";
+        Property(edit.m_eProperty)->SetInt(edit.m_nValue);
+        EXPECT_TRUE(m_tree.IsCutoutOutOfDate()) << "the edit counts before any other read";
+        m_tree.SetCutoutOutOfDate(false);
+    }
 }

@@ -7,6 +7,7 @@
 #include "billboards/gl/CEffectPreview.h"
 #include "billboards/gl/DrawTreeForBillboard.h"
 #include "billboards/gl/RenderTreeBillboards.h"
+#include "billboards/UpdateTreeBillboardImages.h"
 #include "compile_state/CCompileState.h"
 #include "gl/ZelGlTexture.h"
 #include "render/gl/FragmentPrograms.h"
@@ -284,7 +285,7 @@ TEST_F(BillboardRenderGlTest, DiffuseLayerUsesTheColourSetOrTheDefaultRecord)
 TEST_F(BillboardRenderGlTest, PreviewImagesMatchTheStoredBaselines)
 {
     Property(CSettingsTree::HORIZONTAL_INCLUDE)->SetBool(true);
-    ASSERT_TRUE(m_tree.UpdateBillboardTextures());
+    ASSERT_TRUE(UpdateTreeBillboardImages(m_tree));
     RenderTreeBillboards(m_tree, Context(), false, nullptr, m_state);
 
     // Radius 3, height 10: 64 x 213, 64 x 64 for the horizontal view.
@@ -344,7 +345,7 @@ TEST_F(BillboardRenderGlTest, TheHorizontalViewSetsNoMaskBit)
 {
     Property(CSettingsTree::BILLBOARD_NUMBER)->SetInt(0);
     Property(CSettingsTree::HORIZONTAL_INCLUDE)->SetBool(true);
-    m_tree.UpdateBillboardTextures();
+    UpdateTreeBillboardImages(m_tree);
     RenderTreeBillboards(m_tree, Context(), false, nullptr, m_state);
     ASSERT_NE(m_tree.GetHorizontalBillboardImage(), nullptr);
     EXPECT_NE(m_tree.GetHorizontalBillboardImage()->GetBillboardLayerTexture(0), 0u);
@@ -358,7 +359,7 @@ TEST_F(BillboardRenderGlTest, TheHorizontalViewSetsNoMaskBit)
 TEST_F(BillboardRenderGlTest, FinalRenderAntiAliasesAndBleeds)
 {
     Property(CSettingsTree::BILLBOARD_NUMBER)->SetInt(2);
-    m_tree.UpdateBillboardTextures();
+    UpdateTreeBillboardImages(m_tree);
     for (CSettingsAtlasTexture* pImage : m_tree.GetBillboardImages())
         pImage->SetPlacedSize(ZelVector2(46.6f, 128.2f));
     RenderTreeBillboards(m_tree, Context(), true, nullptr, m_state);
@@ -376,7 +377,7 @@ TEST_F(BillboardRenderGlTest, ATextureThatFailsToLoadIsReportedAndRenderingGoesO
 {
     m_tree.GetRecord().m_vMaterials[0].m_astrLayerFiles[SCompilerMaterial::LAYER_NORMAL] = "/no/such/bark.png";
     Property(CSettingsTree::BILLBOARD_NUMBER)->SetInt(1);
-    m_tree.UpdateBillboardTextures();
+    UpdateTreeBillboardImages(m_tree);
     RenderTreeBillboards(m_tree, Context(), false, nullptr, m_state);
     // Once per compile, however often the file is tried.
     RenderTreeBillboards(m_tree, Context(), false, nullptr, m_state);

@@ -1,4 +1,4 @@
-#include "billboards/SBillboardCutout.h"
+#include "settings/SBillboardCutout.h"
 
 #include <algorithm>
 
