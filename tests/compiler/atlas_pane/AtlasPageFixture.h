@@ -21,6 +21,7 @@
 // is the rectangle u 0.05 to 0.25, v 0.05 to 0.95 as two triangles. The
 // document's "Normal Maps:Invert green" is off.
 
+#include "DefaultSurfaceFormatScope.h"
 #include "EditorUiFixture.h"
 #include "ZelProperty.h"
 #include "ZelTextureDef.h"
@@ -268,6 +269,8 @@ private:
         View().SetAtlas(&Atlas());
     }
 
+    // First in, last out: the services change the default format.
+    DefaultSurfaceFormatScope m_surfaceFormat;
     TempSettingsStore m_store;
     std::unique_ptr<CCompilerServices> m_pServices;
     std::unique_ptr<CAtlasView> m_pView;

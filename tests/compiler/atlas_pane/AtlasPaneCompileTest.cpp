@@ -2,6 +2,7 @@
 // keeps its data, and the compile renders in the pane's render context.
 
 #include "../app/gl/CompileTestModels.h"
+#include "DefaultSurfaceFormatScope.h"
 #include "EditorUiFixture.h"
 #include "ZelProperty.h"
 #include "atlas_view/CAtlasPane.h"
@@ -91,6 +92,8 @@ protected:
     }
     static bool IsLoaded(const CSettingsAtlas& atlas) { return !atlas.GetTrees()[0]->GetRecord().m_vLods.empty(); }
 
+    // First in, last out: the services change the default format.
+    DefaultSurfaceFormatScope m_surfaceFormat;
     TempSettingsStore m_store;
     QTemporaryDir m_folder;
     std::string m_strBark;
