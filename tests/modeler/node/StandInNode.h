@@ -84,7 +84,8 @@ public:
     int m_nBranchPasses = 0;
     int m_nLeafPasses = 0;
     int m_nSelectionPasses = 0;
-    int m_nInstancePasses = 0;
+    // Counted by the batch rebuild's workers.
+    std::atomic<int> m_nInstancePasses{0};
     int m_nOverlayPasses = 0;
 
 private:
