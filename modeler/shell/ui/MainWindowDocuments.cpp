@@ -169,6 +169,11 @@ void MainWindow::CloseCurrentSubWindow()
     // The asset panes let go of the closing model first: a layout pass while
     // the window goes asks their previews for pictures of its assets.
     m_pAssetPanes->ReleaseModel();
+    // Out of the area before it is destroyed: a destroyed sub-window would
+    // still be the area's current one for the activations its destruction
+    // causes (while the application is inactive), and they would bring the
+    // closing model back.
+    m_pMdiArea->removeSubWindow(pSubWindow);
     delete pSubWindow;
     m_pArrangement->Rearrange();
     if (m_pLastOpenedTreeWindow == pWindow)
