@@ -28,6 +28,7 @@
 #include "shell/ui/CMainWindowIdleHost.h"
 #include "shell/ui/CMessageService.h"
 #include "shell/ui/CMdiAreaWithImage.h"
+#include "shell/ui/CCloseAfterRun.h"
 #include "shell/ui/CSubWindowArrangement.h"
 
 #include <QAction>
@@ -331,6 +332,12 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
         pEvent->accept();
         return;
     }
+    if (m_pCloseAfterRun->DeferDuringRun())
+    {
+        pEvent->ignore();
+        return;
+    }
+    m_pCloseAfterRun->Forget();
     m_pPropertyBarWidget->SetSelection({}, false);
     m_pApp->RefreshPropertyBar(true, false);
     // Back to the normal mode before the layout is stored.
@@ -359,4 +366,9 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
     ReleaseUnheldTextures();
     m_pPropertyBarWidget->SetSelection({}, true);
     pEvent->accept();
+}
+
+void MainWindow::ProgressEnded()
+{
+    m_pCloseAfterRun->RunEnded();
 }
