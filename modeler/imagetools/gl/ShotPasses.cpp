@@ -45,7 +45,7 @@ bool InitializeExtensions()
     return eResult == GLEW_OK;
 }
 
-void BeginScene(int nWidth, int nHeight, float fZoom, double adProjection[16])
+void BeginScene(int nWidth, int nHeight, float fZoom, float fFrame, double adProjection[16])
 {
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT);
     glDisable(GL_LIGHTING);
@@ -63,7 +63,8 @@ void BeginScene(int nWidth, int nHeight, float fZoom, double adProjection[16])
     glViewport(0, 0, nWidth, nHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(-fZoom, fZoom, 0.0, 2.0 * fZoom, -10.0 * fZoom, 10.0 * fZoom);
+    const double dHalf = static_cast<double>(fZoom) * static_cast<double>(fFrame);
+    glOrtho(-dHalf, dHalf, fZoom - dHalf, fZoom + dHalf, -10.0 * fZoom, 10.0 * fZoom);
     glGetDoublev(GL_PROJECTION_MATRIX, adProjection);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -197,7 +198,7 @@ void Finish()
     glFinish();
 }
 
-void DrawCutoutOverlay(const std::vector<ZelVector3>& vPoints, const std::vector<int32_t>& vIndices)
+void DrawCutoutOverlay(const std::vector<ZelVector3>& vPoints, const std::vector<int32_t>& vIndices, float fFrame)
 {
     glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
     glDisable(GL_TEXTURE_2D);
@@ -206,7 +207,7 @@ void DrawCutoutOverlay(const std::vector<ZelVector3>& vPoints, const std::vector
     glColor4f(0.0f, 1.0f, 1.0f, 1.0f);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(-1.0, 1.0, -1.0, 1.0, -1.0, 1.0);
+    glOrtho(-fFrame, fFrame, -fFrame, fFrame, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);

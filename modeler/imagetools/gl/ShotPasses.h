@@ -17,9 +17,10 @@ bool InitializeExtensions();
 
 // Pushes the enable and lighting state, turns lighting, culling, programs,
 // texturing and tests off (depth on), sets the viewport and the projection
-// (-zoom .. zoom across, 0 .. 2 zoom up) with an identity modelview, and
-// hands the projection back (column-major).
-void BeginScene(int nWidth, int nHeight, float fZoom, double adProjection[16]);
+// with an identity modelview, and hands the projection back (column-major).
+// A shot's projection (fFrame 1) spans -zoom .. zoom across and 0 .. 2 zoom
+// up; fFrame scales that square about its centre.
+void BeginScene(int nWidth, int nHeight, float fZoom, float fFrame, double adProjection[16]);
 // Loads the view matrix onto a pushed modelview for the model's draw.
 void PushViewMatrix(const float afView[16]);
 void PopViewMatrix();
@@ -43,6 +44,7 @@ void PrepareTarget(int nWidth, int nHeight);
 // Tightly packed B, G, R, A rows, bottom first.
 void ReadPixels(int nWidth, int nHeight, uint8_t* pBgra);
 void Finish();
-// Cyan triangles through the points (in -1 .. 1 over the view), as lines.
-void DrawCutoutOverlay(const std::vector<ZelVector3>& vPoints, const std::vector<int32_t>& vIndices);
+// Cyan triangles through the points (in -1 .. 1 over a shot's square), as
+// lines, in a view framed by fFrame as BeginScene frames it.
+void DrawCutoutOverlay(const std::vector<ZelVector3>& vPoints, const std::vector<int32_t>& vIndices, float fFrame);
 } // namespace ShotPasses

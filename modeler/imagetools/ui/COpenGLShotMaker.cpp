@@ -46,6 +46,10 @@ const int kShotTransparency = 1;
 // transmission alpha at a whole scalar of 10.
 const double kBackLitScalar = 10.0;
 const float kDegreesPerPixel = 0.001f * 90.0f;
+// The preview shows the shot's square with a margin about its centre, so
+// the subject (whose base sits at the square's bottom edge) shows whole.
+const float kPreviewFrame = 1.15f;
+const float kShotFrame = 1.0f;
 
 SShotChannel ChannelOf(int nChannel)
 {
@@ -159,17 +163,24 @@ void COpenGLShotMaker::paintGL()
         return;
     if (m_bFitRequested)
         FitView();
-    RenderScene(m_nWidth, m_nHeight, true);
-    if (m_pOwner != nullptr)
-        m_pOwner->StoreCurrentShot();
     if (!m_pReadBack)
         m_pReadBack = std::make_unique<ZelImage>();
+    // The cutout is fitted to the subject as the shots frame it, then the
+    // preview is drawn over that picture in its own framing.
+    if (m_bGenerateMesh)
+    {
+        RenderScene(m_nWidth, m_nHeight, true, kShotFrame);
+        ShotPasses::Finish();
+        if (m_pReadBack->GetWidth() != m_nWidth || m_pReadBack->GetHeight() != m_nHeight)
+            m_pReadBack->Allocate(m_nWidth, m_nHeight, 4);
+        ShotPasses::ReadPixels(m_nWidth, m_nHeight, m_pReadBack->GetPixels());
+    }
+    RenderScene(m_nWidth, m_nHeight, true, kPreviewFrame);
+    if (m_pOwner != nullptr)
+        m_pOwner->StoreCurrentShot();
     ShotPasses::Finish();
     if (!m_bGenerateMesh)
         return;
-    if (m_pReadBack->GetWidth() != m_nWidth || m_pReadBack->GetHeight() != m_nHeight)
-        m_pReadBack->Allocate(m_nWidth, m_nHeight, 4);
-    ShotPasses::ReadPixels(m_nWidth, m_nHeight, m_pReadBack->GetPixels());
     m_cutoutImage.m_nWidth = m_nWidth;
     m_cutoutImage.m_nHeight = m_nHeight;
     m_cutoutImage.m_nChannels = 4;
@@ -185,7 +196,7 @@ void COpenGLShotMaker::DrawCutoutOverlay()
     std::vector<SCutoutPoint> vPoints;
     std::vector<int32_t> vIndices;
     m_cutout.GetResult(vPoints, vIndices);
-    ShotPasses::DrawCutoutOverlay(vPoints, vIndices);
+    ShotPasses::DrawCutoutOverlay(vPoints, vIndices, kPreviewFrame);
 }
 
 void COpenGLShotMaker::ReadWidgetPixels(std::vector<uint8_t>& vPixels) const
@@ -198,7 +209,7 @@ void COpenGLShotMaker::ReadWidgetPixels(std::vector<uint8_t>& vPixels) const
 void COpenGLShotMaker::FitView()
 {
     m_viewState.m_fZoom = m_fInitialZoom;
-    RenderScene(m_nWidth, m_nHeight, true);
+    RenderScene(m_nWidth, m_nHeight, true, kShotFrame);
     ShotPasses::Finish();
     std::vector<uint8_t> vPixels;
     ReadWidgetPixels(vPixels);
@@ -207,13 +218,13 @@ void COpenGLShotMaker::FitView()
     m_bFitRequested = false;
 }
 
-void COpenGLShotMaker::RenderScene(int nWidth, int nHeight, bool bPreview)
+void COpenGLShotMaker::RenderScene(int nWidth, int nHeight, bool bPreview, float fFrame)
 {
     const float fZoom = m_viewState.m_fZoom;
     if (fZoom <= 0.0f)
         return;
     FrameView view;
-    ShotPasses::BeginScene(nWidth, nHeight, fZoom, view.m_adProjection);
+    ShotPasses::BeginScene(nWidth, nHeight, fZoom, fFrame, view.m_adProjection);
     if (bPreview)
     {
         const ZelRgba background =
@@ -467,7 +478,7 @@ void COpenGLShotMaker::DrawShotPasses(const SShotChannel& channel, CFramebuffer&
     {
         ShotPasses::ClearAll(channel.auiClear);
         ShotPasses::MarkStencil();
-        RenderScene(nWidth, nHeight, false);
+        RenderScene(nWidth, nHeight, false, kShotFrame);
         ShotPasses::WriteStencilAlpha();
         ShotPasses::Finish();
         ShotPasses::ReadPixels(nWidth, nHeight, pPixels);
@@ -483,7 +494,7 @@ void COpenGLShotMaker::DrawShotPasses(const SShotChannel& channel, CFramebuffer&
     shaders.SetConstant4(39, 0.0f, 0.0f, 0.0f, 0.0f);
     if (channel.bFileAlpha)
         ShotPasses::MarkStencil();
-    RenderScene(nWidth, nHeight, false);
+    RenderScene(nWidth, nHeight, false, kShotFrame);
     if (channel.bFileAlpha)
         ShotPasses::WriteStencilAlpha();
 

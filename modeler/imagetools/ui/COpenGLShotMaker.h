@@ -25,10 +25,11 @@ class ShotMakerOwner;
 struct SShotChannel;
 
 // The simplify tool's view of one isolated node: an orthographic camera with
-// the node's base at the bottom centre and its growth direction up, turned,
-// tilted, panned and zoomed with the mouse. With "generate mesh" on every
-// repaint fits a cutout card to what is shown and draws it as a cyan
-// wireframe. RenderShot draws the node off screen, channel by channel, into
+// the node's base at the bottom centre of the shot's square and its growth
+// direction up, turned, tilted, panned and zoomed with the mouse; the
+// preview shows that square with a margin. With "generate mesh" on every
+// repaint fits a cutout card to the node as the shots frame it and draws it
+// as a cyan wireframe. RenderShot draws the node off screen, channel by channel, into
 // image files. It draws through the tree model's own drawing and keeps no
 // geometry of its own. GUI thread only.
 class COpenGLShotMaker : public QOpenGLWidget
@@ -92,9 +93,10 @@ protected:
 
 private:
     // Draws the model at the current view into the bound target of w x h
-    // pixels; the preview clears to the window's background and adds the
+    // pixels, framed as ShotPasses::BeginScene frames it (1: a shot's
+    // framing); the preview clears to the window's background and adds the
     // attach dot.
-    void RenderScene(int nWidth, int nHeight, bool bPreview);
+    void RenderScene(int nWidth, int nHeight, bool bPreview, float fFrame);
     // RenderShot's steps: the channel's passes read back into pPixels (the
     // image's bits), then the pixels adjusted and kept or written.
     void DrawShotPasses(const SShotChannel& channel, CFramebuffer& target, int nWidth, int nHeight, uint8_t* pPixels);

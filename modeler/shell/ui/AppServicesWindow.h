@@ -26,6 +26,8 @@ public:
     // The timeline dock reads the active model's record at once; nothing
     // without the dock.
     virtual void RefreshTimeline() = 0;
+    // A progress dialog has ended and its run is returning.
+    virtual void ProgressEnded() = 0;
 
 protected:
     ~AppServicesWindow() = default;

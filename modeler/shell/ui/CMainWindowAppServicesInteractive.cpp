@@ -219,6 +219,7 @@ void CMainWindowAppServices::EndProgress()
     }
     m_parts.pIdleRequests->RequestIdle(static_cast<float>(CIdleRequests::kRequestDelay));
     MakeCurrent();
+    m_parts.pHost->ProgressEnded();
 }
 
 void CMainWindowAppServices::SetWaitCursor()

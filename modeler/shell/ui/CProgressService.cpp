@@ -21,6 +21,7 @@ bool CProgressService::Begin(const char* pTitle, int nMaximum, bool bCancellable
     if (m_pDialog != nullptr)
         return false;
     m_pDialog = new CProgressDialog(m_pParent, nMaximum, bCancellable);
+    m_pDialog->setWindowModality(Qt::NonModal);
     m_pDialog->setWindowTitle(QString::fromUtf8(pTitle != nullptr ? pTitle : ""));
     m_pacer.Begin(m_fnClock());
     return true;
@@ -49,6 +50,8 @@ bool CProgressService::Step(int nValue, const char* pText)
         if (m_pDialog == nullptr)
             return false;
         m_pDialog->SetProgress(nValue, strText);
+        if (m_pParent != nullptr)
+            m_lock.Lock(*m_pParent, {m_pDialog});
         m_pDialog->show();
         m_pDialog->repaint();
     }
@@ -67,5 +70,6 @@ bool CProgressService::End()
     const bool bWasVisible = m_pDialog->isVisible();
     delete m_pDialog;
     m_pDialog = nullptr;
+    m_lock.Unlock();
     return bWasVisible;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CWindowContentLock.h"
 #include "shell/ProgressPacer.h"
 
 #include <functional>
@@ -10,6 +11,8 @@ class QWidget;
 // The main window's one progress dialog: made by Begin, shown only when the
 // task outlasts the show delay, updated at most four times a second, deleted
 // by End. No nesting: a second Begin is refused and the first dialog stays.
+// While the dialog shows, the window's contents take no input but its close
+// box still asks (the owner decides what a close during a run does).
 class CProgressService
 {
 public:
@@ -34,4 +37,5 @@ private:
     std::function<double()> m_fnClock;
     CProgressDialog* m_pDialog = nullptr;
     CProgressPacer m_pacer;
+    CWindowContentLock m_lock;
 };

@@ -4,6 +4,7 @@
 #include "CEditorHost.h"
 #include "ModelerEditorRequests.h"
 #include "CProgressDialog.h"
+#include "CWindowContentLock.h"
 #include "CSplineButton.h"
 #include "CSplineProperty.h"
 #include "HostServices.h"
@@ -452,8 +453,15 @@ void CTimelineDockWidget::SlotRender()
 
     m_bRendering = true;
     const int nEnd = static_cast<int>(std::min<uint32_t>(m_frames.GetEnd(), static_cast<uint32_t>(INT32_MAX)));
-    auto pProgress = std::make_unique<CProgressDialog>(this, nEnd, true);
+    // The box belongs to the main window (a floating dock is a window of
+    // its own); not modal, so that the main window's close box still asks.
+    QWidget& owner = parentWidget() != nullptr ? *parentWidget()->window() : *window();
+    auto pProgress = std::make_unique<CProgressDialog>(&owner, nEnd, true);
+    pProgress->setWindowModality(Qt::NonModal);
     pProgress->setWindowTitle(tr("Rendering Sequence"));
+    // Stop still ends the sequence at its next frame.
+    CWindowContentLock lock;
+    lock.Lock(owner, {pProgress.get(), m_pwStop});
     const float fStep = options.m_fFrameRate > 0.0f ? 1.0f / options.m_fFrameRate : 0.033f;
     // The wind as the dialog chose, for the sequence only.
     CFan* pFan = pModel->GetFan();
@@ -490,9 +498,11 @@ void CTimelineDockWidget::SlotRender()
     if (bToggleWind && ActiveModel() == pModel)
         pFan->ToggleWind();
     pProgress.reset();
+    lock.Unlock();
     if (pApp != nullptr)
         pApp->SetBatchMode(false);
     if (ActiveModel() == pModel)
         pModel->GetCompute().EndTimelinePlayback();
     m_bRendering = false;
+    emit SequenceEnded();
 }

@@ -52,6 +52,11 @@ public:
     QLineEdit* GetFrameField() const { return m_pwFrameBox; }
     CDoubleSpinBox* GetEndFrameField() const { return m_pwEndFrame; }
 
+Q_SIGNALS:
+    // An image sequence has ended (done, stopped or cancelled) and its
+    // progress box is gone.
+    void SequenceEnded();
+
 public Q_SLOTS:
     void SlotSliderMoved(int nValue);
     void SlotEditingFinished();

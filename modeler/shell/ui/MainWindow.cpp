@@ -26,6 +26,7 @@
 #include "shell/ui/CMainWindowDialogs.h"
 #include "shell/ui/CMainWindowHelp.h"
 #include "shell/ui/CMainWindowImageExports.h"
+#include "shell/ui/CCloseAfterRun.h"
 #include "shell/ui/CMainWindowLayout.h"
 #include "shell/ui/CMainWindowModelCommands.h"
 #include "shell/ui/CMainWindowTheme.h"
@@ -137,6 +138,7 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
     m_pViewCommands =
         std::make_unique<CMainWindowViewCommands>(app, [this]() { return GetActiveHostedTreeWindow(); });
     m_pModelCommands = std::make_unique<CMainWindowModelCommands>(app, *this);
+    m_pCloseAfterRun = std::make_unique<CCloseAfterRun>(*this, app);
     CModelerEditorHost::SParts hostParts;
     hostParts.pWindow = this;
     hostParts.pApp = &app;

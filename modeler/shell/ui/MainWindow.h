@@ -29,6 +29,7 @@ class QDialog;
 class QAction;
 class QCloseEvent;
 
+class CCloseAfterRun;
 class CMainWindowAssetPanes;
 class CMainWindowAutoSave;
 class CMainWindowCommandLine;
@@ -253,9 +254,13 @@ public:
     bool IsAutoSaving() const override;
     void RebuildGenerationEditor() override;
     void RefreshTimeline() override;
+    // A close asked during the run happens now, from the event loop.
+    void ProgressEnded() override;
 
 protected:
     // Asks for every modified document; a Cancel keeps the window open.
+    // During a run with a progress box (or an image sequence) the run is
+    // cancelled and the window closes, asking as ever, once it has returned.
     void closeEvent(QCloseEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
     bool event(QEvent* pEvent) override;
@@ -293,6 +298,8 @@ private:
 
     SAppPreferences m_sPreferences;
     bool m_bConstructing = true;
+    // A close asked during a run waits for the run to return.
+    std::unique_ptr<CCloseAfterRun> m_pCloseAfterRun;
     std::unique_ptr<CMainWindowAutoSave> m_pAutoSave;
     // A command-line job runs in the shown window: nothing may wait for a box.
     bool m_bRunningJob = false;

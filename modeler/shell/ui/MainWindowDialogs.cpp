@@ -2,6 +2,7 @@
 
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ui/CCloseAfterRun.h"
 #include "shell/ui/CTimelineDockWidget.h"
 
 int MainWindow::RunDialog(QDialog& dialog)
@@ -17,6 +18,8 @@ void MainWindow::BuildTimelineDock()
     // The stored layout knows the dock by this name.
     m_pTimelineWidget->setObjectName("dockTimeline");
     m_pTimeline = m_pTimelineWidget;
+    m_pCloseAfterRun->SetTimeline(m_pTimelineWidget);
+    connect(m_pTimelineWidget, &CTimelineDockWidget::SequenceEnded, this, &MainWindow::ProgressEnded);
 }
 
 void MainWindow::StepTimeline(int nStep)

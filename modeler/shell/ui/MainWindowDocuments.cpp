@@ -28,6 +28,7 @@
 #include "shell/ui/CMainWindowIdleHost.h"
 #include "shell/ui/CMessageService.h"
 #include "shell/ui/CMdiAreaWithImage.h"
+#include "shell/ui/CCloseAfterRun.h"
 #include "shell/ui/CSubWindowArrangement.h"
 
 #include <QAction>
@@ -169,6 +170,11 @@ void MainWindow::CloseCurrentSubWindow()
     // The asset panes let go of the closing model first: a layout pass while
     // the window goes asks their previews for pictures of its assets.
     m_pAssetPanes->ReleaseModel();
+    // Out of the area before it is destroyed: a destroyed sub-window would
+    // still be the area's current one for the activations its destruction
+    // causes (while the application is inactive), and they would bring the
+    // closing model back.
+    m_pMdiArea->removeSubWindow(pSubWindow);
     delete pSubWindow;
     m_pArrangement->Rearrange();
     if (m_pLastOpenedTreeWindow == pWindow)
@@ -326,6 +332,12 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
         pEvent->accept();
         return;
     }
+    if (m_pCloseAfterRun->DeferDuringRun())
+    {
+        pEvent->ignore();
+        return;
+    }
+    m_pCloseAfterRun->Forget();
     m_pPropertyBarWidget->SetSelection({}, false);
     m_pApp->RefreshPropertyBar(true, false);
     // Back to the normal mode before the layout is stored.
@@ -354,4 +366,9 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
     ReleaseUnheldTextures();
     m_pPropertyBarWidget->SetSelection({}, true);
     pEvent->accept();
+}
+
+void MainWindow::ProgressEnded()
+{
+    m_pCloseAfterRun->RunEnded();
 }

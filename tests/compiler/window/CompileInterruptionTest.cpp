@@ -3,7 +3,7 @@
 // billboards, a repaint of the atlas view, and the window's close box.
 
 #include "SampleWindowFixture.h"
-#include "WindowSystemClose.h"
+#include "gl/WindowSystemClose.h"
 
 #include "CProgressDialog.h"
 #include "atlas_view/gl/CAtlasView.h"

@@ -10,6 +10,7 @@
 
 #include "assets/CAssets.h"
 #include "document/TreeDocument.h"
+#include "geometry/CutoutGeometry.h"
 #include "generation/CGenerator.h"
 #include "gl/ZelGlRenderers.h"
 #include "imagetools/ScreenshotPixels.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -381,5 +383,71 @@ TEST_F(ShotMakerTest, FitsASubjectThatDrawsNothingToTheSmallestFactor)
         picture = m_maker.grabFramebuffer();
         picture.reinterpretAsFormat(QImage::Format_RGB32);
         picture.save(QString::fromUtf8(pFolder) + "/shot_maker_cutout.png");
+    }
+}
+
+// The preview shows the subject whole with a margin (its base off the
+// picture's bottom edge, where the shots put it), while the cutout is still
+// fitted to the subject as the shots frame it: the same card as one fitted
+// to a diffuse shot of the widget's size.
+TEST_F(ShotMakerTest, ThePreviewFramesTheSubjectWholeAndTheCutoutKeepsTheShotsFraming)
+{
+    AddTriangle();
+    constexpr int kSize = 128;
+    m_maker.resize(kSize, kSize);
+    m_maker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_maker));
+    ASSERT_EQ(m_maker.devicePixelRatio(), 1.0);
+    const CutoutSettings settings;
+    m_maker.SetCutoutSettings(true, settings);
+    // The grab paints: the fit, the cutout and the preview.
+    QImage picture = m_maker.grabFramebuffer();
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
+    std::vector<SCutoutPoint> vPreviewPoints;
+    std::vector<int32_t> vPreviewIndices;
+    m_maker.GetCutoutGeometry().GetResult(vPreviewPoints, vPreviewIndices);
+    ASSERT_FALSE(vPreviewPoints.empty());
+
+    // The preview's white triangle, rows counted from the bottom.
+    if (const char* pFolder = std::getenv("VERDAXION_SCREENSHOT_DIR"))
+        picture.save(QString::fromUtf8(pFolder) + "/shot_maker_preview.png");
+    int nLowest = kSize;
+    int nHighest = -1;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const QRgb pixel = picture.pixel(x, kSize - 1 - y);
+            if (qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200)
+            {
+                nLowest = std::min(nLowest, y);
+                nHighest = std::max(nHighest, y);
+            }
+        }
+    ASSERT_GE(nHighest, 0) << "the triangle is in the preview";
+    EXPECT_GE(nLowest, kSize / 20) << "the subject stands on the picture's bottom edge";
+    EXPECT_LE(nHighest, kSize - 1 - kSize / 20) << "the subject reaches the picture's top edge";
+
+    m_maker.SetResolution(kSize);
+    ASSERT_TRUE(m_maker.RenderShot(PathOf("framing.tga"), COpenGLShotMaker::kDiffuse));
+    const std::string strShot = ReadBytes(PathOf("framing.tga"));
+    ASSERT_EQ(strShot.size(), 18u + 4u * kSize * kSize);
+    SCutoutImage image;
+    image.m_nWidth = kSize;
+    image.m_nHeight = kSize;
+    image.m_nChannels = 4;
+    image.m_pPixels = reinterpret_cast<const uint8_t*>(strShot.data() + 18);
+    image.m_uiByteCount = 4u * kSize * kSize;
+    CutoutGeometry shotCutout;
+    shotCutout.SetImage(&image);
+    shotCutout.Generate(&settings);
+    std::vector<SCutoutPoint> vShotPoints;
+    std::vector<int32_t> vShotIndices;
+    shotCutout.GetResult(vShotPoints, vShotIndices);
+    EXPECT_EQ(vPreviewIndices, vShotIndices);
+    ASSERT_EQ(vPreviewPoints.size(), vShotPoints.size());
+    for (size_t i = 0; i < vShotPoints.size(); ++i)
+    {
+        EXPECT_NEAR(vPreviewPoints[i].x, vShotPoints[i].x, 1e-5f) << i;
+        EXPECT_NEAR(vPreviewPoints[i].y, vShotPoints[i].y, 1e-5f) << i;
     }
 }

@@ -15,7 +15,9 @@
 #include <QScreen>
 #include <QTabBar>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -147,4 +149,40 @@ TEST_F(MainWindowSubWindowsTest, APaneAskingForMoreThanTheScreenLeavesTheWindowW
     Settle();
     ExpectWithinTheScreen("the pane asking less again");
     EXPECT_EQ(m_pWindow->minimumSize(), m_pWindow->layout()->totalMinimumSize().boundedTo(available));
+}
+
+// While another window is active the document area keeps naming the tree
+// window it showed last as its current one, even while that window is being
+// destroyed: no activation a close causes may bring the closing model back
+// (the editor, the panes and the menus would take it up again).
+TEST_F(MainWindowSubWindowsTest, AClosingTreeWindowIsNeverActiveAgainWhileAnotherWindowIsActive)
+{
+    QWidget other;
+    other.resize(120, 80);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    std::vector<const CTreeDocument*> vActivated;
+    // After the window's own handling of the same signal.
+    QObject::connect(&Area(), &QMdiArea::subWindowActivated, &other,
+                     [this, &vActivated]() { vActivated.push_back(m_pWindow->GetActiveTreeWindow()); });
+    const std::pair<const char*, bool> cases[] = {{"File > Close", false}, {"the main window's close", true}};
+    for (const auto& [pName, bWhole] : cases)
+    {
+        SCOPED_TRACE(pName);
+        OpenWindows(2);
+        // The front one goes first.
+        const CTreeDocument* pClosing = m_pWindow->GetActiveTreeWindow();
+        ASSERT_NE(pClosing, nullptr);
+        ASSERT_TRUE(ActivateForKeys(&other));
+        vActivated.clear();
+        if (bWhole)
+            EXPECT_TRUE(m_pWindow->close());
+        else
+            m_pWindow->actionClose->trigger();
+        Settle();
+        EXPECT_EQ(SubWindowCount(), bWhole ? 0 : 1);
+        EXPECT_EQ(std::count(vActivated.begin(), vActivated.end(), pClosing), 0)
+            << "the closing model was made active again";
+        EXPECT_NE(m_pWindow->GetActiveTreeWindow(), pClosing);
+    }
 }

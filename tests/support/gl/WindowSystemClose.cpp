@@ -1,4 +1,4 @@
-#include "WindowSystemClose.h"
+#include "gl/WindowSystemClose.h"
 
 #include <QWidget>
 
