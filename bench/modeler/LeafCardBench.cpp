@@ -83,7 +83,7 @@ struct LeafFixture
     bool AllHaveSkins() const
     {
         return std::all_of(m_vLeaves.begin(), m_vLeaves.end(), [](const CLeafNode* pLeaf) {
-            return pLeaf->m_vecLods.size() == static_cast<size_t>(kLods) && pLeaf->HasSkin();
+            return pLeaf->m_vecLods.size() == static_cast<size_t>(kLods) && pLeaf->Flags().HasSkin();
         });
     }
 

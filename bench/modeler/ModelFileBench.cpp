@@ -455,7 +455,7 @@ void ClearLoadedModel(benchmark::State& state)
         nRecordBytes = 0;
         for (const CGenerator* pGenerator : document.GetTreeModel().GetGenerators())
             for (const CNode* pNode : pGenerator->GetNodes())
-                nRecordBytes += pNode->GetPropertyRecordCount() * sizeof(NodePropertyRecord);
+                nRecordBytes += pNode->Records().size() * sizeof(NodePropertyRecord);
         state.ResumeTiming();
         if (!bLoaded)
         {

@@ -55,7 +55,7 @@ struct FillFixture
             }
         }
         for (const CNode* pNode : m_vNodes)
-            m_nRecords += pNode->GetPropertyRecordCount();
+            m_nRecords += pNode->Records().size();
     }
 
     // Thread CPU seconds of one fill of every node: the steadier measure

@@ -145,7 +145,7 @@ struct Fixture
             m_pZone->SetRecordValue(i, ZelVariant::FromBool(true), nullptr);
         m_pZone->SetRecordValue(CZoneNode::kUseActualSize, ZelVariant::FromBool(false), nullptr);
         m_pZone->SetRecordValue(CZoneNode::kMeshes, ZelVariant::FromInt(0), nullptr);
-        m_pZone->SetRecordSecondaryValue(CZoneNode::kMeshes, ZelVariant::FromInt(AddGridMesh(m_model)));
+        m_pZone->Records().SetSecondaryValue(CZoneNode::kMeshes, ZelVariant::FromInt(AddGridMesh(m_model)));
 
         SMaskAsset& band = *m_model.GetAssets().GetMaskAt(m_model.GetAssets().AddMask("Band", -1));
         band.Type = 0;

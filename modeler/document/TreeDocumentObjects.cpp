@@ -876,7 +876,7 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml, const std::vect
     {
         // A body's reactions may reach any node: every node has its records.
         for (const PendingBody& pending : vPending)
-            pending.m_pNode->BuildPropertyRecords();
+            pending.m_pNode->Records().Build();
         for (const PendingBody& pending : vPending)
         {
             AttachPending(pending);
@@ -924,7 +924,7 @@ void CTreeDocument::ReadNodeElements(ZelMasterXMLInterface& xml, const std::vect
             for (long i = 0; i < nCount; ++i)
             {
                 const PendingBody& pending = *level[static_cast<size_t>(i)];
-                pending.m_pNode->BuildPropertyRecords();
+                pending.m_pNode->Records().Build();
                 view.ToPlace(pending.m_pPlace);
                 ReadObjectBody(*pending.m_pNode, view, nullptr, pending.m_pNode, assets, host);
             }

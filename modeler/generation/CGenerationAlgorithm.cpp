@@ -262,7 +262,7 @@ int CGenerationAlgorithm::GetChildCountEdit(const CNode* pParent)
 {
     if (pParent == nullptr)
         return 0;
-    return TruncateToInt(pParent->GetEditValue(&NodeEditRecord::m_pChildrenCount));
+    return TruncateToInt(pParent->Edits().GetEditValue(&NodeEditRecord::m_pChildrenCount));
 }
 
 int CGenerationAlgorithm::TruncateToInt(double dValue)

@@ -115,7 +115,7 @@ void ApplyForceStrengths(const std::vector<ForceGroup>& groups, const ZelPropert
 #pragma omp critical(GeneratorForceProfile)
             pCurve = pProperty->EnableProfileSpline();
         }
-        pNode->SetForceStrength(static_cast<int>(i), bEnabled, fStrength, pCurve);
+        pNode->Forces().SetForceStrength(static_cast<int>(i), bEnabled, fStrength, pCurve);
     }
 }
 } // namespace
@@ -204,7 +204,7 @@ struct CGenerator::FillState
         : m_pNode(pNode)
         , m_bSettled(bSettled)
         , m_fPlace(bSettled ? pNode->GetRelativeStartPercent() : 0.0f)
-        , m_nRecords(bSettled ? pNode->GetPropertyRecordCount() : 0)
+        , m_nRecords(bSettled ? pNode->Records().size() : 0)
     {
     }
 
@@ -223,7 +223,7 @@ struct CGenerator::FillState
         return m_apStreams[static_cast<size_t>(nSeed)];
     }
 
-    size_t RecordCount() const { return m_bSettled ? m_nRecords : m_pNode->GetPropertyRecordCount(); }
+    size_t RecordCount() const { return m_bSettled ? m_nRecords : m_pNode->Records().size(); }
 
     void Mark(bool bSkeleton, bool bGeometry)
     {
@@ -342,11 +342,11 @@ inline void CGenerator::FillRecord(CNode* pNode, unsigned nIndex, FillState& sta
         if (pProfile == nullptr)
             pProfile = pCurve->EnableProfileSpline();
         if (state.m_bSettled)
-            pNode->AssignRecordFloat(nIndex, fValue, pProfile);
+            pNode->Records()[nIndex].AssignFloat(fValue, pProfile);
         else
             pNode->SetRecordFloat(nRecord, fValue, pProfile);
         if (step.m_bVarianceToNode)
-            pNode->GetPropertyRecord(nRecord)->SetSecondaryFloat(pCurve->GetVariance());
+            pNode->Records().GetPropertyRecord(nRecord)->SetSecondaryFloat(pCurve->GetVariance());
         break;
     }
     case FillStep::kMaterialGroup:
@@ -355,7 +355,7 @@ inline void CGenerator::FillRecord(CNode* pNode, unsigned nIndex, FillState& sta
         return;
     default:
         if (state.m_bSettled)
-            pNode->AssignRecordValue(nIndex, step.m_pProperty->GetValue(), nullptr);
+            pNode->Records()[nIndex].Assign(step.m_pProperty->GetValue(), nullptr);
         else
             pNode->SetRecordValue(nRecord, step.m_pProperty->GetValue(), nullptr);
         break;
@@ -499,7 +499,7 @@ void CGenerator::ApplyEditedProperties(CNode* pNode)
 {
     if (pNode == nullptr || pNode->IsHidden() || SkipFillWhileFrozen())
         return;
-    if (pNode->GetPropertyRecordCount() != m_vDescriptors.size())
+    if (pNode->Records().size() != m_vDescriptors.size())
     {
         ApplyEditedSeedsWhole(pNode);
         return;
@@ -642,5 +642,7 @@ void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream*
     }
     pNode->SetRecordValue(static_cast<int>(nIndex), ZelVariant::FromInt(nMaterial), nullptr);
     if (bGeometry)
-        pNode->GetPropertyRecord(static_cast<int>(nIndex))->SetSecondaryValue(ZelVariant::FromInt(nGeometryId));
+        pNode->Records()
+            .GetPropertyRecord(static_cast<int>(nIndex))
+            ->SetSecondaryValue(ZelVariant::FromInt(nGeometryId));
 }

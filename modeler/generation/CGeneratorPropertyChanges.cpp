@@ -388,8 +388,8 @@ void CGenerator::ApplyChangedSeeds(bool bForces)
             if (!bWholeSeeds && nRecordAhead < m_nodeList.GetVisibleNodes().size())
             {
                 const CNode* pAhead = m_nodeList.GetVisibleNodes()[nRecordAhead];
-                if (nFirstEdited < pAhead->GetPropertyRecordCount())
-                    PrefetchBytes<true>(pAhead->GetPropertyRecord(static_cast<int>(nFirstEdited)),
+                if (nFirstEdited < pAhead->Records().size())
+                    PrefetchBytes<true>(pAhead->Records().GetPropertyRecord(static_cast<int>(nFirstEdited)),
                                         sizeof(NodePropertyRecord));
             }
             CNode* pNode = m_nodeList.GetVisibleNodes()[static_cast<size_t>(i)];

@@ -45,14 +45,14 @@ void GeneratorForceGroups::SyncForceGroups(std::vector<CForceObject*>& forces)
             if (group.HasNameChanged() && !nodes.empty())
             {
                 for (CNode* pNode : nodes)
-                    pNode->RenameForceProperty(static_cast<int>(i), forces[i]->GetName());
+                    pNode->Forces().RenameForceProperty(static_cast<int>(i), forces[i]->GetName());
             }
             ++i;
             continue;
         }
         for (CNode* pNode : nodes)
         {
-            std::vector<NodeForceProperty>& entries = pNode->GetForceProperties();
+            std::vector<NodeForceProperty>& entries = pNode->Forces().GetForceProperties();
             if (j < entries.size())
                 entries[j].m_pForce = nullptr;
         }
@@ -63,7 +63,7 @@ void GeneratorForceGroups::SyncForceGroups(std::vector<CForceObject*>& forces)
 
     std::vector<CNodeForce*> nodeForces(forces.begin(), forces.end());
     for (CNode* pNode : nodes)
-        pNode->SyncForceProperties(nodeForces);
+        pNode->Forces().SyncForceProperties(nodeForces);
 
     for (size_t d = m_vForceGroups.size(); d < forces.size(); ++d)
     {
@@ -77,7 +77,7 @@ void GeneratorForceGroups::SyncForceGroups(std::vector<CForceObject*>& forces)
         const bool bEnabled = GroupEnabled(group, pAllowForces);
         for (CNode* pNode : nodes)
         {
-            pNode->AddForceProperty(pForce, bEnabled);
+            pNode->Forces().AddForceProperty(pForce, bEnabled);
             float fStrength = 0.0f;
             ZelBezierSpline* pCurve = nullptr;
             if (group.m_pProperty != nullptr)
@@ -87,7 +87,7 @@ void GeneratorForceGroups::SyncForceGroups(std::vector<CForceObject*>& forces)
                 if (pCurve == nullptr)
                     pCurve = group.m_pProperty->EnableProfileSpline();
             }
-            pNode->SetForceStrength(static_cast<int>(d), bEnabled, fStrength, pCurve);
+            pNode->Forces().SetForceStrength(static_cast<int>(d), bEnabled, fStrength, pCurve);
         }
     }
     forces.clear();
@@ -103,7 +103,7 @@ void GeneratorForceGroups::OnForceChanged(CForceObject* pForce)
         if (nodes.empty())
             return;
         for (CNode* pNode : nodes)
-            pNode->OnForceChanged(static_cast<int>(i));
+            pNode->Forces().OnForceChanged(static_cast<int>(i));
         return;
     }
 }
@@ -117,17 +117,18 @@ void GeneratorForceGroups::BindForcesToNode(CNode* pNode)
     // already carries for these forces (a node added a second time) are kept,
     // others dropped, and only the missing ones appended.
     size_t nKept = 0;
-    if (!pNode->GetForceProperties().empty())
+    if (!pNode->Forces().GetForceProperties().empty())
     {
         std::vector<CNodeForce*> forces;
         forces.reserve(m_vForceGroups.size());
         for (const ForceGroup& group : m_vForceGroups)
             forces.push_back(group.m_pForceObject);
-        pNode->SyncForceProperties(forces);
-        nKept = pNode->GetForceProperties().size();
+        pNode->Forces().SyncForceProperties(forces);
+        nKept = pNode->Forces().GetForceProperties().size();
     }
     for (size_t i = nKept; i < m_vForceGroups.size(); ++i)
-        pNode->AddForceProperty(m_vForceGroups[i].m_pForceObject, GroupEnabled(m_vForceGroups[i], pAllowForces));
+        pNode->Forces().AddForceProperty(m_vForceGroups[i].m_pForceObject,
+                                         GroupEnabled(m_vForceGroups[i], pAllowForces));
 }
 
 void GeneratorForceGroups::ApplyAllowForces()

@@ -169,7 +169,7 @@ void GeneratorNodeList::DestroyNodes()
                 __builtin_prefetch(m_vNodes[static_cast<size_t>(i + kNodesAhead)]);
             if (i + kRecordsAhead < nEnd)
                 PrefetchPropertyRecords(*m_vNodes[static_cast<size_t>(i + kRecordsAhead)]);
-            m_vNodes[static_cast<size_t>(i)]->DestroyPropertyRecords();
+            m_vNodes[static_cast<size_t>(i)]->Records().DestroyRecords();
         }
     }
     for (CNode* pNode : m_vNodes)
@@ -197,7 +197,7 @@ unsigned GeneratorNodeList::CountEditedNodes() const
     unsigned nCount = 0;
     for (const CNode* pNode : m_vNodes)
     {
-        if (pNode->IsEdited() && !pNode->IsNodeDeleted())
+        if (pNode->Flags().IsEdited() && !pNode->Flags().IsNodeDeleted())
             ++nCount;
     }
     return nCount;
@@ -259,7 +259,7 @@ void GeneratorNodeList::AppendNodes(unsigned& uiCursor, std::vector<CNode*>& out
 void GeneratorNodeList::SelectEditedNodes()
 {
     for (CNode* pNode : m_vNodes)
-        pNode->SetSelected(pNode->IsEdited());
+        pNode->SetSelected(pNode->Flags().IsEdited());
 }
 
 void GeneratorNodeList::RevealHiddenNodes()

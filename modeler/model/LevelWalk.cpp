@@ -302,7 +302,7 @@ void LevelWalk::ListWhileUpdating(int i, int nThread, CNode* pNode, ChildGenerat
     {
         if (!JoinTouchesOnlyOwnChildren(*pNode, plan))
             return;
-        pNode->JoinChildren(plan);
+        pNode->ChildGeneration().JoinChildren(plan);
     }
     m_childLists.BeginNode(nThread, i);
     ListChildren(pNode, [&](CNode* pChild, bool bWaitsForCage) { m_childLists.Add(nThread, pChild, bWaitsForCage); });
@@ -348,7 +348,7 @@ void LevelWalk::JoinPlans()
         for (int i = 0; i < m_n; ++i)
         {
             if (!m_childLists.IsListed(i))
-                m_current[static_cast<size_t>(i)]->JoinChildren(m_plans[static_cast<size_t>(i)]);
+                m_current[static_cast<size_t>(i)]->ChildGeneration().JoinChildren(m_plans[static_cast<size_t>(i)]);
         }
         return;
     }
@@ -362,12 +362,12 @@ void LevelWalk::JoinPlans()
             m_nThreads, m_n, NodesPerTake(m_n, m_nThreads),
             [this](int i, int) {
                 if (m_vJoinsOwnChildren[static_cast<size_t>(i)] != 0)
-                    m_current[static_cast<size_t>(i)]->JoinChildren(m_plans[static_cast<size_t>(i)]);
+                    m_current[static_cast<size_t>(i)]->ChildGeneration().JoinChildren(m_plans[static_cast<size_t>(i)]);
             },
             kLoneGatherTime);
     }
     for (int i = 0; i < m_n; ++i)
-        m_current[static_cast<size_t>(i)]->JoinChildren(m_plans[static_cast<size_t>(i)]);
+        m_current[static_cast<size_t>(i)]->ChildGeneration().JoinChildren(m_plans[static_cast<size_t>(i)]);
 }
 
 // The parents joined in level order list their children now.

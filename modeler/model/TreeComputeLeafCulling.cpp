@@ -85,7 +85,7 @@ void TreeCompute::CullLeaves()
         r.m_bCulled = pLeaf->IsDisabled();
         r.m_fRatio = stream.Next();
         r.m_fSize = fScalar;
-        r.m_bKeep = pLeaf->IsEdited();
+        r.m_bKeep = pLeaf->Flags().IsEdited();
     }
 
     FrameView view;

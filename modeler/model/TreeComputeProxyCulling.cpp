@@ -69,7 +69,7 @@ void TreeCompute::CullProxies()
     for (int b = 0; b < n && !bCancelled; ++b)
     {
         CNode* pNode = candidates[static_cast<size_t>(b)].first;
-        if (!pNode->HasValidPosition() || pNode->IsNodeDeleted() || pNode->IsDisabled())
+        if (!pNode->HasValidPosition() || pNode->Flags().IsNodeDeleted() || pNode->IsDisabled())
             continue;
         if (!progress.Step(b, "Pass %d of %d", b, n))
         {

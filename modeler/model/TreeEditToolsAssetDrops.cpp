@@ -243,12 +243,12 @@ void TreeEditTools::DropMaterial(const AssetDropRecord& record, ZelDisplayObject
     const NodeDropKind kind{"dropped material",
                             kMaterialExplanation,
                             kMaterialQuestion,
-                            [nSlot](CNode& node) { return node.IsRecordEdited(nSlot); },
-                            [nSlot](CNode& node) { node.ClearRecordEdit(nSlot); },
+                            [nSlot](CNode& node) { return node.Edits().IsRecordEdited(nSlot); },
+                            [nSlot](CNode& node) { node.Edits().ClearRecordEdit(nSlot); },
                             [=](CGenerator& generator, CNode&) {
                                 generator.GetAssetDrops().ApplyDroppedMaterial(nPicked, nAsset, nSlot, false, false);
                             },
-                            [=](CNode& node) { node.SetEditMaterial(nAsset, nSlot); }};
+                            [=](CNode& node) { node.Edits().SetEditMaterial(nAsset, nSlot); }};
     if (DropOnNode(kind, pNode))
         RefreshAfterDrop();
 }
@@ -262,7 +262,7 @@ void TreeEditTools::DropDisplacement(const AssetDropRecord& record, ZelDisplayOb
     int nSlot = -1;
     ReadPick(m_model, nPicked, nSlot);
     // The displacement property paired with the picked material property.
-    const int nDisplacement = pNode->GetDescriptorSecondIndex(nSlot);
+    const int nDisplacement = pNode->Edits().GetDescriptorSecondIndex(nSlot);
     if (nDisplacement == -1)
         return;
     const int nAsset = record.m_nAssetId;
@@ -270,10 +270,10 @@ void TreeEditTools::DropDisplacement(const AssetDropRecord& record, ZelDisplayOb
         "dropped displacement",
         kDisplacementExplanation,
         kDisplacementQuestion,
-        [nDisplacement](CNode& node) { return node.IsRecordEdited(nDisplacement); },
-        [nDisplacement](CNode& node) { node.ClearRecordEdit(nDisplacement); },
+        [nDisplacement](CNode& node) { return node.Edits().IsRecordEdited(nDisplacement); },
+        [nDisplacement](CNode& node) { node.Edits().ClearRecordEdit(nDisplacement); },
         [=](CGenerator& generator, CNode&) { generator.SetPropertyInt(nAsset, nDisplacement); },
-        [=](CNode& node) { node.SetEditInt(nAsset, nDisplacement); }};
+        [=](CNode& node) { node.Edits().SetEditInt(nAsset, nDisplacement); }};
     if (DropOnNode(kind, pNode))
         RefreshAfterDrop();
 }
@@ -304,7 +304,7 @@ void TreeEditTools::DropMesh(const AssetDropRecord& record, ZelDisplayObject* pT
                 generator.GetAssetDrops().ApplyDroppedMesh(nPicked, node.GetMeshId(), nAsset,
                                                            node.GetKindTraits().m_nMeshEditPropertyIndex, false, false);
             },
-            [=](CNode& node) { node.SetEditGeometry(nAsset, node.GetKindTraits().m_nMeshEditPropertyIndex); }};
+            [=](CNode& node) { node.Edits().SetEditGeometry(nAsset, node.GetKindTraits().m_nMeshEditPropertyIndex); }};
         if (DropOnNode(kind, pNode))
             RefreshAfterDrop();
         return;

@@ -139,7 +139,7 @@ void TreeEditTools::ClearNodeEditsOfSelectedGenerators()
     {
         for (CNode* pNode : pGenerator->GetNodes())
         {
-            if (pNode->IsEdited() && !pNode->IsNodeDeleted())
+            if (pNode->Flags().IsEdited() && !pNode->Flags().IsNodeDeleted())
                 PushUndo(m_model.GetHostServices(), pNode, "reset");
         }
         pGenerator->ClearNodeEditsAfterLevelChange();

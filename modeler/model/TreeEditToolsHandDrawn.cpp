@@ -127,9 +127,10 @@ uint8_t TreeEditTools::SetNodeHandDrawn(CNode* pNode, bool bExplicit, bool bOn, 
         // The position and rotation edits move into the start percents; the
         // edits go back to neutral so that they do not count twice.
         pNode->SetAbsoluteStartPercent(pNode->GetAbsoluteStartPercent() +
-                                       pNode->GetEditValue(&NodeEditRecord::m_pPosition));
-        pNode->SetAngleStartPercent(pNode->GetAngleStartPercent() + pNode->GetEditValue(&NodeEditRecord::m_pRotation));
-        if (const NodeEditRecord* pEdits = pNode->GetNodeEdits())
+                                       pNode->Edits().GetEditValue(&NodeEditRecord::m_pPosition));
+        pNode->SetAngleStartPercent(pNode->GetAngleStartPercent() +
+                                    pNode->Edits().GetEditValue(&NodeEditRecord::m_pRotation));
+        if (const NodeEditRecord* pEdits = pNode->Edits().GetNodeEdits())
         {
             for (ZelProperty* pEdit : {pEdits->m_pPosition, pEdits->m_pRotation})
             {

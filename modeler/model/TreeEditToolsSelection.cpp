@@ -150,7 +150,7 @@ void TreeEditTools::CollectSelectedNodes(ZelDisplayObject* pObject, std::vector<
                 m_bSelectionHasSubDiv = true;
             if (pNode->GetKindTraits().m_bCage)
                 m_bSelectionHasCage = true;
-            pNode->MarkForcesUsed();
+            pNode->Forces().MarkForcesUsed();
         }
     }
     for (ZelDisplayObject* pChild : pObject->GetChildren())

@@ -404,7 +404,7 @@ void CTreeModel::DeleteSelection()
         else
         {
             PushUndo(GetHostServices(), pNode);
-            pNode->DeleteNode();
+            pNode->Edits().DeleteNode();
         }
     }
 

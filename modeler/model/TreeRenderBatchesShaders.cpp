@@ -263,7 +263,8 @@ void TreeRenderBatches::UploadFrameConstants(const FrameView& view)
     if (CStartNode* pRootNode = m_model.GetRootNode())
     {
         fResolution = static_cast<float>(pRootNode->GetLightmapResolution(true));
-        if (const NodePropertyRecord* pScale = pRootNode->GetPropertyRecord(CStartNode::kLightmapWorldUnitsScale))
+        if (const NodePropertyRecord* pScale =
+                pRootNode->Records().GetPropertyRecord(CStartNode::kLightmapWorldUnitsScale))
             fWorldScale = pScale->GetFloat();
     }
     m.SetConstant4(70, fResolution, fWorldScale, 0.0f, 0.0f);

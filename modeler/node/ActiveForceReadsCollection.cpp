@@ -6,9 +6,9 @@
 
 bool ActiveForceReadsCollection(const CNode& node, const AssetLibrary& assets)
 {
-    for (const NodeForceProperty& entry : node.GetForceProperties())
+    for (const NodeForceProperty& entry : node.Forces().GetForceProperties())
     {
-        if (entry.m_pForce == nullptr || !node.IsForceActive(entry))
+        if (entry.m_pForce == nullptr || !node.Forces().IsForceActive(entry))
             continue;
         const int nMesh = entry.m_pForce->GetMeshAssetId();
         if (nMesh >= 0 && assets.IsMeshCollection(nMesh))

@@ -9,13 +9,11 @@
 #include "node/GeometryPass.h"
 #include "node/ChildPlacement.h"
 #include "node/NodeDrawing.h"
-#include "node/DefaultHandDrawnEditing.h"
-#include "node/NodeChildrenAssetUsage.h"
-#include "node/NodeChildrenLightmapPass.h"
-#include "node/NodeChildrenOcclusionPass.h"
-#include "node/NodeChildrenMeshCollections.h"
-#include "node/DefaultNodeManipulators.h"
-#include "node/NodeForceProperty.h"
+#include "node/NodeBaseRoles.h"
+#include "node/NodeChildGeneration.h"
+#include "node/NodeEdits.h"
+#include "node/NodeFlags.h"
+#include "node/NodeForceBindings.h"
 #include "node/NodeKindTraits.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeRecordBlock.h"
@@ -81,31 +79,15 @@ public:
     // The generator's own properties in template order.
     using GeneratorProperties = std::vector<ZelProperty*>;
     // (name, id) of every asset of one kind, in the library's order.
-    using AssetList = std::vector<std::pair<std::string, int>>;
+    using AssetList = NodeEdits::AssetList;
     // (percent along the node, bend angle in degrees).
     using BendProfile = std::vector<std::pair<float, float>>;
 
     // The placement counter's value until the skeleton is first computed.
     static const int32_t kPlacementCountUnset = 5000000;
 
-    // State flags (first byte).
-    static const uint8_t kStateCulled = 0x01;
-    static const uint8_t kStateValidPosition = 0x02;
-    static const uint8_t kStateSkeletonDirty = 0x04;
-    static const uint8_t kStateGeometryDirty = 0x08;
-    static const uint8_t kStateChildrenDirty = 0x10;
-    static const uint8_t kStatePropertiesTouched = 0x20;
-    static const uint8_t kStateHasSkin = 0x40;
-    static const uint8_t kStateSuppressReactions = 0x80;
-    // Node flags (second byte).
     // The display-object tag of every node (FromObject).
     static const uint8_t kSubclassTag = 1;
-    static const uint8_t kNodeDisabled = 0x01;
-    static const uint8_t kNodeEdited = 0x02;
-    static const uint8_t kNodeDeleted = 0x04;
-    static const uint8_t kNodeManipulatorsStale = 0x08;
-    static const uint8_t kNodeGenerationFailed = 0x10;
-    static const uint8_t kNodeRegenerable = 0x20;
 
     CNode();
     // Nodes come from NodeStoragePool: a tree makes tens of thousands at once,
@@ -181,18 +163,6 @@ public:
     virtual void SetRecordValue(int nIndex, const ZelVariant& value, ZelBezierSpline* pCurve);
     // Record i takes the Real value and the curve.
     virtual void SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve);
-    // SetRecordValue and SetRecordFloat without the kind's reaction, for a
-    // kind whose traits claim none (m_bRecordsReact): a generator fills
-    // dozens of records a node.
-    void AssignRecordValue(size_t nIndex, const ZelVariant& value, ZelBezierSpline* pCurve)
-    {
-        m_propertyRecords[nIndex].Assign(value, pCurve);
-    }
-    void AssignRecordFloat(size_t nIndex, float fValue, ZelBezierSpline* pCurve)
-    {
-        m_propertyRecords[nIndex].AssignFloat(fValue, pCurve);
-    }
-
     // --- placement ------------------------------------------------------------------------
     virtual void SetRelativeStartPercent(float fPercent);
     virtual float GetRelativeStartPercent() const;
@@ -412,21 +382,11 @@ public:
     // One compute step: skeleton, geometry, children, each when dirty; then
     // AfterCompute when something was computed and nSkipAfterCompute is 0.
     // With a plan the children are only planned (safe beside other nodes'
-    // updates); JoinChildren applies the plan later, on one thread.
+    // updates); ChildGeneration().JoinChildren applies the plan later, on one
+    // thread.
     void Update(int nSkipAfterCompute, ChildGenerationPlan* pPlan = nullptr);
     // The skeleton part of Update alone.
     void ComputeSkeletonIfDirty();
-    // Reconciles the child list with the placements of every generator
-    // linked below this node's generator: plan and join at once.
-    void GenerateChildren();
-    // Asks every linked generator for its placements on this node. Writes
-    // only this node and the plan.
-    void PlanChildren(ChildGenerationPlan& plan);
-    // Applies a plan: creates, reuses and deletes children. Touches the
-    // model's shared lists, so one node at a time.
-    void JoinChildren(ChildGenerationPlan& plan);
-    // Deletes every child node through the model's node deletion.
-    void DeleteAllChildren();
     // Resolves position and frames on the parent; the result is also the
     // node's valid-position flag. pExtra rotates both frames.
     bool PrepareCompute(PlacementContext* pContext, const ZelMatrix3* pExtra);
@@ -438,8 +398,6 @@ public:
     // Recursive: whether the subtree can be rebuilt from its generators
     // alone (no edits, no deletions, no hand-drawn nodes, not the root).
     bool ComputeRegenerable();
-    // Sets the edited flag when a force curve edit has a choice.
-    void ResetEditedFromForces();
 
     // --- seeds, records and edits -----------------------------------------------------------
     // Sum over the node and its ancestor nodes of (seed id + 1) x w, w from
@@ -450,71 +408,26 @@ public:
     CNodeTreeModel* GetTreeModel() const;
     // The host services of that model; the unowned ones without a model.
     HostServices& GetHostServices() const;
-    // One default record per template entry (earlier records are freed).
-    void AllocatePropertyRecords(const std::vector<PropertyTemplateRecord>& templ);
-    size_t GetPropertyRecordCount() const { return m_propertyRecords.size(); }
-    // Ends the records ahead of the node's deletion (NodeRecordBlock::
-    // DestroyRecords): the node has none afterwards. Touches the records
-    // alone, so the nodes of one clear may do it side by side.
-    void DestroyPropertyRecords() { m_propertyRecords.DestroyRecords(); }
-    // Makes the records a construction under a NodeRecordBlock::
-    // BuildLaterScope left for later.
-    void BuildPropertyRecords() { m_propertyRecords.Build(); }
-    NodePropertyRecord* GetPropertyRecord(int nIndex);
-    const NodePropertyRecord* GetPropertyRecord(int nIndex) const;
-    // Record i's second value (a two-column property's geometry, a curve's
-    // variance). i is not checked.
-    void SetRecordSecondaryValue(int nIndex, const ZelVariant& value);
-    // The common edit properties, created once in the node's container.
-    NodeEditRecord* CreateCommonEditProperties();
-    const NodeEditRecord* GetNodeEdits() const { return m_pNodeEdits.get(); }
-    // Value of a common edit, 0 without edits.
-    float GetEditValue(ZelProperty* NodeEditRecord::*pMember) const;
-    // The node edits' reaction to changed properties (UpdateFromProperties).
-    void OnPropertyChanged();
 
-    // --- per-record edits, option lists and node editing (CNodeEdits.cpp) -------------------
+    // --- roles ---------------------------------------------------------------------------------
+    NodeFlags& Flags() { return m_flags; }
+    const NodeFlags& Flags() const { return m_flags; }
+    NodeEdits& Edits() { return m_edits; }
+    const NodeEdits& Edits() const { return m_edits; }
+    NodeForceBindings& Forces() { return m_forces; }
+    const NodeForceBindings& Forces() const { return m_forces; }
+    // One record per template property; SetRecordValue and SetRecordFloat
+    // give the kind its reaction, the records' own Assign does not (for a kind
+    // whose traits claim none, m_bRecordsReact: a generator fills dozens of
+    // records a node).
+    NodeRecordBlock& Records() { return m_propertyRecords; }
+    const NodeRecordBlock& Records() const { return m_propertyRecords; }
+    NodeChildGeneration& ChildGeneration() { return m_childGeneration; }
+
     // In node-editing mode selecting prepares the node's edits (deselecting a
     // hand-drawn node shows its control points); otherwise selecting a node
     // selects its generator instead.
     void SetSelected(bool bSelected) override;
-    // The common edits, one edit per record (in display order) and the force
-    // curve edits; parts that exist already are kept.
-    void CreateNodeEditProperties(const std::vector<PropertyTemplateRecord>& templ);
-    // Every edit to its neutral value, changed flags cleared.
-    void ResetEditProperties(const std::vector<PropertyTemplateRecord>& templ);
-    bool IsRecordEdited(int nIndex) const;
-    void ClearRecordEdit(int nIndex);
-    // Set record i's edit (making the edits first when needed), then
-    // MarkDirty and update. The two-column setters write row 0's material or
-    // geometry cell and ignore other records.
-    void SetEditInt(int nValue, int nIndex);
-    void SetEditMaterial(int nValue, int nIndex);
-    void SetEditGeometry(int nValue, int nIndex);
-    // The template entry's linked (second) index; -1 outside the template.
-    int GetDescriptorSecondIndex(int nIndex) const;
-    // "Common:Number of children", 0 without edits.
-    int GetChildrenCountEdit() const;
-    // "Forces:Allow forces" to false (a node becoming hand drawn).
-    void DisallowForces();
-    // Marks the node deleted, drops its unselected control points and
-    // deselects it.
-    void DeleteNode();
-    // Option lists of every record edit from the model's asset library.
-    void RefreshOptionLists(bool bRecurse);
-    // Edits made and reset when missing, option lists refreshed, control
-    // points shown, all without property reactions.
-    void PrepareNodeEditing();
-    // The records' own option lists (the base of the Refresh*Options
-    // operations, without recursion).
-    void RefreshRecordMaterialOptions(const AssetList& materials);
-    void RefreshRecordDisplacementOptions(const AssetList& displacements);
-    void RefreshRecordMeshOptions(const AssetList& meshes);
-    // Option lists of one edit cell; a value that is not in the new list
-    // falls back to the neutral entry (mesh edits keep "Inherit").
-    static void FillMaterialOptions(ZelProperty* pCell, const AssetList& materials, bool bOfferInherit);
-    static void FillMeshOptions(ZelProperty* pCell, uint8_t uiRecordFlags, const AssetList& meshes);
-    static void FillDisplacementOptions(ZelProperty* pCell, const AssetList& displacements);
 
     // --- persistence (CNodePersistence.cpp) ----------------------------------------------
     // The node's part of its "Extra" block: edit marker, flags and the
@@ -523,45 +436,11 @@ public:
     // Counts from the file never size an array beyond what its block holds.
     void ReadXml(ZelMasterXMLInterface& xml) override;
 
-    // --- forces -----------------------------------------------------------------------------
-    // Each force binding's curve edit takes back the enabled flag of the
-    // generator's property of the same name (a node leaving hand drawn).
-    void RestoreForceFlags();
-    const std::vector<NodeForceProperty>& GetForceProperties() const { return m_vForceProperties; }
-    std::vector<NodeForceProperty>& GetForceProperties() { return m_vForceProperties; }
-    // Appends an entry for the force (its curve edit is made when the node has
-    // edit properties).
-    void AddForceProperty(CNodeForce* pForce, bool bActive);
-    // Keeps the entries whose force stands at the same index of the list (same
-    // identifier); the others are dropped with their curve edits.
-    void SyncForceProperties(std::vector<CNodeForce*> forces);
-    // Sets the used mark of every active entry's force.
-    void MarkForcesUsed();
-    // Renames the entry's curve property to "Forces:" + name.
-    void RenameForceProperty(int nIndex, const char* pName);
-    // MarkDirty when the entry is active.
-    void OnForceChanged(int nIndex);
-    // Ignored outside the vector.
-    void SetForceStrength(int nIndex, bool bActive, float fScale, ZelBezierSpline* pCurve);
-    bool IsForceActive(const NodeForceProperty& entry) const;
-    // An active force entry's force reports the mesh id.
-    bool IsAffectedByMeshForce(int nMeshId) const;
-    float ForceStrength(const NodeForceProperty& entry, float fX) const;
-    // Copies value, variance and curves (or the plain value) of a property
-    // of that name from one object to the other.
-    static void CopyCurveSettings(ZelPropertyContainer* pFrom, ZelPropertyContainer* pTo, const char* pName);
-    // Copies the curve flag of the generator's curve property of the same name
-    // into each force curve edit.
-    void SyncForceCurveFlags();
-
     // --- misc -------------------------------------------------------------------------------
     // This node or the first match depth-first below it.
     CNode* FindByGuid(const ZelGuid& guid);
     // Generator name + "_node_" + "(X:x, Y:y, Z:z)", 6 significant digits.
     std::string BuildObjectName() const;
-    // C = A x B for frames whose elements 0-2, 3-5 and 6-8 are the axes
-    // (row-vector convention): axis i of C = sum over k of A[i][k] x axis k of B.
-    static ZelMatrix3 MultiplyFrames(const ZelMatrix3& a, const ZelMatrix3& b);
     // The parent display object as a node, or null.
     CNode* GetParentNode() const;
     // The object as a node, or null: a tag test where a dynamic_cast would
@@ -578,32 +457,14 @@ public:
     // The children that are nodes, in child-list order.
     std::vector<CNode*> GetChildNodes() const;
 
-    // --- flags ------------------------------------------------------------------------------
-    uint8_t GetStateFlags() const { return m_uiStateFlags; }
-    uint8_t GetNodeFlags() const { return m_uiNodeFlags; }
-    bool HasStateFlag(uint8_t uiFlag) const { return (m_uiStateFlags & uiFlag) != 0; }
-    bool HasNodeFlag(uint8_t uiFlag) const { return (m_uiNodeFlags & uiFlag) != 0; }
-    void SetStateFlag(uint8_t uiFlag, bool bOn);
-    void SetNodeFlag(uint8_t uiFlag, bool bOn);
-    bool IsSkeletonDirty() const { return HasStateFlag(kStateSkeletonDirty); }
-    bool IsGeometryDirty() const { return HasStateFlag(kStateGeometryDirty); }
-    bool AreChildrenDirty() const { return HasStateFlag(kStateChildrenDirty); }
-    bool HasSkin() const { return HasStateFlag(kStateHasSkin); }
-    bool IsEdited() const { return HasNodeFlag(kNodeEdited); }
-    bool IsNodeDeleted() const { return HasNodeFlag(kNodeDeleted); }
-    bool HasGenerationFailed() const { return HasNodeFlag(kNodeGenerationFailed); }
-    bool IsRegenerable() const { return HasNodeFlag(kNodeRegenerable); }
-
     // --- members ----------------------------------------------------------------------------
     // Orientation at the start point; elements 0-2, 3-5, 6-8 are the axes.
     ZelMatrix3 m_matFrame;
     ZelMatrix3 m_matStartFrame;
-    std::vector<NodeForceProperty> m_vForceProperties;
     ZelVector3 m_vecPosition;
     RandomStream m_rsLocal;
     RandomStream m_rsProperties;
     CNodeGenerator* m_pGenerator = nullptr; // not owned
-    std::unique_ptr<NodeEditRecord> m_pNodeEdits;
     uint32_t m_uiSeedId = 0; // index among the children one generator placed on the parent
     uint32_t m_uiTreeOrder = 0; // depth-first position in the tree at the last compute
     float m_fAbsoluteStartPercent = 0.0f;
@@ -628,21 +489,14 @@ private:
 
     bool IsGeneratorHidden() const;
     bool IsGeneratorSelected() const;
-    // The entry's "Forces:" curve edit, set up as a zero offset.
-    void CreateForceCurveProperty(NodeForceProperty& entry);
     // Generation is spared for this node while the model degrades.
     bool IsSparedByDegradation() const;
-    void ReconcileChildren(CNodeTreeModel* pModel, const std::vector<CNodeGenerator*>& targets,
-                           std::vector<std::vector<ChildPlacement>>& lists);
 
     NodeRecordBlock m_propertyRecords;
-    NodeChildrenOcclusionPass m_childrenOcclusion{*this};
-    NodeChildrenLightmapPass m_childrenLightmap{*this};
-    NodeChildrenAssetUsage m_childrenAssetUsage{*this};
-    DefaultHandDrawnEditing m_defaultHandDrawnEditing{*this};
-    NodeChildrenMeshCollections m_childrenMeshCollections{*this};
-    DefaultNodeManipulators m_defaultManipulators{*this};
-    uint8_t m_uiStateFlags = kStateSkeletonDirty | kStateGeometryDirty;
-    uint8_t m_uiNodeFlags = 0;
+    NodeBaseRoles m_baseRoles{*this};
+    NodeFlags m_flags;
+    NodeEdits m_edits{*this};
+    NodeForceBindings m_forces{*this};
+    NodeChildGeneration m_childGeneration{*this};
     mutable std::string m_strObjectName;
 };

@@ -2,6 +2,7 @@
 // placement on the parent and the visibility tests.
 
 #include "node/CNode.h"
+#include "node/FrameMatrix.h"
 
 #include "ZelProperty.h"
 #include "HostServices.h"
@@ -20,7 +21,7 @@
 
 void CNode::Update(int nSkipAfterCompute, ChildGenerationPlan* pPlan)
 {
-    if (IsHidden() || HasNodeFlag(kNodeDisabled))
+    if (IsHidden() || Flags().HasNodeFlag(NodeFlags::kNodeDisabled))
         return;
     if (IsGeneratorHidden() && !(m_pGenerator->HasDescendants() || m_pGenerator->AnyCollectionEnabled()))
         return;
@@ -28,28 +29,28 @@ void CNode::Update(int nSkipAfterCompute, ChildGenerationPlan* pPlan)
     const ModelComputeState* pState = GetModelComputeState();
     const bool bRecomputeAll = pState != nullptr && pState->m_bRecomputeAll;
     bool bComputed = false;
-    if (bRecomputeAll || IsSkeletonDirty() || IsGeometryDirty())
+    if (bRecomputeAll || Flags().IsSkeletonDirty() || Flags().IsGeometryDirty())
         PrefetchPropertyRecords(*this);
 
-    if (IsSkeletonDirty() || (bRecomputeAll && !GetKindTraits().m_bCageDependent))
+    if (Flags().IsSkeletonDirty() || (bRecomputeAll && !GetKindTraits().m_bCageDependent))
     {
         m_iPlacementCount = 0;
         bComputed = true;
         ComputeSkeleton();
-        SetStateFlag(kStateSkeletonDirty, false);
-        if (!IsGeometryDirty())
+        Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
+        if (!Flags().IsGeometryDirty())
             MarkDependentGeometry();
-        SetStateFlag(kStateHasSkin, false);
-        SetStateFlag(kStateGeometryDirty, true);
-        SetStateFlag(kStateChildrenDirty, true);
+        Flags().SetStateFlag(NodeFlags::kStateHasSkin, false);
+        Flags().SetStateFlag(NodeFlags::kStateGeometryDirty, true);
+        Flags().SetStateFlag(NodeFlags::kStateChildrenDirty, true);
     }
-    if (IsGeometryDirty() || bRecomputeAll)
+    if (Flags().IsGeometryDirty() || bRecomputeAll)
     {
         bComputed = true;
         ComputeGeometry();
-        SetStateFlag(kStateGeometryDirty, false);
+        Flags().SetStateFlag(NodeFlags::kStateGeometryDirty, false);
     }
-    if (AreChildrenDirty() && !IsSparedByDegradation())
+    if (Flags().AreChildrenDirty() && !IsSparedByDegradation())
     {
         // A childless node whose generator links to none has nothing to put
         // in the shared lists (GenerateChildren would only clear its mark):
@@ -61,40 +62,40 @@ void CNode::Update(int nSkipAfterCompute, ChildGenerationPlan* pPlan)
             pModel->GetLinkTargetsFrom(m_pGenerator, targets);
         if (bChildless && targets.empty())
         {
-            SetStateFlag(kStateChildrenDirty, false);
+            Flags().SetStateFlag(NodeFlags::kStateChildrenDirty, false);
         }
         else if (pPlan != nullptr)
         {
             // Child lists, generator node lists and the object registry are
             // shared by all nodes of a level: the caller joins the plan.
-            PlanChildren(*pPlan);
+            m_childGeneration.PlanChildren(*pPlan);
         }
         else
         {
             // Made here: the shared lists take one node at a time.
 #pragma omp critical(verdaxion_node_children)
-            GenerateChildren();
+            m_childGeneration.GenerateChildren();
         }
     }
     if (bComputed && nSkipAfterCompute == 0)
         AfterCompute();
-    SetNodeFlag(kNodeManipulatorsStale, true);
+    Flags().SetNodeFlag(NodeFlags::kNodeManipulatorsStale, true);
 }
 
 void CNode::ComputeSkeletonIfDirty()
 {
-    if (IsHidden() || HasNodeFlag(kNodeDisabled))
+    if (IsHidden() || Flags().HasNodeFlag(NodeFlags::kNodeDisabled))
         return;
     if (IsGeneratorHidden() && !(m_pGenerator->HasDescendants() || m_pGenerator->AnyCollectionEnabled()))
         return;
     const ModelComputeState* pState = GetModelComputeState();
-    if (!IsSkeletonDirty() && !(pState != nullptr && pState->m_bRecomputeAll))
+    if (!Flags().IsSkeletonDirty() && !(pState != nullptr && pState->m_bRecomputeAll))
         return;
     ComputeSkeleton();
-    SetStateFlag(kStateSkeletonDirty, false);
-    SetStateFlag(kStateHasSkin, false);
-    SetStateFlag(kStateGeometryDirty, true);
-    SetStateFlag(kStateChildrenDirty, true);
+    Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, false);
+    Flags().SetStateFlag(NodeFlags::kStateGeometryDirty, true);
+    Flags().SetStateFlag(NodeFlags::kStateChildrenDirty, true);
 }
 
 bool CNode::IsSparedByDegradation() const
@@ -106,207 +107,6 @@ bool CNode::IsSparedByDegradation() const
         return true;
     return m_pGenerator != nullptr &&
            static_cast<unsigned>(m_pGenerator->GetLevel()) >= static_cast<unsigned>(pState->m_nLevelLimit);
-}
-
-// --- children ----------------------------------------------------------------------------------
-
-void CNode::GenerateChildren()
-{
-    ChildGenerationPlan plan;
-    PlanChildren(plan);
-    JoinChildren(plan);
-}
-
-void CNode::PlanChildren(ChildGenerationPlan& plan)
-{
-    plan.Reset();
-    CNodeTreeModel* pModel = GetTreeModel();
-    if (pModel == nullptr)
-    {
-        plan.m_eStep = ChildGenerationPlan::kNoModel;
-        return;
-    }
-
-    pModel->GetLinkTargetsFrom(m_pGenerator, plan.m_vTargets);
-    if (plan.m_vTargets.empty())
-    {
-        plan.m_eStep = ChildGenerationPlan::kDeleteAll;
-        return;
-    }
-
-    const std::vector<CNodeGenerator*>& targets = plan.m_vTargets;
-    if (plan.m_vLists.size() < targets.size())
-        plan.m_vLists.resize(targets.size());
-    const float fSize = GetSizeScalar();
-    const float fInverse = fSize != 0.0f ? 1.0f / fSize : 0.0f;
-    const float fLength = GetLength() * fInverse;
-    SetNodeFlag(kNodeGenerationFailed, false);
-    for (size_t i = 0; i < targets.size(); ++i)
-    {
-        // Every generator is asked, also after one aborted.
-        if (targets[i] != nullptr && targets[i]->ComputePlacements(m_uiSeedId, plan.m_vLists[i], fLength, this))
-            SetNodeFlag(kNodeGenerationFailed, true);
-    }
-    plan.m_bFailed = HasNodeFlag(kNodeGenerationFailed);
-    plan.m_eStep = ChildGenerationPlan::kReconcile;
-}
-
-void CNode::JoinChildren(ChildGenerationPlan& plan)
-{
-    switch (plan.m_eStep)
-    {
-    case ChildGenerationPlan::kNothing:
-        return;
-    case ChildGenerationPlan::kNoModel:
-        ZelPrintf(&GetHostServices(), "<error>Failed to find generation information.  Compute halted.\n");
-        break;
-    case ChildGenerationPlan::kDeleteAll:
-        DeleteAllChildren();
-        // Clean now: a node without linked generators must not stay dirty and
-        // be regenerated on every pass.
-        break;
-    case ChildGenerationPlan::kReconcile:
-        if (!plan.m_bFailed)
-            ReconcileChildren(GetTreeModel(), plan.m_vTargets, plan.m_vLists);
-        break;
-    }
-    SetStateFlag(kStateChildrenDirty, false);
-    plan.m_eStep = ChildGenerationPlan::kNothing;
-}
-
-void CNode::ReconcileChildren(CNodeTreeModel* pModel, const std::vector<CNodeGenerator*>& targets,
-                              std::vector<std::vector<ChildPlacement>>& lists)
-{
-    // Work on a copy of the child list and write the order back once: the
-    // display object offers no insertion in the middle.
-    std::vector<ZelDisplayObject*> order(GetChildren().begin(), GetChildren().end());
-    auto isOf = [](ZelDisplayObject* pObject, const CNodeGenerator* pGenerator) {
-        const CNode* pNode = FromObject(pObject);
-        return pNode != nullptr && pNode->m_pGenerator == pGenerator;
-    };
-
-    for (size_t nEntry = 0; nEntry < targets.size(); ++nEntry)
-    {
-        CNodeGenerator* pTarget = targets[nEntry];
-        if (pTarget == nullptr)
-            continue;
-        const std::vector<ChildPlacement>& placements = lists[nEntry];
-        const bool bHandDrawnGenerator = pTarget->IsHandDrawn();
-
-        // The run of this generator's children: consecutive from its first
-        // child, or empty at the start of the list.
-        size_t nRunEnd = 0;
-        size_t nCursor = 0;
-        for (size_t i = 0; i < order.size(); ++i)
-        {
-            if (isOf(order[i], pTarget))
-            {
-                nCursor = i;
-                nRunEnd = i;
-                while (nRunEnd < order.size() && isOf(order[nRunEnd], pTarget))
-                    ++nRunEnd;
-                break;
-            }
-        }
-
-        for (size_t k = 0; k < placements.size(); ++k)
-        {
-            const ChildPlacement& placement = placements[k];
-            CNode* pNode = nullptr;
-            bool bCreated = false;
-            if (nCursor < nRunEnd)
-            {
-                pNode = static_cast<CNode*>(order[nCursor]);
-                pNode->m_uiSeedId = static_cast<uint32_t>(k);
-            }
-            else
-            {
-                CNodeGenerator* pMaker = placement.m_pGenerator != nullptr ? placement.m_pGenerator : pTarget;
-                pNode = pMaker->CreateNode();
-                if (pNode == nullptr)
-                    continue; // the generator reported why
-                pNode->m_uiSeedId = static_cast<uint32_t>(k);
-                order.insert(order.begin() + static_cast<std::ptrdiff_t>(nRunEnd), pNode);
-                pNode->m_pGenerator = pMaker;
-                pMaker->AddNode(pNode);
-                pNode->SetParent(this, false);
-                bCreated = true;
-            }
-
-            pNode->m_iPlacementGroup = placement.m_nGroup;
-            pNode->SetDisabled(placement.m_bDisabled);
-            const bool bChanged = bCreated || placement.m_fRelativeStartPercent != pNode->GetRelativeStartPercent();
-            if (!bHandDrawnGenerator && !pNode->m_pHandDrawn)
-            {
-                pNode->SetRelativeStartPercent(placement.m_fRelativeStartPercent);
-                pNode->SetAbsoluteStartPercent(placement.m_fAbsoluteStartPercent);
-                pNode->SetAngleStartPercent(placement.m_fAngleStartPercent);
-            }
-            if (bChanged || placement.m_fSizeScalar != pNode->GetLocalSizeScalar())
-            {
-                pNode->SetLocalSizeScalar(placement.m_fSizeScalar);
-                pNode->SetInheritedSizeScalar(GetSizeScalar());
-            }
-            pNode->SetSink(placement.m_fSink);
-            if (bChanged)
-                pTarget->ApplyPropertiesToNode(pNode, false, true);
-            pNode->MarkDirty();
-
-            // Past the node: a reused one moves the cursor, a new one was
-            // inserted at the run's end, which moves with it.
-            if (bCreated)
-                ++nRunEnd;
-            nCursor = bCreated ? nRunEnd : nCursor + 1;
-        }
-
-        // Surplus children at the end of the run.
-        std::vector<CNode*> surplus;
-        for (size_t i = nCursor; i < nRunEnd; ++i)
-            surplus.push_back(static_cast<CNode*>(order[i]));
-        if (bHandDrawnGenerator)
-        {
-            for (CNode* pNode : surplus)
-                pNode->MarkDirty();
-        }
-        else if (!surplus.empty())
-        {
-            order.erase(order.begin() + static_cast<std::ptrdiff_t>(nCursor),
-                        order.begin() + static_cast<std::ptrdiff_t>(nRunEnd));
-            for (CNode* pNode : surplus)
-            {
-                pModel->DeleteNode(pNode);
-                RemoveChild(pNode, true);
-            }
-        }
-    }
-
-    const ChildList& current = GetChildren();
-    if (std::equal(order.begin(), order.end(), current.begin(), current.end()))
-        return;
-    if (current.size() <= order.size() && std::equal(current.begin(), current.end(), order.begin()))
-    {
-        // Only appended: add the tail.
-        for (size_t i = current.size(); i < order.size(); ++i)
-            AddChild(order[i], false);
-        return;
-    }
-    std::vector<ZelDisplayObject*> old(current.begin(), current.end());
-    for (ZelDisplayObject* pChild : old)
-        RemoveChild(pChild, false);
-    for (ZelDisplayObject* pChild : order)
-        AddChild(pChild, false);
-}
-
-void CNode::DeleteAllChildren()
-{
-    CNodeTreeModel* pModel = GetTreeModel();
-    if (pModel == nullptr)
-        return; // nobody could destroy them: keep them rather than lose them
-    for (CNode* pChild : GetChildNodes())
-    {
-        pModel->DeleteNode(pChild);
-        RemoveChild(pChild, true);
-    }
 }
 
 // --- placement -------------------------------------------------------------------------------
@@ -321,9 +121,9 @@ bool CNode::PrepareCompute(PlacementContext* pContext, const ZelMatrix3* pExtra)
     }
     else if (pParent->GetLength() > 0.0f)
     {
-        const float fStart = GetEditValue(&NodeEditRecord::m_pPosition) + m_fAbsoluteStartPercent;
+        const float fStart = Edits().GetEditValue(&NodeEditRecord::m_pPosition) + m_fAbsoluteStartPercent;
         m_fClampedStartPercent = std::min(std::max(fStart, 0.0f), 1.0f);
-        const float fAngle = GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
+        const float fAngle = Edits().GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
         if (pParent->ComputeChildFrame(m_fClampedStartPercent, fAngle, m_vecPosition, m_matFrame, m_matStartFrame,
                                        m_fPlacementScratch, pContext, m_uiSeedId, m_pGenerator, true))
         {
@@ -334,8 +134,9 @@ bool CNode::PrepareCompute(PlacementContext* pContext, const ZelMatrix3* pExtra)
                 m_matFrame = MultiplyFrames(*pExtra, m_matFrame);
                 m_matStartFrame = MultiplyFrames(*pExtra, m_matStartFrame);
             }
-            const float afOffset[3] = {GetEditValue(&NodeEditRecord::m_pX), GetEditValue(&NodeEditRecord::m_pY),
-                                       GetEditValue(&NodeEditRecord::m_pZ)};
+            const float afOffset[3] = {Edits().GetEditValue(&NodeEditRecord::m_pX),
+                                       Edits().GetEditValue(&NodeEditRecord::m_pY),
+                                       Edits().GetEditValue(&NodeEditRecord::m_pZ)};
             if (afOffset[0] != 0.0f || afOffset[1] != 0.0f || afOffset[2] != 0.0f)
             {
                 m_vecPosition += m_matFrame * ZelVector3::Load(afOffset);
@@ -344,7 +145,7 @@ bool CNode::PrepareCompute(PlacementContext* pContext, const ZelMatrix3* pExtra)
             bResult = !(pModel != nullptr && pModel->HasPlacementLimit() && m_iPlacementCount == kPlacementCountUnset);
         }
     }
-    SetStateFlag(kStateValidPosition, bResult);
+    Flags().SetStateFlag(NodeFlags::kStateValidPosition, bResult);
     return bResult;
 }
 
@@ -352,24 +153,24 @@ bool CNode::PrepareCompute(PlacementContext* pContext, const ZelMatrix3* pExtra)
 
 void CNode::MarkDirty()
 {
-    SetStateFlag(kStateSkeletonDirty, true);
-    SetStateFlag(kStateGeometryDirty, true);
-    SetStateFlag(kStateChildrenDirty, true);
+    Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, true);
+    Flags().SetStateFlag(NodeFlags::kStateGeometryDirty, true);
+    Flags().SetStateFlag(NodeFlags::kStateChildrenDirty, true);
     if (CNodeTreeModel* pModel = GetTreeModel())
         pModel->RequestCompute();
 }
 
 void CNode::MarkGeometryDirty()
 {
-    if (IsGeometryDirty())
+    if (Flags().IsGeometryDirty())
         return;
-    SetStateFlag(kStateGeometryDirty, true);
+    Flags().SetStateFlag(NodeFlags::kStateGeometryDirty, true);
     for (CNode* pChild : GetChildNodes())
     {
         if (!pChild->GeometryDependsOnParent())
             continue;
-        pChild->SetStateFlag(kStateGeometryDirty, true);
-        pChild->SetStateFlag(kStatePropertiesTouched, true);
+        pChild->Flags().SetStateFlag(NodeFlags::kStateGeometryDirty, true);
+        pChild->Flags().SetStateFlag(NodeFlags::kStatePropertiesTouched, true);
         for (CNode* pGrandChild : pChild->GetChildNodes())
             pGrandChild->MarkDependentGeometry();
     }
@@ -381,15 +182,15 @@ void CNode::MarkDependentGeometry()
 {
     if (!GeometryDependsOnParent())
         return;
-    SetStateFlag(kStateGeometryDirty, true);
-    SetStateFlag(kStatePropertiesTouched, true);
+    Flags().SetStateFlag(NodeFlags::kStateGeometryDirty, true);
+    Flags().SetStateFlag(NodeFlags::kStatePropertiesTouched, true);
     for (CNode* pChild : GetChildNodes())
         pChild->MarkDependentGeometry();
 }
 
 void CNode::MarkChildrenDirty()
 {
-    SetStateFlag(kStateChildrenDirty, true);
+    Flags().SetStateFlag(NodeFlags::kStateChildrenDirty, true);
     if (GetKindTraits().m_bCageDependent)
     {
         if (CNode* pCage = GetCage())
@@ -407,7 +208,7 @@ void CNode::RecomputeSubtree()
         pChild->ComputeGeometry();
         pChild->RecomputeSubtree();
     }
-    SetStateFlag(kStateChildrenDirty, false);
+    Flags().SetStateFlag(NodeFlags::kStateChildrenDirty, false);
 }
 
 // --- size ---------------------------------------------------------------------------------------
@@ -443,20 +244,21 @@ void CNode::PropagateSizeScalar(float fSize)
 
 float CNode::GetSizeScalar() const
 {
-    return (GetEditValue(&NodeEditRecord::m_pSize) + m_fLocalSizeScalar) * m_fInheritedSizeScalar;
+    return (Edits().GetEditValue(&NodeEditRecord::m_pSize) + m_fLocalSizeScalar) * m_fInheritedSizeScalar;
 }
 
 float CNode::GetScaledSink() const
 {
-    return GetSizeScalar() * (GetEditValue(&NodeEditRecord::m_pSink) + GetSink());
+    return GetSizeScalar() * (Edits().GetEditValue(&NodeEditRecord::m_pSink) + GetSink());
 }
 
 void CNode::ScaleScene(float fFactor, const char* pUndoText)
 {
-    if (m_pNodeEdits)
+    if (Edits().GetNodeEdits())
     {
         GetHostServices().PushUndo(this, pUndoText, false);
-        ZelProperty* apOffsets[] = {m_pNodeEdits->m_pX, m_pNodeEdits->m_pY, m_pNodeEdits->m_pZ};
+        ZelProperty* apOffsets[] = {Edits().GetNodeEdits()->m_pX, Edits().GetNodeEdits()->m_pY,
+                                    Edits().GetNodeEdits()->m_pZ};
         for (ZelProperty* pProperty : apOffsets)
         {
             if (pProperty != nullptr)
@@ -471,16 +273,18 @@ void CNode::ScaleScene(float fFactor, const char* pUndoText)
 
 bool CNode::IsActiveInTree() const
 {
-    if (!HasStateFlag(kStateValidPosition))
+    if (!Flags().HasStateFlag(NodeFlags::kStateValidPosition))
         return false;
-    if (HasNodeFlag(kNodeGenerationFailed) || HasStateFlag(kStateCulled) || HasNodeFlag(kNodeDeleted) ||
-        HasNodeFlag(kNodeDisabled) || IsHidden() || IsGeneratorHidden())
+    if (Flags().HasNodeFlag(NodeFlags::kNodeGenerationFailed) || Flags().HasStateFlag(NodeFlags::kStateCulled) ||
+        Flags().HasNodeFlag(NodeFlags::kNodeDeleted) || Flags().HasNodeFlag(NodeFlags::kNodeDisabled) || IsHidden() ||
+        IsGeneratorHidden())
         return false;
     for (const CNode* pAncestor = GetParentNode(); pAncestor != nullptr; pAncestor = pAncestor->GetParentNode())
     {
-        if (!pAncestor->HasStateFlag(kStateValidPosition) || pAncestor->HasNodeFlag(kNodeDeleted) ||
-            pAncestor->HasNodeFlag(kNodeDisabled) || pAncestor->HasNodeFlag(kNodeGenerationFailed) ||
-            pAncestor->IsHidden())
+        if (!pAncestor->Flags().HasStateFlag(NodeFlags::kStateValidPosition) ||
+            pAncestor->Flags().HasNodeFlag(NodeFlags::kNodeDeleted) ||
+            pAncestor->Flags().HasNodeFlag(NodeFlags::kNodeDisabled) ||
+            pAncestor->Flags().HasNodeFlag(NodeFlags::kNodeGenerationFailed) || pAncestor->IsHidden())
             return false;
     }
     return true;
@@ -488,20 +292,23 @@ bool CNode::IsActiveInTree() const
 
 bool CNode::IsDrawable(bool bWithAncestors) const
 {
-    if (!HasStateFlag(kStateValidPosition) || !HasStateFlag(kStateHasSkin) || HasNodeFlag(kNodeDeleted) ||
-        HasNodeFlag(kNodeDisabled) || IsHidden() || IsGeneratorHidden())
+    if (!Flags().HasStateFlag(NodeFlags::kStateValidPosition) || !Flags().HasStateFlag(NodeFlags::kStateHasSkin) ||
+        Flags().HasNodeFlag(NodeFlags::kNodeDeleted) || Flags().HasNodeFlag(NodeFlags::kNodeDisabled) || IsHidden() ||
+        IsGeneratorHidden())
         return false;
     return !bWithAncestors || AreAncestorsDrawable();
 }
 
 bool CNode::IsPlaced() const
 {
-    return HasStateFlag(kStateValidPosition) && !HasNodeFlag(kNodeDeleted) && !HasNodeFlag(kNodeDisabled);
+    return Flags().HasStateFlag(NodeFlags::kStateValidPosition) && !Flags().HasNodeFlag(NodeFlags::kNodeDeleted) &&
+           !Flags().HasNodeFlag(NodeFlags::kNodeDisabled);
 }
 
 bool CNode::IsPlacedSelf() const
 {
-    return HasStateFlag(kStateValidPosition) && !HasNodeFlag(kNodeDeleted) && !HasNodeFlag(kNodeDisabled);
+    return Flags().HasStateFlag(NodeFlags::kStateValidPosition) && !Flags().HasNodeFlag(NodeFlags::kNodeDeleted) &&
+           !Flags().HasNodeFlag(NodeFlags::kNodeDisabled);
 }
 
 bool CNode::AreAncestorsDrawable() const
@@ -516,5 +323,6 @@ bool CNode::AreAncestorsDrawable() const
 
 bool CNode::IsRemoved() const
 {
-    return HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted) || HasStateFlag(kStateCulled);
+    return Flags().HasNodeFlag(NodeFlags::kNodeDisabled) || Flags().HasNodeFlag(NodeFlags::kNodeDeleted) ||
+           Flags().HasStateFlag(NodeFlags::kStateCulled);
 }

@@ -48,12 +48,12 @@ void CNode::BuildPropertyTemplate() {}
 
 void CNode::SetRecordValue(int nIndex, const ZelVariant& value, ZelBezierSpline* pCurve)
 {
-    AssignRecordValue(static_cast<size_t>(nIndex), value, pCurve);
+    Records()[static_cast<size_t>(nIndex)].Assign(value, pCurve);
 }
 
 void CNode::SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve)
 {
-    AssignRecordFloat(static_cast<size_t>(nIndex), fValue, pCurve);
+    Records()[static_cast<size_t>(nIndex)].AssignFloat(fValue, pCurve);
 }
 
 // --- placement -------------------------------------------------------------------------------------
@@ -164,7 +164,7 @@ void CNode::AfterCompute() {}
 
 NodeMeshCollections& CNode::GetMeshCollections()
 {
-    return m_childrenMeshCollections;
+    return m_baseRoles.m_childrenMeshCollections;
 }
 
 bool CNode::TakesPartInPass(int) const
@@ -183,12 +183,12 @@ void CNode::ExpandBounds(ZelBox& box) const
 
 NodeHandDrawnEditing& CNode::GetHandDrawnEditing()
 {
-    return m_defaultHandDrawnEditing;
+    return m_baseRoles.m_defaultHandDrawnEditing;
 }
 
 NodeOcclusionPass& CNode::GetOcclusionPass()
 {
-    return m_childrenOcclusion;
+    return m_baseRoles.m_childrenOcclusion;
 }
 
 bool CNode::GetCategoryInstance(int, int, ZelMatrix4&, int&) const
@@ -226,7 +226,7 @@ void CNode::ClearMeshEdit() {}
 
 void CNode::RefreshMaterialOptions(const AssetList& materials, bool bRecurse)
 {
-    RefreshRecordMaterialOptions(materials);
+    Edits().RefreshRecordMaterialOptions(materials);
     if (!bRecurse)
         return;
     // Straight over the children, no list per node: a load refreshes every
@@ -240,7 +240,7 @@ void CNode::RefreshMaterialOptions(const AssetList& materials, bool bRecurse)
 
 void CNode::RefreshDisplacementOptions(const AssetList& displacements, bool bRecurse)
 {
-    RefreshRecordDisplacementOptions(displacements);
+    Edits().RefreshRecordDisplacementOptions(displacements);
     if (!bRecurse)
         return;
     for (ZelDisplayObject* pChild : GetChildren())
@@ -252,7 +252,7 @@ void CNode::RefreshDisplacementOptions(const AssetList& displacements, bool bRec
 
 void CNode::RefreshMeshOptions(const AssetList& meshes, bool bRecurse)
 {
-    RefreshRecordMeshOptions(meshes);
+    Edits().RefreshRecordMeshOptions(meshes);
     if (!bRecurse)
         return;
     for (ZelDisplayObject* pChild : GetChildren())
@@ -278,12 +278,12 @@ int CNode::CountPolygons(int nLod) const
 
 NodeAssetUsage& CNode::GetAssetUsage()
 {
-    return m_childrenAssetUsage;
+    return m_baseRoles.m_childrenAssetUsage;
 }
 
 NodeLightmapPass& CNode::GetLightmapPass()
 {
-    return m_childrenLightmap;
+    return m_baseRoles.m_childrenLightmap;
 }
 
 void CNode::ExportRawGeometry(int nLod, std::string& text, std::vector<uint8_t>& geometry)
@@ -356,7 +356,7 @@ void CNode::ResetCullState(bool) {}
 
 bool CNode::IsCulled() const
 {
-    return HasStateFlag(kStateCulled);
+    return Flags().HasStateFlag(NodeFlags::kStateCulled);
 }
 
 void CNode::BeginSpread(const float[4]) {}
@@ -365,19 +365,19 @@ void CNode::RestoreLeafPositions() {}
 
 void CNode::SetDisabled(bool bDisabled)
 {
-    SetNodeFlag(kNodeDisabled, bDisabled);
+    Flags().SetNodeFlag(NodeFlags::kNodeDisabled, bDisabled);
 }
 
 bool CNode::IsDisabled() const
 {
-    return HasNodeFlag(kNodeDisabled);
+    return Flags().HasNodeFlag(NodeFlags::kNodeDisabled);
 }
 
 // --- manipulators --------------------------------------------------------------------------------
 
 NodeManipulators& CNode::GetManipulators()
 {
-    return m_defaultManipulators;
+    return m_baseRoles.m_defaultManipulators;
 }
 
 // --- the ground ------------------------------------------------------------------------------------
@@ -423,7 +423,7 @@ const ZelVector3& CNode::GetPosition() const
 
 bool CNode::HasValidPosition() const
 {
-    return HasStateFlag(kStateValidPosition);
+    return Flags().HasStateFlag(NodeFlags::kStateValidPosition);
 }
 
 float CNode::GetProxyCullLimit() const

@@ -103,14 +103,14 @@ bool ReadBoolValue(std::string_view strValue, bool bDefault)
 
 void CNode::WriteXml(ZelMasterXMLInterface& xml)
 {
-    const NodePropertyRecord* pFirst = GetPropertyRecord(0);
+    const NodePropertyRecord* pFirst = Records().GetPropertyRecord(0);
     if (pFirst != nullptr && pFirst->GetEditProperty() != nullptr)
         xml.WriteBool("HasProperties", true);
-    xml.WriteBool("m_bHasSkin", HasStateFlag(kStateHasSkin));
-    xml.WriteBool("m_bValidPosition", HasStateFlag(kStateValidPosition));
-    xml.WriteBool("m_bDeleted", HasNodeFlag(kNodeDeleted));
-    xml.WriteBool("m_bEdited", HasNodeFlag(kNodeEdited));
-    xml.WriteBool("m_bCulled", HasStateFlag(kStateCulled));
+    xml.WriteBool("m_bHasSkin", Flags().HasStateFlag(NodeFlags::kStateHasSkin));
+    xml.WriteBool("m_bValidPosition", Flags().HasStateFlag(NodeFlags::kStateValidPosition));
+    xml.WriteBool("m_bDeleted", Flags().HasNodeFlag(NodeFlags::kNodeDeleted));
+    xml.WriteBool("m_bEdited", Flags().HasNodeFlag(NodeFlags::kNodeEdited));
+    xml.WriteBool("m_bCulled", Flags().HasStateFlag(NodeFlags::kStateCulled));
 
     if (!m_pHandDrawn)
         return;
@@ -146,14 +146,20 @@ void CNode::ReadXml(ZelMasterXMLInterface& xml)
     // The edit properties must exist before the object's property block is read.
     if (ReadBoolValue(astrFlags[kHasProperties], false))
     {
-        CreateNodeEditProperties(GetPropertyTemplate());
-        ResetEditProperties(GetPropertyTemplate());
+        Edits().CreateNodeEditProperties(GetPropertyTemplate());
+        Edits().ResetEditProperties(GetPropertyTemplate());
     }
-    SetStateFlag(kStateHasSkin, ReadBoolValue(astrFlags[kHasSkin], HasStateFlag(kStateHasSkin)));
-    SetStateFlag(kStateValidPosition, ReadBoolValue(astrFlags[kValidPosition], HasStateFlag(kStateValidPosition)));
-    SetNodeFlag(kNodeDeleted, ReadBoolValue(astrFlags[kDeleted], HasNodeFlag(kNodeDeleted)));
-    SetNodeFlag(kNodeEdited, ReadBoolValue(astrFlags[kEdited], HasNodeFlag(kNodeEdited)));
-    SetStateFlag(kStateCulled, ReadBoolValue(astrFlags[kCulled], HasStateFlag(kStateCulled)));
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin,
+                         ReadBoolValue(astrFlags[kHasSkin], Flags().HasStateFlag(NodeFlags::kStateHasSkin)));
+    Flags().SetStateFlag(
+        NodeFlags::kStateValidPosition,
+        ReadBoolValue(astrFlags[kValidPosition], Flags().HasStateFlag(NodeFlags::kStateValidPosition)));
+    Flags().SetNodeFlag(NodeFlags::kNodeDeleted,
+                        ReadBoolValue(astrFlags[kDeleted], Flags().HasNodeFlag(NodeFlags::kNodeDeleted)));
+    Flags().SetNodeFlag(NodeFlags::kNodeEdited,
+                        ReadBoolValue(astrFlags[kEdited], Flags().HasNodeFlag(NodeFlags::kNodeEdited)));
+    Flags().SetStateFlag(NodeFlags::kStateCulled,
+                         ReadBoolValue(astrFlags[kCulled], Flags().HasStateFlag(NodeFlags::kStateCulled)));
 
     if (!xml.ToChild("HandDrawn"))
     {

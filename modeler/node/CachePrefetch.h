@@ -24,7 +24,7 @@ template <bool bForWrite = false> inline void PrefetchBytes(const void* pStart, 
 // cache each read would otherwise miss on its own.
 inline void PrefetchPropertyRecords(const CNode& node)
 {
-    const size_t nCount = node.GetPropertyRecordCount();
+    const size_t nCount = node.Records().size();
     if (nCount > 0)
-        PrefetchBytes(node.GetPropertyRecord(0), nCount * sizeof(NodePropertyRecord));
+        PrefetchBytes(node.Records().GetPropertyRecord(0), nCount * sizeof(NodePropertyRecord));
 }

@@ -2,6 +2,7 @@
 // control-point edits (deleting and inserting knots with their handles), and
 // switching the node to and from hand drawn.
 #include "node/DefaultHandDrawnEditing.h"
+#include "node/FrameMatrix.h"
 
 #include "node/CNode.h"
 
@@ -167,7 +168,7 @@ void DefaultHandDrawnEditing::SetHandDrawn(bool bOn, const ZelVector3& vStart, c
         return;
     auto pRecord = std::make_unique<HandDrawnRecord>();
     pRecord->m_vecStartPos = vStart;
-    pRecord->m_matStart = CNode::MultiplyFrames(GetHandDrawnFrame(), matFrame);
+    pRecord->m_matStart = MultiplyFrames(GetHandDrawnFrame(), matFrame);
     pRecord->m_matStartInverse = pRecord->m_matStart;
     if (!pRecord->m_matStartInverse.Invert())
         pRecord->m_matStartInverse.SetIdentity();
@@ -267,8 +268,8 @@ bool DefaultHandDrawnEditing::LeaveHandDrawn()
     m_node.m_pHandDrawn.reset();
     if (CNodeTreeModel* pModel = m_node.GetTreeModel())
         pModel->GetControlPointModel().RemoveControlPoints(&m_node, true);
-    if (m_node.m_pNodeEdits && m_node.m_pNodeEdits->m_pAllowForces != nullptr)
-        m_node.m_pNodeEdits->m_pAllowForces->SetBool(true);
+    if (m_node.Edits().GetNodeEdits() && m_node.Edits().GetNodeEdits()->m_pAllowForces != nullptr)
+        m_node.Edits().GetNodeEdits()->m_pAllowForces->SetBool(true);
     return false;
 }
 
@@ -279,7 +280,7 @@ void DefaultHandDrawnEditing::SetHandDrawnFrame(const ZelMatrix3& matFrame)
     if (!m_node.m_pHandDrawn)
         return;
     HandDrawnRecord& record = *m_node.m_pHandDrawn;
-    record.m_matStart = CNode::MultiplyFrames(GetHandDrawnFrame(), matFrame);
+    record.m_matStart = MultiplyFrames(GetHandDrawnFrame(), matFrame);
     record.m_matStartInverse = record.m_matStart;
     if (!record.m_matStartInverse.Invert())
         record.m_matStartInverse.SetIdentity();
@@ -288,11 +289,11 @@ void DefaultHandDrawnEditing::SetHandDrawnFrame(const ZelMatrix3& matFrame)
 
 void DefaultHandDrawnEditing::SyncBeforeHandDrawnToggle()
 {
-    const NodePropertyRecord* pFirst = m_node.GetPropertyRecord(0);
+    const NodePropertyRecord* pFirst = m_node.Records().GetPropertyRecord(0);
     if (pFirst != nullptr && pFirst->GetEditProperty() == nullptr)
     {
-        m_node.CreateNodeEditProperties(m_node.GetPropertyTemplate());
-        m_node.ResetEditProperties(m_node.GetPropertyTemplate());
+        m_node.Edits().CreateNodeEditProperties(m_node.GetPropertyTemplate());
+        m_node.Edits().ResetEditProperties(m_node.GetPropertyTemplate());
     }
     m_node.UpdateProperties();
 }

@@ -64,7 +64,7 @@ void DefaultHandDrawnEditing::RebuildControlPoints()
         const std::vector<ZelVector3>& transformed = record.m_vTransformedControlPoints;
         if (transformed.size() < 2)
             return;
-        const ZelMatrix3 R = CNode::MultiplyFrames(GetHandDrawnFrame(), m_node.m_matFrame);
+        const ZelMatrix3 R = MultiplyFrames(GetHandDrawnFrame(), m_node.m_matFrame);
         ZelVector3 P;
         ZelMatrix3 N;
         ZelMatrix3 startFrame;
@@ -88,7 +88,7 @@ void DefaultHandDrawnEditing::RebuildControlPoints()
         record.m_vControlPointOffsets.clear();
         SampleBezierPolyline(world, static_cast<int>(record.m_vPathPoints.size()), record.m_vPathPoints);
         record.m_vecStartPos = P;
-        record.m_matStart = CNode::MultiplyFrames(GetHandDrawnFrame(), N);
+        record.m_matStart = MultiplyFrames(GetHandDrawnFrame(), N);
         record.m_matStartInverse = InverseOrIdentity(record.m_matStart);
         record.m_bFrameChanged = false;
     }

@@ -30,7 +30,7 @@ bool DefaultNodeDrawing::DescendsIntoChildren(RenderPass ePass, bool bRecurse) c
         return false;
     const bool bSkipsFailed =
         ePass == RenderPass::SelectionOverlay || ePass == RenderPass::Instance || ePass == RenderPass::Overlays;
-    if (bSkipsFailed && m_node.HasNodeFlag(CNode::kNodeGenerationFailed))
+    if (bSkipsFailed && m_node.Flags().HasNodeFlag(NodeFlags::kNodeGenerationFailed))
         return false;
 
     const CNodeTreeModel* pModel = m_node.GetTreeModel();

@@ -13,6 +13,10 @@ inline ZelMatrix3 IdentityFrame()
     return m;
 }
 
+// C = A x B for frames whose elements 0-2, 3-5 and 6-8 are the axes
+// (row-vector convention): axis i of C = sum over k of A[i][k] x axis k of B.
+ZelMatrix3 MultiplyFrames(const ZelMatrix3& a, const ZelMatrix3& b);
+
 // Sets the frame's three axes.
 inline void SetFrameRows(ZelMatrix3& m, const ZelVector3& r0, const ZelVector3& r1, const ZelVector3& r2)
 {

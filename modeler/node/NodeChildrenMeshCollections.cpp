@@ -40,7 +40,7 @@ bool NodeChildrenMeshCollections::IsReachedByChangedMeshes(const std::set<int>& 
 {
     for (int nId : changed)
     {
-        if (m_node.IsAffectedByMeshForce(nId))
+        if (m_node.Forces().IsAffectedByMeshForce(nId))
             return true;
     }
     if (m_node.m_pGenerator == nullptr)

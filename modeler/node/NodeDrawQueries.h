@@ -36,7 +36,7 @@ inline bool IsHiddenWithGenerator(const CNode& node)
 // Disabled or deleted: the drawing passes skip the node and its subtree.
 inline bool IsRemovedFromDrawing(const CNode& node)
 {
-    return node.HasNodeFlag(CNode::kNodeDisabled) || node.HasNodeFlag(CNode::kNodeDeleted);
+    return node.Flags().HasNodeFlag(NodeFlags::kNodeDisabled) || node.Flags().HasNodeFlag(NodeFlags::kNodeDeleted);
 }
 
 // The tree model's drawing state; none without a model.

@@ -36,7 +36,7 @@ NodeDrawModel* NodeHelperDrawing::FindDrawModel(const CNode& node)
 
 void NodeHelperDrawing::DrawHelpers(CNode& node, RenderContext* pContext)
 {
-    if (node.IsDeleted() || node.IsNodeDeleted() || node.IsHidden())
+    if (node.IsDeleted() || node.Flags().IsNodeDeleted() || node.IsHidden())
         return;
     NodeDrawModel* pModel = FindDrawModel(node);
     if (pModel == nullptr)

@@ -88,3 +88,17 @@ void NodeRecordBlock::Free()
     m_pRecords = nullptr;
     m_nStorageCount = 0;
 }
+
+NodePropertyRecord* NodeRecordBlock::GetPropertyRecord(int nIndex)
+{
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_nCount)
+        return nullptr;
+    return &m_pRecords[static_cast<size_t>(nIndex)];
+}
+
+const NodePropertyRecord* NodeRecordBlock::GetPropertyRecord(int nIndex) const
+{
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_nCount)
+        return nullptr;
+    return &m_pRecords[static_cast<size_t>(nIndex)];
+}

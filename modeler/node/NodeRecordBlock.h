@@ -45,6 +45,16 @@ public:
     // nodes end their records side by side before the serial deletes.
     void DestroyRecords();
 
+    // The record at a template index; null outside the block.
+    NodePropertyRecord* GetPropertyRecord(int nIndex);
+    const NodePropertyRecord* GetPropertyRecord(int nIndex) const;
+    // Record i's second value (a two-column property's geometry, a curve's
+    // variance). i is not checked.
+    void SetSecondaryValue(int nIndex, const ZelVariant& value)
+    {
+        m_pRecords[static_cast<size_t>(nIndex)].SetSecondaryValue(value);
+    }
+
     size_t size() const { return m_nCount; }
     bool empty() const { return m_nCount == 0; }
     NodePropertyRecord& operator[](size_t i) { return m_pRecords[i]; }

@@ -7,6 +7,6 @@ bool ChildlessNodePropertyRules::IsPropertyEnabled(ZelProperty* pProperty) const
 {
     if (pProperty == nullptr)
         return true;
-    const NodeEditRecord* pEdits = m_node.GetNodeEdits();
+    const NodeEditRecord* pEdits = m_node.Edits().GetNodeEdits();
     return !(pEdits != nullptr && pProperty == pEdits->m_pChildrenCount);
 }

@@ -10,7 +10,7 @@ std::vector<ZelMatrix3> TurnsBetweenFrames(const std::vector<ZelMatrix3>& frames
     std::vector<ZelMatrix3> turns(frames.size(), IdentityFrame());
     for (size_t i = 1; i + 1 < frames.size(); ++i)
     {
-        turns[i] = CNode::MultiplyFrames(frames[i], InverseOrIdentity(frames[i - 1]));
+        turns[i] = MultiplyFrames(frames[i], InverseOrIdentity(frames[i - 1]));
         turns[i].Orthonormalize();
     }
     return turns;

@@ -11,9 +11,9 @@ bool PlaceByEdits(CNode& node, ZelVector3& vPosition, ZelMatrix3& frame)
     CNode* pParent = node.GetParentNode();
     if (pParent == nullptr || !(pParent->GetLength() > 0.0f))
         return true;
-    const float fStart =
-        std::min(std::max(node.GetEditValue(&NodeEditRecord::m_pPosition) + node.m_fAbsoluteStartPercent, 0.0f), 1.0f);
-    const float fAngle = node.GetEditValue(&NodeEditRecord::m_pRotation) + node.m_fAngleStartPercent;
+    const float fStart = std::min(
+        std::max(node.Edits().GetEditValue(&NodeEditRecord::m_pPosition) + node.m_fAbsoluteStartPercent, 0.0f), 1.0f);
+    const float fAngle = node.Edits().GetEditValue(&NodeEditRecord::m_pRotation) + node.m_fAngleStartPercent;
     ZelMatrix3 startFrame;
     float fBaseDistance = 0.0f;
     if (pParent->ComputeChildFrame(fStart, fAngle, vPosition, frame, startFrame, fBaseDistance, nullptr,

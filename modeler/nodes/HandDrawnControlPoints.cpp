@@ -5,6 +5,7 @@
 #include "HostServices.h"
 #include "forces/CControlPoint.h"
 #include "node/CNode.h"
+#include "node/FrameMatrix.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ControlPointModel.h"
 #include "node/HandDrawnRecord.h"
@@ -146,7 +147,7 @@ ZelMatrix3 PlaceDrawnControlPoints(CNode& node, const HandDrawnRecord& source, S
             placement = frame;
     }
 
-    const ZelMatrix3 start = CNode::MultiplyFrames(node.GetHandDrawnEditing().GetHandDrawnFrame(), node.m_matFrame);
+    const ZelMatrix3 start = MultiplyFrames(node.GetHandDrawnEditing().GetHandDrawnFrame(), node.m_matFrame);
     record.m_matStartFrame = start;
 
     float fScale = node.GetSizeScalar();
@@ -172,20 +173,20 @@ void ClearEditsForHandDrawn(CNode& node, int nPerturbance, int nRoll, bool bKeep
     // The perturbance edit's value that forces it off ("False").
     const int kEditFalse = 2;
     auto editOf = [&node](int nIndex) -> ZelProperty* {
-        const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+        const NodePropertyRecord* pRecord = node.Records().GetPropertyRecord(nIndex);
         return pRecord != nullptr ? pRecord->GetEditProperty() : nullptr;
     };
     if (!bKeep)
     {
         if (ZelProperty* pPerturbance = editOf(nPerturbance))
             pPerturbance->SetInt(kEditFalse);
-        node.DisallowForces();
+        node.Edits().DisallowForces();
     }
     if (ZelProperty* pRoll = editOf(nRoll))
         pRoll->SetFloat(0.0f);
-    if (node.m_pNodeEdits)
+    if (node.Edits().GetNodeEdits())
     {
-        for (ZelProperty* pEdit : {node.m_pNodeEdits->m_pRotation, node.m_pNodeEdits->m_pPosition})
+        for (ZelProperty* pEdit : {node.Edits().GetNodeEdits()->m_pRotation, node.Edits().GetNodeEdits()->m_pPosition})
         {
             if (pEdit != nullptr)
                 pEdit->SetFloat(0.0f);
@@ -199,8 +200,8 @@ void RestoreEditsAfterHandDrawn(CNode& node, int nPerturbance, bool bWasHandDraw
     const bool bReplaying = activity.IsActiveViewBusy() || activity.IsApplyingUndo();
     if (!bWasHandDrawn || bReplaying)
         return;
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nPerturbance);
+    const NodePropertyRecord* pRecord = node.Records().GetPropertyRecord(nPerturbance);
     if (ZelProperty* pPerturbance = pRecord != nullptr ? pRecord->GetEditProperty() : nullptr)
         pPerturbance->SetInt(0);
-    node.RestoreForceFlags();
+    node.Forces().RestoreForceFlags();
 }

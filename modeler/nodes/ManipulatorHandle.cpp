@@ -8,7 +8,7 @@
 
 ZelProperty* EditPropertyOf(const CNode& node, int nIndex)
 {
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = node.Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetEditProperty() : nullptr;
 }
 

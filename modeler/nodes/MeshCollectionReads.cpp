@@ -10,7 +10,7 @@ bool IsOwnMeshAmong(const CNode& node, const std::set<int>& ids)
 {
     const int nMesh = node.GetMeshId();
     return std::any_of(ids.begin(), ids.end(),
-                       [&](int nId) { return nId == nMesh || node.IsAffectedByMeshForce(nId); });
+                       [&](int nId) { return nId == nMesh || node.Forces().IsAffectedByMeshForce(nId); });
 }
 
 bool GeneratorReadsCollection(const CNodeGenerator* pGenerator, bool bAnyCollection, const std::set<int>& ids)

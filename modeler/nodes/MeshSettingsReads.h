@@ -13,38 +13,38 @@
 
 inline float ReadRecordFloat(const CNode& node, int nIndex)
 {
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = node.Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetFloat() : 0.0f;
 }
 
 inline bool ReadRecordBool(const CNode& node, int nIndex)
 {
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = node.Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr && pRecord->GetBool();
 }
 
 inline int32_t ReadRecordOption(const CNode& node, int nIndex)
 {
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = node.Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetOptionIndex() : 0;
 }
 
 inline int32_t ReadRecordInt(const CNode& node, int nIndex)
 {
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = node.Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetInt() : 0;
 }
 
 inline int32_t ReadRecordEditedInt(const CNode& node, int nIndex)
 {
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = node.Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetEditedInt() : 0;
 }
 
 // The record as a random seed.
 inline uint32_t ReadRecordSeed(const CNode& node, int nIndex)
 {
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = node.Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetSeed() : 0u;
 }
 
@@ -52,7 +52,7 @@ inline uint32_t ReadRecordSeed(const CNode& node, int nIndex)
 // ReadRecordEditedInt, which falls back to the own value.
 inline int32_t ReadRecordEditInt(const CNode& node, int nIndex)
 {
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = node.Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetEditValue().GetInt() : 0;
 }
 
@@ -60,7 +60,7 @@ inline int32_t ReadRecordEditInt(const CNode& node, int nIndex)
 // without one.
 inline float ReadRecordVariance(const CNode& node, int nIndex)
 {
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = node.Records().GetPropertyRecord(nIndex);
     const ZelVariant* pVariance = pRecord != nullptr ? pRecord->GetSecondaryValue() : nullptr;
     return pVariance != nullptr ? pVariance->GetFloat() : 0.0f;
 }
@@ -68,7 +68,7 @@ inline float ReadRecordVariance(const CNode& node, int nIndex)
 inline MeshCurve ReadRecordCurve(const CNode& node, int nIndex)
 {
     MeshCurve curve;
-    curve.m_pRecord = node.GetPropertyRecord(nIndex);
+    curve.m_pRecord = node.Records().GetPropertyRecord(nIndex);
     curve.m_pConsole = &node.GetHostServices();
     return curve;
 }

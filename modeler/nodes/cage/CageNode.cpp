@@ -22,7 +22,7 @@
 
 CCageNode::CCageNode()
 {
-    AllocatePropertyRecords(GetPropertyTemplate());
+    Records().Reset(GetPropertyTemplate().size());
 }
 
 CCageNode::~CCageNode()
@@ -76,19 +76,19 @@ std::string CCageNode::GetIconFile(HostPaths& paths)
 
 void CCageNode::UpdateFromProperties()
 {
-    if (HasStateFlag(kStateSuppressReactions))
+    if (Flags().HasStateFlag(NodeFlags::kStateSuppressReactions))
         return;
     CNode::UpdateFromProperties();
     // Record edits exist only with the node's edit properties.
-    if (!m_pNodeEdits)
+    if (!Edits().GetNodeEdits())
         return;
     for (int i = 0; i < kTemplateSize; ++i)
     {
-        const NodePropertyRecord* pRecord = GetPropertyRecord(i);
+        const NodePropertyRecord* pRecord = Records().GetPropertyRecord(i);
         if (pRecord == nullptr || !pRecord->HasEdit())
             continue;
         if (!pRecord->IsUnedited())
-            SetNodeFlag(kNodeEdited, true);
+            Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
         // Both properties change the refined surface.
         MarkDirty();
         if (CNodeTreeModel* pModel = GetTreeModel())
@@ -117,16 +117,16 @@ void CCageNode::ResetSubdivision()
 
 void CCageNode::ComputeSkeleton()
 {
-    SetStateFlag(kStateValidPosition, false);
-    SetStateFlag(kStateHasSkin, false);
+    Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, false);
     ResetSubdivision();
     if (GetParentNode() != nullptr && PrepareCompute(nullptr, nullptr))
-        SetStateFlag(kStateValidPosition, true);
+        Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
 }
 
 void CCageNode::ComputeGeometry()
 {
-    SetStateFlag(kStateHasSkin, false);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, false);
     ResetSubdivision();
 }
 
@@ -134,7 +134,7 @@ bool CCageNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosit
                                   ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
                                   uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface)
 {
-    if (!HasStateFlag(kStateValidPosition))
+    if (!Flags().HasStateFlag(NodeFlags::kStateValidPosition))
         return false;
     if (CNode* pParent = GetParentNode())
         return pParent->ComputeChildFrame(fStart, fAngle, vPosition, matFrame, matStartFrame, fBaseDistance, pContext,
@@ -175,7 +175,8 @@ bool CCageNode::TakesPartInPass(int nPass) const
 
 bool CCageNode::IsDrawable(bool bWithAncestors) const
 {
-    if (!HasStateFlag(kStateValidPosition) || IsRemovedFromDrawing(*this) || IsHiddenWithGenerator(*this))
+    if (!Flags().HasStateFlag(NodeFlags::kStateValidPosition) || IsRemovedFromDrawing(*this) ||
+        IsHiddenWithGenerator(*this))
         return false;
     return !bWithAncestors || AreAncestorsDrawable();
 }

@@ -22,7 +22,7 @@ LeafAssetUsage::LeafAssetUsage(CLeafNode& node)
 
 void LeafAssetUsage::CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas)
 {
-    const int nMaterial = MaterialOf(m_node.GetPropertyRecord(CLeafNode::kLeavesType));
+    const int nMaterial = MaterialOf(m_node.Records().GetPropertyRecord(CLeafNode::kLeavesType));
     if (nMaterial != 0)
         atlas.insert(nMaterial);
     NodeChildrenAssetUsage::CollectMaterialUsage(copies, atlas);
@@ -34,7 +34,7 @@ void LeafAssetUsage::CollectUsedAssets(std::set<int>& unused, std::set<int>& mat
     const int nMesh = m_node.GetLeafMeshId();
     if (nMesh > 0)
         meshes.insert(nMesh);
-    const int nMaterial = MaterialOf(m_node.GetPropertyRecord(CLeafNode::kLeavesType));
+    const int nMaterial = MaterialOf(m_node.Records().GetPropertyRecord(CLeafNode::kLeavesType));
     if (nMaterial != 0)
         materials.insert(nMaterial);
     NodeChildrenAssetUsage::CollectUsedAssets(unused, materials, meshes, displacements, masks);

@@ -82,7 +82,7 @@ void LeafDrawing::GatherLeafGeometry(int nMaterial, int nLod, int nWindGroup, Re
     {
         if (!m_node.IsSelectedWithGenerator())
             pTarget = nullptr;
-        else if (m_node.IsEdited())
+        else if (m_node.Flags().IsEdited())
             pTarget = pSecond;
     }
     if (pTarget != nullptr)
@@ -115,7 +115,7 @@ void LeafDrawing::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeB
         const NodeSkin* pSkin = m_node.m_vecLods[static_cast<size_t>(nLod)].pSkin.get();
         if (pSkin != nullptr && pSkin->GetVertexCount() > 0)
         {
-            const float fAlpha = bSelected ? (m_node.IsEdited() ? 0.21f : 0.11f) : 0.0f;
+            const float fAlpha = bSelected ? (m_node.Flags().IsEdited() ? 0.21f : 0.11f) : 0.0f;
             // The points carry the wind data of the skin's first vertex.
             const float* pWind = pSkin->GetVertices()[0].m_afWindBranch;
             if (pFirst != nullptr)

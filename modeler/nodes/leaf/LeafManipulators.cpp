@@ -37,7 +37,7 @@ int LeafManipulators::GetHandleMode(int nMode) const
 void LeafManipulators::AddManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                                        float fTreeSize)
 {
-    if (m_node.m_vecLods.empty() || !m_node.m_pNodeEdits)
+    if (m_node.m_vecLods.empty() || !m_node.Edits().GetNodeEdits())
     {
         m_node.m_nManipulatorCount = -1;
         return;
@@ -58,7 +58,7 @@ void LeafManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& reco
 {
     const int nMode3 = GetHandleMode(nMode);
     const int h = m_node.m_nManipulatorCount;
-    if (nMode3 == 0 || h < 0 || static_cast<size_t>(h) >= records.size() || !m_node.m_pNodeEdits)
+    if (nMode3 == 0 || h < 0 || static_cast<size_t>(h) >= records.size() || !m_node.Edits().GetNodeEdits())
         return;
 
     // Where the leaf hangs on its parent.
@@ -70,7 +70,7 @@ void LeafManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& reco
     // Sized by the tree, but a small leaf keeps small handles.
     const float fOffset = std::min(0.1f * fTreeSize, std::max(0.01f * fTreeSize, 0.25f * m_node.m_fWidth));
     const float s = fHandleScale * fOffset;
-    const NodeEditRecord& edits = *m_node.m_pNodeEdits;
+    const NodeEditRecord& edits = *m_node.Edits().GetNodeEdits();
     const ZelMatrix3 flipped = RotatedX(frame, 180.0f);
 
     std::vector<ManipulatorHandle> handles;

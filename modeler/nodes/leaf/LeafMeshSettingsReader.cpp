@@ -64,7 +64,7 @@ LeafMeshSettings ReadLeafMeshSettings(const CLeafNode& node)
     settings.m_fPuffiness = ReadRecordFloat(node, Leaf::kPuffiness);
 
     settings.m_fSizeRank = ReadSizeRank(node, ReadRecordFloat(node, Leaf::kLeavesSize));
-    const NodePropertyRecord* pOverride = node.GetPropertyRecord(Leaf::kKeepOverride);
+    const NodePropertyRecord* pOverride = node.Records().GetPropertyRecord(Leaf::kKeepOverride);
     settings.m_nKeepOverride = pOverride != nullptr ? pOverride->GetEditInt() : 0;
     settings.m_fLodPositionInfluence = ReadRecordFloat(node, Leaf::kLodPositionInfluence);
     settings.m_fLodSizeInfluence = ReadRecordFloat(node, Leaf::kLodSizeInfluence);

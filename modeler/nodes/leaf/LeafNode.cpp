@@ -37,7 +37,7 @@ const char* const CLeafNode::kTemplateName = "CLeafNode Template";
 
 CLeafNode::CLeafNode()
 {
-    AllocatePropertyRecords(GetPropertyTemplate());
+    Records().Reset(GetPropertyTemplate().size());
 }
 
 CLeafNode::~CLeafNode()
@@ -97,7 +97,7 @@ bool CLeafNode::ComputeChildFrame(float, float, ZelVector3&, ZelMatrix3&, ZelMat
 
 int CLeafNode::GetLeafMeshId() const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(kLeavesType);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(kLeavesType);
     if (pRecord == nullptr)
         return 0;
     // Without a node edit the record's own value is the material id; the
@@ -161,7 +161,7 @@ void CLeafNode::UpdateBounds()
 
 ZelProperty* CLeafNode::EditOf(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetEditProperty() : nullptr;
 }
 
@@ -182,24 +182,24 @@ void CLeafNode::SetLeafFlag(uint8_t uiFlag, bool bOn)
 
 float CLeafNode::RecordFloat(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetFloat() : 0.0f;
 }
 
 bool CLeafNode::RecordBool(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr && pRecord->GetBool();
 }
 
 float CLeafNode::RecordCurve(int nIndex, float t) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->EvaluateProfile(GetHostServices(), t) : 1.0f;
 }
 
 int32_t CLeafNode::RecordEditInt(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetEditInt() : 0;
 }

@@ -88,5 +88,5 @@ void CLeafNode::BuildCardLod(const LeafMeshSettings& settings, LeafLod& lod, flo
         return;
     }
     skin.ApplyAmbientOcclusion(false, settings.m_bDropSavedOcclusion, true);
-    SetStateFlag(kStateHasSkin, true);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, true);
 }

@@ -19,12 +19,12 @@ const int kMeshForceType = 6;
 
 bool CLeafNode::HasMeshEdit() const
 {
-    return IsRecordEdited(kLeavesType);
+    return Edits().IsRecordEdited(kLeavesType);
 }
 
 void CLeafNode::ClearMeshEdit()
 {
-    ClearRecordEdit(kLeavesType);
+    Edits().ClearRecordEdit(kLeavesType);
 }
 
 void CLeafNode::AfterCompute()
@@ -51,9 +51,10 @@ bool CLeafNode::TakesPartInPass(int nPass) const
     if (m_pGenerator != nullptr && m_pGenerator->AnyCollectionEnabled())
         return true;
     // The leaf waits for the collections its mesh forces or its mesh read.
-    for (const NodeForceProperty& entry : m_vForceProperties)
+    for (const NodeForceProperty& entry : Forces().GetForceProperties())
     {
-        if (entry.m_pForce == nullptr || !IsForceActive(entry) || entry.m_pForce->GetForceType() != kMeshForceType)
+        if (entry.m_pForce == nullptr || !Forces().IsForceActive(entry) ||
+            entry.m_pForce->GetForceType() != kMeshForceType)
             continue;
         if (pAssets->IsMeshCollection(entry.m_pForce->GetMeshAssetId()))
             return false;

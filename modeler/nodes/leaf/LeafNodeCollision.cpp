@@ -43,19 +43,19 @@ void CLeafNode::GetLeafExtent(bool bComputed, bool bFromGeometry, float afSphere
 
 float CLeafNode::GetCullRadius() const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(kCullScalar);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(kCullScalar);
     return pRecord != nullptr ? pRecord->GetFloat() : 1.0f;
 }
 
 float CLeafNode::GetSpreadWeight() const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(kSpreadScalar);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(kSpreadScalar);
     return pRecord != nullptr ? pRecord->GetFloat() : 1.0f;
 }
 
 void CLeafNode::ResetCullState(bool bCulled)
 {
-    SetStateFlag(kStateCulled, bCulled);
+    Flags().SetStateFlag(NodeFlags::kStateCulled, bCulled);
 }
 
 // --- spreading -----------------------------------------------------------------------------------
@@ -65,10 +65,10 @@ void CLeafNode::BeginSpread(const float afPosition[4])
     if (HasLeafFlag(kFlagWelded))
         return;
     // Either choice of the node's "Ignore spread" edit keeps the leaf in place.
-    const NodePropertyRecord* pIgnore = GetPropertyRecord(kIgnoreSpread);
+    const NodePropertyRecord* pIgnore = Records().GetPropertyRecord(kIgnoreSpread);
     if (pIgnore != nullptr && pIgnore->GetEditValue().GetInt() != 0)
         return;
-    if (IsEdited())
+    if (Flags().IsEdited())
         return;
     const ZelVector3 vTarget = ZelVector3::Load(afPosition);
     m_vecCollisionOffset = vTarget - m_vecLeafPosition;
@@ -82,8 +82,8 @@ void CLeafNode::BeginSpread(const float afPosition[4])
 
 void CLeafNode::RestoreLeafPositions()
 {
-    const NodePropertyRecord* pIgnore = GetPropertyRecord(kIgnoreSpread);
-    if ((pIgnore != nullptr && pIgnore->GetBool()) || IsEdited())
+    const NodePropertyRecord* pIgnore = Records().GetPropertyRecord(kIgnoreSpread);
+    if ((pIgnore != nullptr && pIgnore->GetBool()) || Flags().IsEdited())
         return;
     m_vecLeafPosition = m_vecComputedPosition;
     m_vecCollisionOffset = ZelVector3();

@@ -10,7 +10,7 @@
 
 int CLeafNode::GetLeafMaterialId() const
 {
-    const NodePropertyRecord* pType = GetPropertyRecord(kLeavesType);
+    const NodePropertyRecord* pType = Records().GetPropertyRecord(kLeavesType);
     return pType != nullptr ? pType->GetIndex() : 0;
 }
 

@@ -28,14 +28,14 @@ size_t CLeafNode::GetGeometryLodCount() const
 void CLeafNode::ComputeGeometry()
 {
     ScopedMeshPhase phase(MeshPhase::kLeaves);
-    SetStateFlag(kStateHasSkin, false);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, false);
     // A degraded interaction without skin compute keeps the skins and bounds
     // of the last full compute.
     const ModelComputeState* pState = GetModelComputeState();
     if (pState != nullptr && pState->m_bDegradingInteractively && pState->m_bDegradationEnabled &&
         !pState->m_bInteractiveAllowSkinCompute)
         return;
-    if (!HasStateFlag(kStateValidPosition))
+    if (!Flags().HasStateFlag(NodeFlags::kStateValidPosition))
     {
         UpdateBounds();
         return;

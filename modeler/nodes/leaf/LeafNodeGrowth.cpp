@@ -45,11 +45,11 @@ void CLeafNode::OnStartResolved(float fStart)
         return;
     }
     auto recordFloat = [this](int nIndex) {
-        const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+        const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
         return pRecord != nullptr ? pRecord->GetFloat() : 0.0f;
     };
     const float fPercent = std::clamp(recordFloat(kGrowthStartPercent), 0.0f, 1.0f);
-    const NodePropertyRecord* pSync = GetPropertyRecord(kGrowthSyncWith);
+    const NodePropertyRecord* pSync = Records().GetPropertyRecord(kGrowthSyncWith);
     const int nSync = pSync != nullptr ? pSync->GetOptionIndex() : kSyncParent;
 
     // Summed in 64 bits: a negative offset larger than the start gives 0,
@@ -92,7 +92,7 @@ void CLeafNode::OnStartResolved(float fStart)
     }
     else
     {
-        const float fAngle = GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
+        const float fAngle = Edits().GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
         m_fClampedStartPercent =
             pParent->MapStartPercent(fStart, fAngle, 1.0f, m_vecPosition, m_matFrame, m_vecGrowthMotion);
     }
@@ -104,7 +104,7 @@ void CLeafNode::OnStartResolved(float fStart)
 
 void CLeafNode::ResetGeneration()
 {
-    ClearRecordEdit(kWindScalar);
+    Edits().ClearRecordEdit(kWindScalar);
     CNode::ResetGeneration();
 }
 
@@ -112,6 +112,6 @@ void CLeafNode::ResetGeneration()
 
 void CLeafNode::ResetLightmapScalar()
 {
-    ClearRecordEdit(kLightmapScale);
+    Edits().ClearRecordEdit(kLightmapScale);
     CNode::ResetLightmapScalar();
 }

@@ -35,7 +35,7 @@ bool PointOn(CNode* pNode, float fStart, uint32_t uiSeedId, ZelVector3& vPoint)
 
 bool CLeafNode::GetLightingAnchor(ZelVector3& vAnchor) const
 {
-    const NodePropertyRecord* pStyle = GetPropertyRecord(kGlobalStyle);
+    const NodePropertyRecord* pStyle = Records().GetPropertyRecord(kGlobalStyle);
     if (pStyle != nullptr && pStyle->GetOptionIndex() == kGlobalStyleAnatomical)
     {
         vAnchor = GetAnatomicalPoint(RecordFloat(kGlobalAnchor));

@@ -92,7 +92,7 @@ void CLeafNode::SetUpMeshLeaf(int nMeshId, ZelMatrix3& M, ZelVector3& vZRow, Zel
     if (RecordBool(kUnifyOrientation))
     {
         ZelMatrix3 unified = m_matFrame;
-        const float fTurn = GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
+        const float fTurn = Edits().GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
         unified.RotateAxis(kAxisZ, -fTurn * 360.0f);
         bUnifyFlip = Dot(M.Column(1), unified.Column(0)) < 0.0f;
     }
@@ -133,7 +133,7 @@ void CLeafNode::SetUpMeshLeaf(int nMeshId, ZelMatrix3& M, ZelVector3& vZRow, Zel
     M.RotateZ(RecordFloat(kMeshesOutRotation) * fHalfTurn);
     M.RotateY(RecordFloat(kMeshesRightRotation) * fHalfTurn);
 
-    if (nOrientation != kOrientationSkySensitive && !GetForceProperties().empty())
+    if (nOrientation != kOrientationSkySensitive && !Forces().GetForceProperties().empty())
     {
         const ZelVector3 z0 = M.Column(2);
         const ZelVector3 vSum = Normalised(z0 + SumOrientationForces(M));
@@ -187,7 +187,7 @@ void CLeafNode::OrientSkySensitive(ZelMatrix3& M, const ZelVector3& vStart)
         TurnInWorld(M, Cross(vZ, kAxisZ), fGamma * fSky * g);
 
     // The forces pull the Y axis.
-    if (GetForceProperties().empty())
+    if (Forces().GetForceProperties().empty())
         return;
     const ZelVector3 vY = M.Column(1);
     const ZelVector3 vPull = -Normalised(-vY + SumOrientationForces(M));
@@ -212,14 +212,15 @@ ZelVector3 CLeafNode::SumOrientationForces(const ZelMatrix3& M) const
 {
     ZelVector3 vSum;
     const ZelVector3 vFrameOut = m_matFrame.Column(2);
-    for (const NodeForceProperty& entry : GetForceProperties())
+    for (const NodeForceProperty& entry : Forces().GetForceProperties())
     {
-        if (entry.m_pForce == nullptr || !IsForceActive(entry) || entry.m_pForce->GetForceType() == kSeasonLightForce)
+        if (entry.m_pForce == nullptr || !Forces().IsForceActive(entry) ||
+            entry.m_pForce->GetForceType() == kSeasonLightForce)
             continue;
         ZelVector3 vOut;
         const ZelMatrix3 copy = M;
-        entry.m_pForce->ApplyForce(ForceStrength(entry, 1.0f), m_vecPosition, copy, m_vecPosition, M, M.Column(2),
-                                   vFrameOut, vOut);
+        entry.m_pForce->ApplyForce(Forces().ForceStrength(entry, 1.0f), m_vecPosition, copy, m_vecPosition, M,
+                                   M.Column(2), vFrameOut, vOut);
         vSum += vOut;
     }
     return vSum;
@@ -302,7 +303,7 @@ void CLeafNode::GetSeasonTiming(float& fChange, float& fLife, float& fStart) con
     fLife = std::fabs(RecordFloat(kSeasonLifeDuration));
     const float fRootDistance = m_fPlacementScratch;
     fStart = fRootDistance > 0.0f ? RecordFloat(kSeasonStartDistance) * GetSizeScalar() / fRootDistance : 0.0f;
-    if (GetForceProperties().empty())
+    if (Forces().GetForceProperties().empty())
         return;
 
     // Season light brings the change forward on the side it shines on.
@@ -311,13 +312,14 @@ void CLeafNode::GetSeasonTiming(float& fChange, float& fLife, float& fStart) con
     const ZelMatrix3 identity = Identity();
     float fLargest = 0.0f;
     bool bAny = false;
-    for (const NodeForceProperty& entry : GetForceProperties())
+    for (const NodeForceProperty& entry : Forces().GetForceProperties())
     {
-        if (entry.m_pForce == nullptr || !IsForceActive(entry) || entry.m_pForce->GetForceType() != kSeasonLightForce)
+        if (entry.m_pForce == nullptr || !Forces().IsForceActive(entry) ||
+            entry.m_pForce->GetForceType() != kSeasonLightForce)
             continue;
         ZelVector3 vOut;
-        entry.m_pForce->ApplyForce(ForceStrength(entry, 1.0f), m_vecPosition, identity, m_vecPosition, identity,
-                                   kAxisZ, kAxisZ, vOut);
+        entry.m_pForce->ApplyForce(Forces().ForceStrength(entry, 1.0f), m_vecPosition, identity, m_vecPosition,
+                                   identity, kAxisZ, kAxisZ, vOut);
         const float fScore = (Dot(Normalised(vOut), u) + 1.0f) * 0.5f * Length(vOut) * fChange;
         fLargest = bAny ? std::max(fLargest, fScore) : fScore;
         bAny = true;
@@ -399,7 +401,7 @@ void CLeafNode::BuildMeshLod(const LeafMeshSettings& settings, int nMeshId, Leaf
     LeafLighting::Lean(settings, lighting, skin.GetVertices(), skin.GetVertexCount());
 
     skin.ApplyAmbientOcclusion(false, settings.m_bDropSavedOcclusion, true);
-    SetStateFlag(kStateHasSkin, true);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, true);
 }
 
 // --- helpers -------------------------------------------------------------------------------------
@@ -427,12 +429,12 @@ bool CLeafNode::DecideFlip() const
 
 int32_t CLeafNode::RecordOption(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetOptionIndex() : 0;
 }
 
 bool CLeafNode::RecordHasCurve(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr && (pRecord->GetCurve() != nullptr || pRecord->GetEditCurve() != nullptr);
 }

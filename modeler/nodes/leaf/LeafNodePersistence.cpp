@@ -69,7 +69,7 @@ void CLeafNode::WriteXml(ZelMasterXMLInterface& xml)
         unsigned char abOffset[12];
         PackOffset(m_vecCollisionOffset, abOffset);
         xml.WriteBinary("CollisionOffset", abOffset, 12);
-        xml.WriteBool("Culled", HasStateFlag(kStateCulled));
+        xml.WriteBool("Culled", Flags().HasStateFlag(NodeFlags::kStateCulled));
         xml.ToParent();
     }
 
@@ -87,14 +87,14 @@ void CLeafNode::WriteXml(ZelMasterXMLInterface& xml)
         xml.WriteFloat("Max", RecordFloat(kAoMax));
         xml.ToParent();
     }
-    const NodePropertyRecord* pGroup = GetPropertyRecord(kWindGroup);
+    const NodePropertyRecord* pGroup = Records().GetPropertyRecord(kWindGroup);
     xml.WriteInt("WindGroup", (pGroup != nullptr ? pGroup->GetOptionIndex() : 0) + 1);
     xml.WriteBool("Facing", HasLeafFlag(kFlagFacing));
 
     if (!xml.AddChild("LODs"))
         return;
     xml.WriteAttributeInt("Count", static_cast<int>(m_vecLods.size()));
-    const NodePropertyRecord* pType = GetPropertyRecord(kLeavesType);
+    const NodePropertyRecord* pType = Records().GetPropertyRecord(kLeavesType);
     const int nMaterial = pType != nullptr ? pType->GetIndex() : 0;
     const bool bMesh = GetLeafMeshId() != 0;
     for (size_t i = 0; i < m_vecLods.size(); ++i)
@@ -130,7 +130,7 @@ void CLeafNode::ReadXml(ZelMasterXMLInterface& xml)
         unsigned char abOffset[12];
         if (xml.ReadBinary("CollisionOffset", abOffset, 12))
             m_vecCollisionOffset = UnpackOffset(abOffset);
-        SetStateFlag(kStateCulled, xml.ReadBool("Culled", false));
+        Flags().SetStateFlag(NodeFlags::kStateCulled, xml.ReadBool("Culled", false));
         xml.ToParent();
     }
 

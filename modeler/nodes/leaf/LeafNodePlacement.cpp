@@ -49,8 +49,8 @@ void CLeafNode::ComputeSkeleton()
             PrefetchBytes<true>(pSkin->GetExtras(), pSkin->GetVertexCount() * sizeof(NodeSkinVertexExtra));
         }
     }
-    SetStateFlag(kStateValidPosition, false);
-    SetStateFlag(kStateHasSkin, false);
+    Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, false);
     const bool bWeld = RecordBool(kWeld);
     SetLeafFlag(kFlagWelded, bWeld);
     if (bWeld && !m_pWeldRecord)
@@ -69,7 +69,7 @@ void CLeafNode::ComputeSkeleton()
     if (HasLeafFlag(kFlagGrowing) && uiFrame < static_cast<uint32_t>(m_iPlacementCount) &&
         RecordFloat(kGrowthStartSize) <= 0.0f)
     {
-        SetStateFlag(kStateValidPosition, false);
+        Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
         FreeLodSkins();
         UpdateBounds();
         return;
@@ -125,7 +125,7 @@ void CLeafNode::PlaceLeaf()
     SetLeafFlag(kFlagWelded, false);
     m_vecPlacementNormal = vOut;
     const float p = m_fRelativeStartPercent;
-    const NodePropertyRecord* pMax = GetPropertyRecord(kMaxDistance);
+    const NodePropertyRecord* pMax = Records().GetPropertyRecord(kMaxDistance);
     float fMax = 0.0f;
     if (pMax != nullptr)
         fMax = pMax->GetRawFloat() * pMax->EvaluateProfile(GetHostServices(), p) + pMax->GetEditValue().GetFloat();

@@ -23,10 +23,10 @@ bool LeafNodePropertyRules::IsPropertyEnabled(ZelProperty* pProperty) const
         if (pProperty == m_node.EditOf(nIndex))
             return false;
     }
-    if (m_node.m_pNodeEdits && pProperty == m_node.m_pNodeEdits->m_pChildrenCount)
+    if (m_node.Edits().GetNodeEdits() && pProperty == m_node.Edits().GetNodeEdits()->m_pChildrenCount)
         return false;
 
-    const NodePropertyRecord* pOrientation = m_node.GetPropertyRecord(CLeafNode::kOrientation);
+    const NodePropertyRecord* pOrientation = m_node.Records().GetPropertyRecord(CLeafNode::kOrientation);
     const int nOrientation = pOrientation != nullptr ? pOrientation->GetOptionIndex() : 0;
     if (pProperty == m_node.EditOf(CLeafNode::kMeshesHang) || pProperty == m_node.EditOf(CLeafNode::kMeshesAlignment))
         return nOrientation == CLeafNode::kOrientationDefault;
@@ -36,7 +36,7 @@ bool LeafNodePropertyRules::IsPropertyEnabled(ZelProperty* pProperty) const
         if (pProperty == m_node.EditOf(nIndex))
             return nOrientation == CLeafNode::kOrientationSkySensitive;
     }
-    const NodePropertyRecord* pStyle = m_node.GetPropertyRecord(CLeafNode::kGlobalStyle);
+    const NodePropertyRecord* pStyle = m_node.Records().GetPropertyRecord(CLeafNode::kGlobalStyle);
     const int nStyle = pStyle != nullptr ? pStyle->GetOptionIndex() : 0;
     if (pProperty == m_node.EditOf(CLeafNode::kGlobalReference))
         return nStyle == 0;

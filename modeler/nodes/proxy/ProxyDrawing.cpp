@@ -71,7 +71,7 @@ void ProxyDrawing::AddProxySkin(int nMaterial, RenderBatch* pBatch, RenderBatch*
         {
             if (!m_node.IsSelectedOrGeneratorSelected())
                 pTarget = nullptr;
-            else if (m_node.IsEdited())
+            else if (m_node.Flags().IsEdited())
                 pTarget = pSecond;
         }
         if (pTarget != nullptr)
@@ -87,7 +87,7 @@ void ProxyDrawing::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateMode
     const bool bSelected = m_node.IsSelectedOrGeneratorSelected();
     if (!bSkip && m_node.IsShown() && (bSelected || bIncludeUnselected))
     {
-        const float fAlpha = bSelected ? (m_node.IsEdited() ? 0.21f : 0.11f) : 0.0f;
+        const float fAlpha = bSelected ? (m_node.Flags().IsEdited() ? 0.21f : 0.11f) : 0.0f;
         if (m_node.IsMeshForm())
         {
             if (pSecond != nullptr)

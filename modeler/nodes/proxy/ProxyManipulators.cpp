@@ -31,7 +31,7 @@ ProxyManipulators::ProxyManipulators(CProxyNode& node)
 void ProxyManipulators::AddManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                                         float fTreeSize)
 {
-    if (!m_node.m_pNodeEdits || m_node.m_pNodeEdits->m_pPosition == nullptr)
+    if (!m_node.Edits().GetNodeEdits() || m_node.Edits().GetNodeEdits()->m_pPosition == nullptr)
     {
         m_node.m_nManipulatorCount = -1;
         return;
@@ -45,7 +45,7 @@ void ProxyManipulators::AddManipulators(std::vector<NodeManipulatorRecord>& reco
 void ProxyManipulators::RefreshManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                                             float fTreeSize)
 {
-    if (m_node.HasNodeFlag(CNode::kNodeManipulatorsStale))
+    if (m_node.Flags().HasNodeFlag(NodeFlags::kNodeManipulatorsStale))
         FillManipulators(records, nMode, fHandleScale, fTreeSize);
 }
 
@@ -53,7 +53,7 @@ void ProxyManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& rec
                                          float fTreeSize)
 {
     const int h = m_node.m_nManipulatorCount;
-    if (!IsOddMode(nMode) || h < 0 || static_cast<size_t>(h) >= records.size() || !m_node.m_pNodeEdits)
+    if (!IsOddMode(nMode) || h < 0 || static_cast<size_t>(h) >= records.size() || !m_node.Edits().GetNodeEdits())
         return;
 
     // The frame where the proxy hangs on its parent; the handles sit at the
@@ -70,7 +70,7 @@ void ProxyManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& rec
     const ZelMatrix3 turnedX = RotatedX(frame, -90.0f);
     const ZelMatrix3 slanted = RotatedY(RotatedX(frame, 45.0f), 45.0f);
 
-    const NodeEditRecord& edits = *m_node.m_pNodeEdits;
+    const NodeEditRecord& edits = *m_node.Edits().GetNodeEdits();
     const ManipulatorHandle handles[kHandleCount] = {
         {1, frame, p, EditPropertyOf(m_node, CProxyNode::kUpRotation), 500.0f, s, true, 1},
         {2, turnedY, p + s * frame.Column(0), edits.m_pX, 1.0f, s, true, 0},
@@ -79,5 +79,5 @@ void ProxyManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& rec
         {2, slanted, p + s * slanted.Column(2), edits.m_pSize, 100.0f, s, false, 0},
     };
     if (WriteManipulatorHandles(m_node, records, static_cast<size_t>(h), handles, kHandleCount, ZelVector3()))
-        m_node.SetNodeFlag(CNode::kNodeManipulatorsStale, false);
+        m_node.Flags().SetNodeFlag(NodeFlags::kNodeManipulatorsStale, false);
 }

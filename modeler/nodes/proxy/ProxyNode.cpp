@@ -15,7 +15,7 @@ const char* const CProxyNode::kTemplateName = "CProxyNode Template";
 CProxyNode::CProxyNode()
 {
     m_vecSeedStreams.resize(kSeedCount);
-    AllocatePropertyRecords(GetPropertyTemplate());
+    Records().Reset(GetPropertyTemplate().size());
 }
 
 CProxyNode::~CProxyNode()
@@ -65,20 +65,20 @@ std::string CProxyNode::GetIconFile(HostPaths& paths)
 
 void CProxyNode::UpdateFromProperties()
 {
-    if (HasStateFlag(kStateSuppressReactions))
+    if (Flags().HasStateFlag(NodeFlags::kStateSuppressReactions))
         return;
     CNode::UpdateFromProperties();
     // Record edits exist only with the node's edit properties.
-    if (!m_pNodeEdits)
+    if (!Edits().GetNodeEdits())
         return;
-    const size_t nCount = std::min(static_cast<size_t>(kTemplateSize), GetPropertyRecordCount());
+    const size_t nCount = std::min(static_cast<size_t>(kTemplateSize), Records().size());
     for (size_t i = 0; i < nCount; ++i)
     {
-        const NodePropertyRecord* pRecord = GetPropertyRecord(static_cast<int>(i));
+        const NodePropertyRecord* pRecord = Records().GetPropertyRecord(static_cast<int>(i));
         if (pRecord == nullptr || !pRecord->HasEdit())
             continue;
         if (!pRecord->IsUnedited())
-            SetNodeFlag(kNodeEdited, true);
+            Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
         // The rotations and the collision values move the proxy; the size
         // and the mesh change its skin alone.
         if (i >= static_cast<size_t>(kUpRotation))
@@ -101,7 +101,7 @@ void CProxyNode::ReadXml(ZelMasterXMLInterface& xml)
 
 bool CProxyNode::IsDrawable(bool bWithAncestors) const
 {
-    return !HasStateFlag(kStateCulled) && CNode::IsDrawable(bWithAncestors);
+    return !Flags().HasStateFlag(NodeFlags::kStateCulled) && CNode::IsDrawable(bWithAncestors);
 }
 
 bool CProxyNode::AllowsCulling() const
@@ -111,14 +111,14 @@ bool CProxyNode::AllowsCulling() const
 
 void CProxyNode::ResetCullState(bool bCulled)
 {
-    SetStateFlag(kStateCulled, bCulled && AllowsCulling());
+    Flags().SetStateFlag(NodeFlags::kStateCulled, bCulled && AllowsCulling());
 }
 
 // --- the proxy's own operations --------------------------------------------------------------------
 
 int CProxyNode::GetProxyMeshId() const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(kMesh);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(kMesh);
     if (pRecord == nullptr)
         return 0;
     // Without a node edit the record's own value is the material id; the
@@ -130,25 +130,25 @@ int CProxyNode::GetProxyMeshId() const
 
 int CProxyNode::GetProxyMaterialId() const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(kMesh);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(kMesh);
     return pRecord != nullptr ? pRecord->GetIndex() : 0;
 }
 
 float CProxyNode::RecordFloat(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetFloat() : 0.0f;
 }
 
 bool CProxyNode::RecordBool(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr && pRecord->GetBool();
 }
 
 bool CProxyNode::IsShown() const
 {
-    return !IsHiddenWithGenerator(*this) && !HasStateFlag(kStateCulled);
+    return !IsHiddenWithGenerator(*this) && !Flags().HasStateFlag(NodeFlags::kStateCulled);
 }
 
 bool CProxyNode::IsSelectedOrGeneratorSelected() const

@@ -11,6 +11,7 @@
 #include "assets/SMeshAsset.h"
 #include "meshing/proxy/ProxySkinForms.h"
 #include "node/AssetLibrary.h"
+#include "node/FrameMatrix.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ModelComputeState.h"
 
@@ -36,11 +37,11 @@ float FarthestCorner(const ZelBox& box, const ZelVector3& vPoint)
 
 void CProxyNode::ComputeSkeleton()
 {
-    SetStateFlag(kStateValidPosition, false);
-    SetStateFlag(kStateHasSkin, false);
+    Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, false);
     if (!PrepareCompute(nullptr, nullptr))
     {
-        SetStateFlag(kStateValidPosition, false);
+        Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
         m_skin.Reset();
     }
     else
@@ -53,7 +54,7 @@ void CProxyNode::ComputeSkeleton()
         turn.RotateX(kDegreesPerTurn * RecordFloat(kRightRotation));
         m_matFrame = MultiplyFrames(turn, m_matFrame);
         m_vecPosition = m_vecPosition - GetScaledSink() * m_matFrame.Column(2);
-        SetStateFlag(kStateValidPosition, true);
+        Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     }
     // The skin still holds the last geometry; the geometry step rebuilds it.
     ZelBox box;
@@ -63,13 +64,13 @@ void CProxyNode::ComputeSkeleton()
 
 void CProxyNode::ComputeGeometry()
 {
-    SetStateFlag(kStateHasSkin, false);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, false);
     // A degraded interaction without skin compute keeps the last skin.
     const ModelComputeState* pState = GetModelComputeState();
     if (pState != nullptr && pState->m_bDegradingInteractively && pState->m_bDegradationEnabled &&
         !pState->m_bInteractiveAllowSkinCompute)
         return;
-    if (!HasStateFlag(kStateValidPosition))
+    if (!Flags().HasStateFlag(NodeFlags::kStateValidPosition))
     {
         m_fCullingRadius = 0.0f;
         ZelBox box;
@@ -114,7 +115,7 @@ void CProxyNode::ComputeGeometry()
     m_fCullingRadius = nMeshId != 0 ? FarthestCorner(box, m_vecPosition) * m_fCollisionGlobalScale
                                     : m_fCollisionGlobalScale * m_fSpikeRadius;
     m_fCullingWeight = RecordFloat(kWeightScale);
-    SetStateFlag(kStateHasSkin, true);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, true);
     SetBounds(box);
 }
 

@@ -30,18 +30,18 @@ void SpineAssetUsage::CollectMaterialUsage(std::set<int>& copies, std::set<int>&
 void SpineAssetUsage::CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
                                         std::set<int>& displacements, std::set<int>& masks)
 {
-    if (m_node.Records().Bool(CSpineNode::kGeometryTypesBranch))
+    if (m_node.RecordValues().Bool(CSpineNode::kGeometryTypesBranch))
     {
         if (m_node.m_mesh.m_nBranchMaterial != 0)
             materials.insert(m_node.m_mesh.m_nBranchMaterial);
-        const NodePropertyRecord* pSource = m_node.GetPropertyRecord(CSpineNode::kDisplacementSource);
+        const NodePropertyRecord* pSource = m_node.Records().GetPropertyRecord(CSpineNode::kDisplacementSource);
         const int nSource = pSource != nullptr ? pSource->GetEditedInt() : -1;
         if (nSource >= 0)
             displacements.insert(nSource);
     }
-    if (m_node.Records().Bool(CSpineNode::kGeometryTypesCap) && m_node.m_mesh.m_nCapMaterial != 0)
+    if (m_node.RecordValues().Bool(CSpineNode::kGeometryTypesCap) && m_node.m_mesh.m_nCapMaterial != 0)
         materials.insert(m_node.m_mesh.m_nCapMaterial);
-    if (m_node.Records().Bool(CSpineNode::kGeometryTypesFrond))
+    if (m_node.RecordValues().Bool(CSpineNode::kGeometryTypesFrond))
     {
         if (m_node.m_mesh.m_nFrondMaterial != 0)
             materials.insert(m_node.m_mesh.m_nFrondMaterial);

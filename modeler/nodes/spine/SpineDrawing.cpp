@@ -64,7 +64,7 @@ RenderBatch* TargetOf(const CNode& node, RenderBatch* pBatch, RenderBatch* pSeco
         return pBatch;
     if (!IsSelectedWithGenerator(node))
         return nullptr;
-    return node.IsEdited() ? pSecond : pBatch;
+    return node.Flags().IsEdited() ? pSecond : pBatch;
 }
 
 // Caps and fronds are shaded in this pass unless the render style draws flat.
@@ -142,7 +142,7 @@ void SpineDrawing::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int 
     else if (ePass == GeometryPass::Frond && !m_node.HasLeafStyleFronds())
         AddFrondSkins(nMaterial, nLod, pBatch, pSecond);
     else if (ePass == GeometryPass::LeafMesh && m_node.HasLeafStyleFronds() &&
-             nVariant == m_node.Records().Option(CSpineNode::kWindGroupOption) + 1)
+             nVariant == m_node.RecordValues().Option(CSpineNode::kWindGroupOption) + 1)
         AddFrondSkins(nMaterial, nLod, pBatch, pSecond);
     DefaultNodeDrawing::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
 }
@@ -222,7 +222,7 @@ void SpineDrawing::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateMode
     if (pFirst != nullptr && (bSelected || bIncludeUnselected) && bLevelShown && !IsHiddenWithGenerator(m_node) &&
         nLod >= 0 && static_cast<size_t>(nLod) < m_node.m_mesh.m_vLods.size())
     {
-        const float fAlpha = bSelected ? (m_node.IsEdited() ? 0.21f : 0.11f) : 0.0f;
+        const float fAlpha = bSelected ? (m_node.Flags().IsEdited() ? 0.21f : 0.11f) : 0.0f;
         ZelImmediateModeBuffer& buffer = *pFirst;
         const auto emit = [&](const SpineVertex& point) {
             EmitSelectionPoint(buffer, fAlpha, point.m_vPosition, point.m_afWind);
@@ -262,7 +262,7 @@ void SpineDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nTh
         float afAo[4];
         m_node.GetOcclusionPass().GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
         const int nFrondKind = !m_node.HasLeafStyleFronds()                             ? kKindFrond
-                               : m_node.Records().Option(CSpineNode::kWindGroupOption) == 0 ? kKindLeafStyleGroup1
+                               : m_node.RecordValues().Option(CSpineNode::kWindGroupOption) == 0 ? kKindLeafStyleGroup1
                                                                                         : kKindLeafStyleGroup2;
         const auto add = [&](int nKind, int nMaterial, NodeSkin* pSkin) {
             if (pSkin == nullptr)
@@ -401,7 +401,7 @@ void SpineDrawing::DrawGuides(const SpineLod* pLod) const
 {
     SpineOverlayRenderer::Guides guides;
     const SpinePart* pMain0 = m_node.m_mesh.m_vLods[0].m_apParts[0].get();
-    if (m_node.Records().Bool(CSpineNode::kWeldingEnabled) && m_node.m_shape.m_fSpineLength > 0.0f && pMain0 != nullptr)
+    if (m_node.RecordValues().Bool(CSpineNode::kWeldingEnabled) && m_node.m_shape.m_fSpineLength > 0.0f && pMain0 != nullptr)
     {
         // In growth mode the weld lies on the grown part of the spine.
         float fGrowth = 1.0f;

@@ -56,7 +56,7 @@ void SpineDrawnSkeleton::Build()
 
     // Only whole segments (3m + 1 points) are sampled; without one the curve
     // is the straight line from the first to the last control point.
-    const int n = std::max(m_node.Records().Int(CSpineNode::kSegmentsAccuracy), 2);
+    const int n = std::max(m_node.RecordValues().Int(CSpineNode::kSegmentsAccuracy), 2);
     const size_t nWhole = 3 * ((k - 1) / 3) + 1;
     std::vector<ZelVector3> samples;
     if (nWhole >= 4)
@@ -84,7 +84,7 @@ void SpineDrawnSkeleton::Build()
 
     // The turn from each segment's frame to the next one's.
     Grow(TurnsBetweenFrames(frames));
-    if (!m_node.HasStateFlag(CSpineNode::kStateValidPosition))
+    if (!m_node.Flags().HasStateFlag(NodeFlags::kStateValidPosition))
         return; // removed by a collision or the mesh keep rule
 
     if (!record.m_vManipulators.empty() || m_node.IsSelected())
@@ -104,8 +104,8 @@ void SpineDrawnSkeleton::ComputeFrames(const ZelMatrix3& matPlacement, std::vect
     }
 
     ZelMatrix3 C = matPlacement;
-    float fAlignment = m_node.Records().Float(CSpineNode::kSpineAlignment);
-    const float fRoll0 = m_node.Records().Profile(CSpineNode::kSpineRoll, 0.0f);
+    float fAlignment = m_node.RecordValues().Float(CSpineNode::kSpineAlignment);
+    const float fRoll0 = m_node.RecordValues().Profile(CSpineNode::kSpineRoll, 0.0f);
     for (size_t i = 0; i + 1 < n; ++i)
     {
         ZelVector3 D = curve[i + 1] - curve[i];
@@ -143,7 +143,7 @@ void SpineDrawnSkeleton::ComputeFrames(const ZelMatrix3& matPlacement, std::vect
             frame = AngleDegrees(V, b.Column(0)) < AngleDegrees(V, a.Column(0)) ? b : a;
         }
 
-        const float v = m_node.Records().Profile(CSpineNode::kSpineRoll, PathFraction(i, n));
+        const float v = m_node.RecordValues().Profile(CSpineNode::kSpineRoll, PathFraction(i, n));
         frame.RotateZ((v - fRoll0) * 5.0f);
         C = frame;
     }
@@ -211,23 +211,23 @@ void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
     SpineSkeletonGrowth growth(m_node);
     m_node.m_shape.m_fStartRadius = growth.ComputeRadius();
 
-    Walk walk(m_node.Records().Seed(CSpineNode::kSpineDisturbanceSeed));
+    Walk walk(m_node.RecordValues().Seed(CSpineNode::kSpineDisturbanceSeed));
     walk.fTipRadius =
-        std::max(m_node.Records().Profile(CSpineNode::kBranchRadius, 1.0f) * m_node.m_shape.m_fStartRadius, 0.0f);
+        std::max(m_node.RecordValues().Profile(CSpineNode::kBranchRadius, 1.0f) * m_node.m_shape.m_fStartRadius, 0.0f);
     walk.vPosition = m_node.m_vecPosition;
     walk.M = m_node.m_pSpineHandDrawn->m_matFirstFrame;
     walk.M0 = walk.M;
-    if (m_node.Records().Bool(CSpineNode::kSpinePerturbance))
+    if (m_node.RecordValues().Bool(CSpineNode::kSpinePerturbance))
     {
-        walk.fDisturbance = m_node.Records().Float(CSpineNode::kSpineDisturbance) * 45.0f;
-        walk.fJinkAmount = m_node.Records().Float(CSpineNode::kSpineJinkAmount) * 90.0f;
-        walk.fJinkFrequency = m_node.Records().Float(CSpineNode::kSpineJinkFrequency);
+        walk.fDisturbance = m_node.RecordValues().Float(CSpineNode::kSpineDisturbance) * 45.0f;
+        walk.fJinkAmount = m_node.RecordValues().Float(CSpineNode::kSpineJinkAmount) * 90.0f;
+        walk.fJinkFrequency = m_node.RecordValues().Float(CSpineNode::kSpineJinkFrequency);
     }
 
-    const std::vector<NodeForceProperty>& forces = m_node.m_vForceProperties;
+    const std::vector<NodeForceProperty>& forces = m_node.Forces().GetForceProperties();
     growth.UpdateBuildFlags();
-    const float fRoll = m_node.Records().Float(CSpineNode::kSpineRoll);
-    const float fRoll0 = m_node.Records().Profile(CSpineNode::kSpineRoll, 0.0f);
+    const float fRoll = m_node.RecordValues().Float(CSpineNode::kSpineRoll);
+    const float fRoll0 = m_node.RecordValues().Profile(CSpineNode::kSpineRoll, 0.0f);
     walk.hit.assign(forces.size(), 0);
     ComputeRollAlignment();
     const float fRollAlignment = m_node.m_pHandDrawn ? m_node.m_pHandDrawn->m_fTargetValue : 0.0f;
@@ -244,8 +244,8 @@ void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
         part[j].m_vPosition = walk.vPosition;
 
         float fJink = 0.0f;
-        if (walk.streamB.Next() < m_node.Records().Profile(CSpineNode::kSpineJinkFrequency, u) * walk.fJinkFrequency)
-            fJink = m_node.Records().Profile(CSpineNode::kSpineJinkAmount, u) * walk.fJinkAmount;
+        if (walk.streamB.Next() < m_node.RecordValues().Profile(CSpineNode::kSpineJinkFrequency, u) * walk.fJinkFrequency)
+            fJink = m_node.RecordValues().Profile(CSpineNode::kSpineJinkAmount, u) * walk.fJinkAmount;
 
         const ZelVector3 D0 = walk.M.Column(2);
         if (!forces.empty() && !walk.bStopped)
@@ -255,11 +255,11 @@ void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
         part[j].m_mFrame = TurnedAboutZ(walk.M, fRollAlignment);
 
         // Disturbance and jinks: draws in the order A, B, A, B.
-        const float c = m_node.Records().Profile(CSpineNode::kSpineDisturbance, u);
+        const float c = m_node.RecordValues().Profile(CSpineNode::kSpineDisturbance, u);
         BendFrame(walk.M, walk.fDisturbance, c, fJink, walk.streamA, walk.streamB);
 
         // The drawn shape.
-        walk.M = CNode::MultiplyFrames(turns[j], walk.M);
+        walk.M = MultiplyFrames(turns[j], walk.M);
         const float fStep = j + 1 < n ? Distance(curve[j], curve[j + 1]) : 0.0f;
         ZelVector3 vNext = walk.vPosition + walk.M.Column(2) * fStep;
         if (!forces.empty() && !walk.bStopped && !Collide(walk, j, u, fStep, D0, vNext))
@@ -281,13 +281,13 @@ void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
 void SpineDrawnSkeleton::TurnByForces(Walk& walk, float u, const ZelVector3& D0) const
 {
     ZelVector3 vSum = D0;
-    for (const NodeForceProperty& entry : m_node.m_vForceProperties)
+    for (const NodeForceProperty& entry : m_node.Forces().GetForceProperties())
     {
-        if (entry.m_pForce == nullptr || !m_node.IsForceActive(entry))
+        if (entry.m_pForce == nullptr || !m_node.Forces().IsForceActive(entry))
             continue;
         ZelVector3 vChange;
-        entry.m_pForce->ApplyForce(m_node.ForceStrength(entry, u), m_node.m_vecPosition, walk.M0, walk.vPosition, walk.M,
-                                   walk.vStartForward, walk.vStartForward, vChange);
+        entry.m_pForce->ApplyForce(m_node.Forces().ForceStrength(entry, u), m_node.m_vecPosition, walk.M0,
+                                   walk.vPosition, walk.M, walk.vStartForward, walk.vStartForward, vChange);
         vSum += vChange;
     }
     TurnFrameBetween(walk.M, D0, Normalised(vSum), 0.0001f);
@@ -295,10 +295,10 @@ void SpineDrawnSkeleton::TurnByForces(Walk& walk, float u, const ZelVector3& D0)
 
 bool SpineDrawnSkeleton::Collide(Walk& walk, size_t j, float u, float fStep, const ZelVector3& D0, ZelVector3& vNext)
 {
-    const std::vector<NodeForceProperty>& forces = m_node.m_vForceProperties;
+    const std::vector<NodeForceProperty>& forces = m_node.Forces().GetForceProperties();
     ZelVector3 vDirection = walk.M.Column(2);
     const float fRadius =
-        std::max(m_node.Records().Profile(CSpineNode::kBranchRadius, u) * m_node.m_shape.m_fStartRadius, 0.0f);
+        std::max(m_node.RecordValues().Profile(CSpineNode::kBranchRadius, u) * m_node.m_shape.m_fStartRadius, 0.0f);
     const ZelVector3 vBefore = vDirection;
     // A drawn spine turns after every deflecting binding, and only a turn
     // that happened moves the next point.
@@ -307,7 +307,7 @@ bool SpineDrawnSkeleton::Collide(Walk& walk, size_t j, float u, float fStep, con
     for (size_t k = 0; k < forces.size(); ++k)
     {
         const NodeForceProperty& entry = forces[k];
-        if (entry.m_pForce == nullptr || !m_node.IsForceActive(entry))
+        if (entry.m_pForce == nullptr || !m_node.Forces().IsForceActive(entry))
             continue;
         const int nResult = entry.m_pForce->TestCollision(D0, walk.vPosition, vDirection, fStep, fRadius,
                                                           walk.fTipRadius, fStep * static_cast<float>(j));
@@ -337,7 +337,7 @@ void SpineDrawnSkeleton::RollFrames(float fRoll, float fRoll0, std::vector<Spine
         const size_t n = part.size();
         rolls.resize(n - 1);
         for (size_t l = 0; l < rolls.size(); ++l)
-            rolls[l] = (m_node.Records().Profile(CSpineNode::kSpineRoll, PathFraction(l, n)) - fRoll0) * fRoll * 180.0f;
+            rolls[l] = (m_node.RecordValues().Profile(CSpineNode::kSpineRoll, PathFraction(l, n)) - fRoll0) * fRoll * 180.0f;
     }
     CarrySideAxes(part, rolls);
 }

@@ -18,7 +18,7 @@ using Frond = SpineFrondProperties;
 // (even seed ids); a node edit of 1 .. 4 picks 0 .. 3 for this node alone.
 void ReadFlips(const CSpineNode& node, SpineFrondSettings& fronds)
 {
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(Frond::kFlip);
+    const NodePropertyRecord* pRecord = node.Records().GetPropertyRecord(Frond::kFlip);
     const int32_t v = pRecord != nullptr ? pRecord->GetValue().GetInt() : 0;
     const int32_t nEdit = pRecord != nullptr ? pRecord->GetEditValue().GetInt() : 0;
     const bool bEven = node.m_uiSeedId % 2u == 0u;
@@ -40,7 +40,7 @@ void ReadFlips(const CSpineNode& node, SpineFrondSettings& fronds)
 void ReadSpineFrondSettings(const CSpineNode& node, SpineFrondSettings& fronds)
 {
     fronds.m_bLeafStyle = ReadRecordBool(node, CSpineNode::kLeafStyleFronds);
-    const NodePropertyRecord* pMesh = node.GetPropertyRecord(CSpineNode::kMaterialsFrond);
+    const NodePropertyRecord* pMesh = node.Records().GetPropertyRecord(CSpineNode::kMaterialsFrond);
     fronds.m_nMeshRecord = pMesh != nullptr ? pMesh->GetSecondIndex() : 0;
     fronds.m_bLockAspect = ReadRecordBool(node, Frond::kLockAspect);
     fronds.m_fWidth = ReadRecordFloat(node, CSpineNode::kFrondShapeWidth);

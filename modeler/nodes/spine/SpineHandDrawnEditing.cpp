@@ -40,30 +40,30 @@ SpineHandDrawnEditing::SpineHandDrawnEditing(CSpineNode& node)
 ZelMatrix3 SpineHandDrawnEditing::GetHandDrawnFrame() const
 {
     ZelMatrix3 start = IdentityFrame();
-    start.RotateAxis(ZelVector3(-1.0f, 0.0f, 0.0f), m_node.Records().Float(CSpineNode::kSpineStartAngle) * 180.0f);
+    start.RotateAxis(ZelVector3(-1.0f, 0.0f, 0.0f), m_node.RecordValues().Float(CSpineNode::kSpineStartAngle) * 180.0f);
     ZelMatrix3 roll = IdentityFrame();
-    roll.RotateAxis(ZelVector3(0.0f, -1.0f, 0.0f), m_node.Records().Float(CSpineNode::kSpineRoll) * 180.0f);
-    return CNode::MultiplyFrames(roll, start);
+    roll.RotateAxis(ZelVector3(0.0f, -1.0f, 0.0f), m_node.RecordValues().Float(CSpineNode::kSpineRoll) * 180.0f);
+    return MultiplyFrames(roll, start);
 }
 
 float SpineHandDrawnEditing::GetHandDrawnPointSpacing() const
 {
-    return m_node.Records().Float(kNewCurveFit);
+    return m_node.RecordValues().Float(kNewCurveFit);
 }
 
 int SpineHandDrawnEditing::GetHandDrawnPointStyle() const
 {
-    return m_node.Records().Option(kNewControlPointStyle);
+    return m_node.RecordValues().Option(kNewControlPointStyle);
 }
 
 float SpineHandDrawnEditing::GetControlPointSpacing() const
 {
-    return std::max(m_node.Records().Float(kResampleCurveFitScalar), 0.0f);
+    return std::max(m_node.RecordValues().Float(kResampleCurveFitScalar), 0.0f);
 }
 
 int SpineHandDrawnEditing::GetControlPointStyle() const
 {
-    return m_node.Records().Option(kResampleControlPointStyle);
+    return m_node.RecordValues().Option(kResampleControlPointStyle);
 }
 
 // --- switching -----------------------------------------------------------------------------------
@@ -116,10 +116,10 @@ void SpineHandDrawnEditing::CreateControlPointObjects()
         return;
     SpineHandDrawnRecord& record = *m_node.m_pSpineHandDrawn;
     record.m_bControlPointsQueued = false;
-    if (!m_node.m_pHandDrawn || m_node.IsNodeDeleted())
+    if (!m_node.m_pHandDrawn || m_node.Flags().IsNodeDeleted())
         return;
     HandDrawnRecord& source = *m_node.m_pHandDrawn;
-    const ZelMatrix3 F = CNode::MultiplyFrames(GetHandDrawnFrame(), m_node.m_matFrame);
+    const ZelMatrix3 F = MultiplyFrames(GetHandDrawnFrame(), m_node.m_matFrame);
     float fScale = m_node.GetSizeScalar();
     if (source.m_fStartSizeScalar != 0.0f)
         fScale /= source.m_fStartSizeScalar;

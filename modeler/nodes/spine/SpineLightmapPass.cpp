@@ -134,7 +134,7 @@ void SpineLightmapPass::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapL
     {
         float afSettings[4];
         m_node.GetOcclusionPass().GetOcclusionParameters(afSettings[0], afSettings[1], afSettings[2], afSettings[3]);
-        const float fScale = m_node.Records().Float(CSpineNode::kLightmapScale);
+        const float fScale = m_node.RecordValues().Float(CSpineNode::kLightmapScale);
         const UnwrapSettings& settings = GetUnwrapSettings();
         SpineLod& lod = m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)];
         ForEachPiece(lod, m_node.m_shape.VisitedPartCount(),
@@ -170,7 +170,7 @@ void SpineLightmapPass::GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayou
     {
         const bool bGather = nLod == 0 || !bFirstLevelOnly;
         const UnwrapSettings& settings = GetUnwrapSettings();
-        const NodePropertyRecord* pScale = m_node.GetPropertyRecord(CSpineNode::kLightmapScale);
+        const NodePropertyRecord* pScale = m_node.Records().GetPropertyRecord(CSpineNode::kLightmapScale);
         SpineLod& lod = m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)];
         ForEachPiece(
             lod, m_node.m_shape.VisitedPartCount(), [&](PieceKind eKind, SpinePart&, NodeSkin& skin, unsigned uiPiece) {

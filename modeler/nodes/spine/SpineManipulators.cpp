@@ -45,21 +45,21 @@ void SpineManipulators::AddManipulators(std::vector<NodeManipulatorRecord>& reco
 {
     const std::vector<SpineLod>& lods = m_node.m_mesh.m_vLods;
     const bool bSpine = !lods.empty() && lods[0].m_apParts[0] && !lods[0].m_apParts[0]->m_vSpine.empty();
-    if (!bSpine || !m_node.m_pNodeEdits || m_node.m_pNodeEdits->m_pPosition == nullptr)
+    if (!bSpine || !m_node.Edits().GetNodeEdits() || m_node.Edits().GetNodeEdits()->m_pPosition == nullptr)
     {
         m_node.m_nManipulatorCount = -1;
         return;
     }
     DefaultNodeManipulators::AddManipulators(records, nMode, fHandleScale, fModelExtent);
     if (ShowsManipulators(nMode))
-        records.resize(records.size() + kFixedRecords + m_node.m_vForceProperties.size());
+        records.resize(records.size() + kFixedRecords + m_node.Forces().GetForceProperties().size());
     FillManipulators(records, nMode, fHandleScale, fModelExtent);
 }
 
 void SpineManipulators::RefreshManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                                             float fModelExtent)
 {
-    if (m_node.HasNodeFlag(CNode::kNodeManipulatorsStale))
+    if (m_node.Flags().HasNodeFlag(NodeFlags::kNodeManipulatorsStale))
         FillManipulators(records, nMode, fHandleScale, fModelExtent);
 }
 
@@ -68,7 +68,7 @@ void SpineManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& rec
 {
     const int32_t nFirst = m_node.m_nManipulatorCount;
     if (!ShowsManipulators(nMode) || nFirst < 0 || static_cast<size_t>(nFirst) >= records.size() ||
-        m_node.m_mesh.m_vLods.empty() || !m_node.m_pNodeEdits)
+        m_node.m_mesh.m_vLods.empty() || !m_node.Edits().GetNodeEdits())
         return;
     const SpineLod& lod = m_node.m_mesh.m_vLods[0];
     if (!lod.m_apParts[0])
@@ -93,8 +93,8 @@ void SpineManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& rec
     else if (!part.m_vSpine.empty())
         second = part.m_vSpine.front().m_mFrame;
     const CNode* pParent = m_node.GetParentNode();
-    const bool bPercentLength = m_node.Records().Option(CSpineNode::kSpineLengthStyle) != 0;
-    const NodeEditRecord& edits = *m_node.m_pNodeEdits;
+    const bool bPercentLength = m_node.RecordValues().Option(CSpineNode::kSpineLengthStyle) != 0;
+    const NodeEditRecord& edits = *m_node.Edits().GetNodeEdits();
 
     std::vector<ManipulatorHandle> handles = {
         {1, frame, p, edits.m_pRotation, 500.0f, d, true, 1},
@@ -110,7 +110,7 @@ void SpineManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& rec
     ZelMatrix3 forceFrame;
     forceFrame.SetIdentity();
     forceFrame.RotateY(90.0f);
-    for (const NodeForceProperty& entry : m_node.m_vForceProperties)
+    for (const NodeForceProperty& entry : m_node.Forces().GetForceProperties())
     {
         // An arrow twice the force's icon long, its middle at the force.
         const float fDrawn = entry.m_pForce != nullptr ? entry.m_pForce->GetDrawnSize() : 1.0f;
@@ -121,5 +121,5 @@ void SpineManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& rec
 
     if (WriteManipulatorHandles(m_node, records, static_cast<size_t>(nFirst), handles.data(), handles.size(),
                                 ZelVector3()))
-        m_node.SetNodeFlag(CNode::kNodeManipulatorsStale, false);
+        m_node.Flags().SetNodeFlag(NodeFlags::kNodeManipulatorsStale, false);
 }

@@ -26,7 +26,7 @@ bool SpineMeshCollections::ForceReadsFedCollection() const
     std::vector<int> collections;
     m_node.m_pGenerator->GetEnabledCollections(collections);
     return std::any_of(collections.begin(), collections.end(),
-                       [this](int nId) { return m_node.IsAffectedByMeshForce(nId); });
+                       [this](int nId) { return m_node.Forces().IsAffectedByMeshForce(nId); });
 }
 
 void SpineMeshCollections::MarkDirtyForChangedMeshes(const std::set<int>& changed)

@@ -84,7 +84,7 @@ SpineMeshInput ReadSpineMeshInput(const CSpineNode& node, const SpineMeshSetting
     input.m_nBranchMaterial = node.m_mesh.m_nBranchMaterial;
     input.m_nFrondMaterial = node.m_mesh.m_nFrondMaterial;
     input.m_nFrondMesh = node.m_mesh.m_nFrondMesh;
-    const NodePropertyRecord* pMesh = node.GetPropertyRecord(CSpineNode::kMaterialsFrond);
+    const NodePropertyRecord* pMesh = node.Records().GetPropertyRecord(CSpineNode::kMaterialsFrond);
     input.m_nFrondMeshId = ResolveFrondMeshId(node, pMesh != nullptr ? pMesh->GetSecondIndex() : 0);
     input.m_pFrondMesh = FindFrondMesh(node, input.m_nFrondMeshId);
 
@@ -102,7 +102,7 @@ SpineMeshInput ReadSpineMeshInput(const CSpineNode& node, const SpineMeshSetting
 
     if (pParent != nullptr)
     {
-        const float fStart = node.m_fAbsoluteStartPercent + node.GetEditValue(&NodeEditRecord::m_pPosition);
+        const float fStart = node.m_fAbsoluteStartPercent + node.Edits().GetEditValue(&NodeEditRecord::m_pPosition);
         pParent->GetWindDataAt(input.m_afParentWind, fStart, node.m_uiSeedId, input.m_nParentWindLevel);
     }
     std::copy(std::begin(node.m_mesh.m_afWindData), std::end(node.m_mesh.m_afWindData), std::begin(input.m_afWindData));

@@ -74,7 +74,7 @@ namespace
 // geometry types and the LOD thresholds.
 void ReadLengthAndLod(const CSpineNode& node, SpineMeshSettings& settings)
 {
-    const NodePropertyRecord* pLength = node.GetPropertyRecord(CSpineNode::kSegmentsLength);
+    const NodePropertyRecord* pLength = node.Records().GetPropertyRecord(CSpineNode::kSegmentsLength);
     settings.m_nLengthSegments = pLength != nullptr ? pLength->GetInt() : 0;
     settings.m_fLengthSegments = ReadRecordFloat(node, CSpineNode::kSegmentsLength);
     settings.m_pLengthDistribution = pLength;
@@ -92,11 +92,11 @@ void ReadLengthAndLod(const CSpineNode& node, SpineMeshSettings& settings)
     settings.m_fFrondStart = ReadRecordFloat(node, CSpineNode::kFrondStart);
     settings.m_fFrondEnd = ReadRecordFloat(node, CSpineNode::kFrondEnd);
     settings.m_bAdjustFrondStart = ReadRecordBool(node, CSpineNode::kBifurcationAdjustFrondStart);
-    const NodePropertyRecord* pFrondMaterial = node.GetPropertyRecord(CSpineNode::kMaterialsFrond);
+    const NodePropertyRecord* pFrondMaterial = node.Records().GetPropertyRecord(CSpineNode::kMaterialsFrond);
     settings.m_bFrondGeometry = pFrondMaterial != nullptr && pFrondMaterial->GetSecondIndex() != 0;
     settings.m_bBranch = ReadRecordBool(node, CSpineNode::kGeometryTypesBranch);
     settings.m_bFronds = ReadRecordBool(node, CSpineNode::kGeometryTypesFrond);
-    const NodePropertyRecord* pKeep = node.GetPropertyRecord(CSpineNode::kLodKeepOverride);
+    const NodePropertyRecord* pKeep = node.Records().GetPropertyRecord(CSpineNode::kLodKeepOverride);
     settings.m_nLodKeepOverride = pKeep != nullptr ? pKeep->GetEditValue().GetInt() : 0;
     settings.m_bLodKeepFronds = ReadRecordBool(node, CSpineNode::kLodKeepOverride);
     settings.m_fLodBranchVolumeThreshold = ReadRecordFloat(node, CSpineNode::kLodBranchVolumeThreshold);
@@ -133,8 +133,8 @@ void ReadRadialAndShape(const CSpineNode& node, SpineMeshSettings& settings)
     settings.m_bCap = ReadRecordBool(node, CSpineNode::kGeometryTypesCap);
     const NodeDrawModel* pDraw = node.GetTreeModel() != nullptr ? node.GetTreeModel()->GetDrawModel() : nullptr;
     settings.m_bQuads = pDraw != nullptr && pDraw->GetQuadBranches();
-    settings.m_pFlareAcross = node.GetPropertyRecord(CSpineNode::kBranchFlaresLength);
-    settings.m_pFlareAlong = node.GetPropertyRecord(CSpineNode::kBranchFlaresHeight);
+    settings.m_pFlareAcross = node.Records().GetPropertyRecord(CSpineNode::kBranchFlaresLength);
+    settings.m_pFlareAlong = node.Records().GetPropertyRecord(CSpineNode::kBranchFlaresHeight);
     settings.m_pConsole = &node.GetHostServices();
     settings.m_fLightSeamReduction = ReadRecordFloat(node, CSpineNode::kBranchLightSeamReduction);
     settings.m_lightSeamReduction = ReadRecordCurve(node, CSpineNode::kBranchLightSeamReduction);
@@ -163,7 +163,7 @@ void ReadTextureAndDisplacement(const CSpineNode& node, SpineMeshSettings& setti
     settings.m_fDisplacementOffset = ReadRecordFloat(node, CSpineNode::kDisplacementOffset);
     settings.m_fDisplacementUOffset = ReadRecordFloat(node, CSpineNode::kDisplacementUOffset);
     settings.m_fDisplacementVOffset = ReadRecordFloat(node, CSpineNode::kDisplacementVOffset);
-    const NodePropertyRecord* pUTile = node.GetPropertyRecord(CSpineNode::kDisplacementUTile);
+    const NodePropertyRecord* pUTile = node.Records().GetPropertyRecord(CSpineNode::kDisplacementUTile);
     settings.m_fDisplacementUTile = static_cast<float>(pUTile != nullptr ? pUTile->GetInt() : 0);
     settings.m_fDisplacementVTile = ReadRecordFloat(node, CSpineNode::kDisplacementVTile);
     settings.m_bDisplacementOverride = ReadRecordOption(node, CSpineNode::kDisplacementMapping) == 1;
@@ -188,7 +188,7 @@ void ReadWeld(const CSpineNode& node, SpineMeshSettings& settings)
 // The flares, none unless their curves are found.
 void ReadFlares(const CSpineNode& node, SpineMeshSettings& settings)
 {
-    const NodePropertyRecord* pFlares = node.GetPropertyRecord(CSpineNode::kBranchFlaresNumber);
+    const NodePropertyRecord* pFlares = node.Records().GetPropertyRecord(CSpineNode::kBranchFlaresNumber);
     settings.m_flares.m_nCount = std::max(pFlares != nullptr ? pFlares->GetInt() : 0, 0);
     if (settings.m_flares.m_nCount > 0 &&
         !FindFlareCurves(node.GetGenerator(), CSpineNode::kBranchFlaresLength, CSpineNode::kBranchFlaresWidth,
@@ -196,14 +196,14 @@ void ReadFlares(const CSpineNode& node, SpineMeshSettings& settings)
         settings.m_flares.m_nCount = 0;
     if (settings.m_flares.m_nCount > 0)
     {
-        const NodePropertyRecord* pWidth = node.GetPropertyRecord(CSpineNode::kBranchFlaresWidth);
+        const NodePropertyRecord* pWidth = node.Records().GetPropertyRecord(CSpineNode::kBranchFlaresWidth);
         settings.m_flares.m_fSizeScalar = node.GetSizeScalar();
         settings.m_flares.m_fBalance = ReadRecordFloat(node, CSpineNode::kBranchFlaresBalance);
         settings.m_flares.m_fWidthEdit = pWidth != nullptr ? pWidth->GetEditValue().GetFloat() : 0.0f;
         settings.m_flares.m_fHeight =
             ReadRecordFloat(node, CSpineNode::kBranchFlaresHeight) * settings.m_flares.m_fSizeScalar;
         settings.m_flares.m_fLength = ReadRecordFloat(node, CSpineNode::kBranchFlaresLength);
-        const NodePropertyRecord* pSeed = node.GetPropertyRecord(CSpineNode::kBranchFlaresSeed);
+        const NodePropertyRecord* pSeed = node.Records().GetPropertyRecord(CSpineNode::kBranchFlaresSeed);
         settings.m_uiFlareSeed = pSeed != nullptr ? pSeed->GetSeed() : 0u;
     }
 }
@@ -227,9 +227,9 @@ void ReadCap(const CSpineNode& node, SpineMeshSettings& settings)
     settings.m_fCapDisplacementVOffset = ReadRecordFloat(node, CSpineNode::kDisplacementCapVOffset);
     settings.m_fCapDisplacementTile = ReadRecordFloat(node, CSpineNode::kDisplacementCapTile);
     settings.m_fCapDisplacementAngle = ReadRecordFloat(node, CSpineNode::kDisplacementCapAngle);
-    settings.m_pCapDisplacementAmount = node.GetPropertyRecord(CSpineNode::kDisplacementCapAmount);
+    settings.m_pCapDisplacementAmount = node.Records().GetPropertyRecord(CSpineNode::kDisplacementCapAmount);
     settings.m_nCapDisplacementSource = ReadRecordEditedInt(node, CSpineNode::kDisplacementCapSource);
-    const NodePropertyRecord* pForkSeed = node.GetPropertyRecord(CSpineNode::kBifurcationSeed);
+    const NodePropertyRecord* pForkSeed = node.Records().GetPropertyRecord(CSpineNode::kBifurcationSeed);
     settings.m_uiForkCapSeed =
         pForkSeed != nullptr ? static_cast<uint32_t>(TruncateCount(pForkSeed->GetRawFloat()) + pForkSeed->GetEditInt())
                              : 0u;
@@ -256,7 +256,7 @@ void ReadOptimizationWindGrowth(const CSpineNode& node, SpineMeshSettings& setti
     settings.m_fGrowthStartSize = ReadRecordFloat(node, CSpineNode::kGrowthStartSize);
     settings.m_fGrowthSpeed = ReadRecordFloat(node, CSpineNode::kGrowthSpeedScale);
     settings.m_growthSpeed = ReadRecordCurve(node, CSpineNode::kGrowthSpeedScale);
-    settings.m_pGrowthSpeed = node.GetPropertyRecord(CSpineNode::kGrowthSpeedScale);
+    settings.m_pGrowthSpeed = node.Records().GetPropertyRecord(CSpineNode::kGrowthSpeedScale);
     settings.m_growthRadius = ReadRecordCurve(node, CSpineNode::kGrowthRadius);
     settings.m_fLodFrondSizeScalar = ReadRecordFloat(node, CSpineNode::kLodFrondSizeScalar);
 }

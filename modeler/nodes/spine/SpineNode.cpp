@@ -5,7 +5,7 @@
 
 CSpineNode::CSpineNode()
 {
-    AllocatePropertyRecords(GetPropertyTemplate());
+    Records().Reset(GetPropertyTemplate().size());
 }
 
 CSpineNode::~CSpineNode()
@@ -59,18 +59,18 @@ RandomStream* CSpineNode::GetSeed(int nIndex)
 
 int CSpineNode::GetMeshId() const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(kMaterialsFrond);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(kMaterialsFrond);
     return pRecord != nullptr ? pRecord->GetSecondIndex() : 0;
 }
 
 bool CSpineNode::HasMeshEdit() const
 {
-    return IsRecordEdited(kMaterialsFrond);
+    return Edits().IsRecordEdited(kMaterialsFrond);
 }
 
 void CSpineNode::ClearMeshEdit()
 {
-    ClearRecordEdit(kMaterialsFrond);
+    Edits().ClearRecordEdit(kMaterialsFrond);
 }
 
 int CSpineNode::CountPolygons(int) const
@@ -82,7 +82,7 @@ int CSpineNode::CountPolygons(int) const
 
 void CSpineNode::ResetLightmapScalar()
 {
-    ClearRecordEdit(kLightmapScale);
+    Edits().ClearRecordEdit(kLightmapScale);
     CNode::ResetLightmapScalar();
 }
 
@@ -95,12 +95,12 @@ void CSpineNode::ResetSkeleton()
     m_shape.ClearSkeleton();
     m_mesh.FreeLevels();
     SetBounds(ZelBox());
-    SetStateFlag(kStateValidPosition, false);
+    Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
 }
 
 bool CSpineNode::HasLeafStyleFronds() const
 {
-    const NodePropertyRecord* pFrond = GetPropertyRecord(kGeometryTypesFrond);
-    const NodePropertyRecord* pLeafStyle = GetPropertyRecord(kLeafStyleFronds);
+    const NodePropertyRecord* pFrond = Records().GetPropertyRecord(kGeometryTypesFrond);
+    const NodePropertyRecord* pLeafStyle = Records().GetPropertyRecord(kLeafStyleFronds);
     return pFrond != nullptr && pLeafStyle != nullptr && pFrond->GetBool() && pLeafStyle->GetBool();
 }

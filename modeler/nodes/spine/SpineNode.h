@@ -336,7 +336,7 @@ public:
     // The part and segment search along the level-0 spine as it stands now.
     SpineSegmentSearch SegmentSearch() const;
     // The node's property records; neutral values for a missing record.
-    NodeRecordReader Records() const { return NodeRecordReader(*this); }
+    NodeRecordReader RecordValues() const { return NodeRecordReader(*this); }
 
     // --- members ---------------------------------------------------------------------------------
     RandomStream m_aSeedStreams[kSeedCount];

@@ -76,7 +76,7 @@ void CSpineNode::GetWindDataAt(float afResult[4], float fPercent, uint32_t uiSee
 
 void CSpineNode::CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLength) const
 {
-    if (!HasStateFlag(kStateValidPosition) || IsCulled() || IsNodeDeleted())
+    if (!Flags().HasStateFlag(NodeFlags::kStateValidPosition) || IsCulled() || Flags().IsNodeDeleted())
         return;
     if (m_mesh.m_nWindLevel == 1)
     {
@@ -91,7 +91,7 @@ void CSpineNode::ResetGeneration()
 {
     const int anWindEdits[] = {kWindWeight, kWindRotation, kFrondRippleScaleIndex};
     for (int nIndex : anWindEdits)
-        ClearRecordEdit(nIndex);
+        Edits().ClearRecordEdit(nIndex);
     CNode::ResetGeneration();
 }
 
@@ -99,7 +99,7 @@ void CSpineNode::ResetGeneration()
 
 void CSpineNode::GetPlacementLimits(int& nCount, float& fScale) const
 {
-    if (Records().Bool(kBifurcationAdjustFrequencyIndex) && m_shape.IsBifurcated())
+    if (RecordValues().Bool(kBifurcationAdjustFrequencyIndex) && m_shape.IsBifurcated())
     {
         nCount = 2;
         fScale = m_shape.m_fBifurcationPercent;
@@ -122,7 +122,7 @@ bool CSpineNode::TakesPartInPass(int nPass) const
         return true;
     if (ActiveForceReadsCollection(*this, *pAssets))
         return false;
-    if (!Records().Bool(kGeometryTypesFrond))
+    if (!RecordValues().Bool(kGeometryTypesFrond))
         return true;
     int nMesh = GetMeshId();
     if (nMesh == kInheritedMesh)

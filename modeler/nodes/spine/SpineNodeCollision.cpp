@@ -84,7 +84,7 @@ bool CSpineNode::AddCollisionPrimitives(float fEncompass, ZelVector3& vStart, Ze
     const ZelVector3 vAxis = vEnd - vStart;
     for (const SpineVertex* pPoint : taken)
         fRadius = std::max(fRadius, DistanceFromAxis(pPoint->m_vPosition, vStart, vAxis) + 2.0f * pPoint->m_fRadius);
-    if (Records().Bool(kGeometryTypesFrond))
+    if (RecordValues().Bool(kGeometryTypesFrond))
         fRadius = std::max(fRadius, lod.m_fFrondExtent);
 
     // The skins were moved down by the sink along the spine's base direction
@@ -98,7 +98,7 @@ bool CSpineNode::AddCollisionPrimitives(float fEncompass, ZelVector3& vStart, Ze
 
 bool CSpineNode::DrawsFrondsAsMeshes() const
 {
-    return Records().Bool(kGeometryTypesFrond) && m_mesh.m_nFrondMesh != 0;
+    return RecordValues().Bool(kGeometryTypesFrond) && m_mesh.m_nFrondMesh != 0;
 }
 
 bool CSpineNode::CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,

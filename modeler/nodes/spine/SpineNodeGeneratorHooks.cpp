@@ -25,11 +25,11 @@ using GeneratorCurveEdits::SetVariance;
 
 void CSpineNode::SyncEditedProperties()
 {
-    const NodePropertyRecord* pFirst = GetPropertyRecord(0);
+    const NodePropertyRecord* pFirst = Records().GetPropertyRecord(0);
     if (pFirst == nullptr || pFirst->GetEditLink() == nullptr)
         return;
     auto editCurve = [this](int nIndex) {
-        const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+        const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
         return pRecord != nullptr ? pRecord->GetEditCurve() : nullptr;
     };
     auto round = [](CSplineProperty* pCurve, bool bRounded) {
@@ -38,14 +38,14 @@ void CSpineNode::SyncEditedProperties()
         pCurve->SetFlagsB(CSplineProperty::kRounded, bRounded);
         pCurve->Changed();
     };
-    const int32_t nStyle = Records().Option(kSegmentsStyle);
+    const int32_t nStyle = RecordValues().Option(kSegmentsStyle);
     const bool bLengthRelative = nStyle == SpineGeneratorRules::kSegmentsLengthRelative;
     round(editCurve(kSegmentsLength), nStyle != 0 && !bLengthRelative);
     round(editCurve(SpineGeneratorRules::kPhysicsBones), !bLengthRelative);
     round(editCurve(kSegmentsRadial), bLengthRelative);
     for (int nIndex : {SpineGeneratorRules::kSegmentsCap, SpineGeneratorRules::kSegmentsFrondShape})
     {
-        const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+        const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
         if (ZelProperty* pEdit = pRecord != nullptr ? pRecord->GetEditProperty() : nullptr)
             pEdit->SetType(bLengthRelative ? ZEL_TYPE_INTEGER : ZEL_TYPE_REAL);
     }

@@ -25,7 +25,7 @@
 
 void CSpineNode::ComputeGeometry()
 {
-    SetStateFlag(kStateHasSkin, false);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, false);
     if (!m_shape.m_apSkeleton[0] || m_shape.m_apSkeleton[0]->empty() || IsDisabled())
         return;
     // The growth trimming scales the skeleton's radius afresh.
@@ -41,7 +41,7 @@ void CSpineNode::ComputeGeometry()
     int32_t* const apMaterials[] = {&m_mesh.m_nBranchMaterial, &m_mesh.m_nCapMaterial, &m_mesh.m_nFrondMaterial};
     for (int i = 0; i < 3; ++i)
     {
-        const NodePropertyRecord* pRecord = GetPropertyRecord(anMaterialProperties[i]);
+        const NodePropertyRecord* pRecord = Records().GetPropertyRecord(anMaterialProperties[i]);
         *apMaterials[i] = pRecord != nullptr ? pRecord->GetIndex() : 0;
         if (*apMaterials[i] == 0 && pParent != nullptr)
             *apMaterials[i] = pParent->GetPropertyRules().GetMaterialIndexOf(anMaterialProperties[i]);
@@ -79,7 +79,7 @@ void CSpineNode::ComputeGeometry()
         std::copy(std::begin(output.m_afWindData), std::end(output.m_afWindData), std::begin(m_mesh.m_afWindData));
         m_mesh.m_nWindLevel = output.m_nWindLevel;
         m_mesh.m_nFrondMesh = output.m_nFrondMesh;
-        SetStateFlag(kStateHasSkin, output.m_bHasSkin);
+        Flags().SetStateFlag(NodeFlags::kStateHasSkin, output.m_bHasSkin);
         // A converted spine's reference side has set its roll alignment.
         if (output.m_bFirstLevelBranch && m_pHandDrawn)
             m_pHandDrawn->m_bHasTarget = false;
@@ -109,9 +109,9 @@ void CSpineNode::ComputeGeometry()
         if (m_shape.m_aBreaks[0].m_bBroken)
             fLengthMeasure *= m_shape.m_aBreaks[0].m_fBreakPercent;
     }
-    const float fRadius = Records().Float(kBranchRadius);
+    const float fRadius = RecordValues().Float(kBranchRadius);
     m_mesh.m_fBranchVolume = fRadius * fRadius * fLengthMeasure;
-    m_mesh.m_fFrondArea = Records().Float(kFrondShapeWidth) * 0.25f * fLengthMeasure;
+    m_mesh.m_fFrondArea = RecordValues().Float(kFrondShapeWidth) * 0.25f * fLengthMeasure;
 
     const float* pBasis = nullptr;
     if (m_pGenerator != nullptr)

@@ -78,8 +78,8 @@ void CSpineNode::OnStartResolved(float fStart)
         return;
     }
 
-    const float fShare = std::clamp(Records().Float(kGrowthStartPercentIndex), 0.0f, 1.0f);
-    const int32_t nSync = Records().Option(kGrowthSyncWith);
+    const float fShare = std::clamp(RecordValues().Float(kGrowthStartPercentIndex), 0.0f, 1.0f);
+    const int32_t nSync = RecordValues().Option(kGrowthSyncWith);
     // Summed in 64 bits: an offset that moves the start below 0 gives 0, and
     // nothing wraps.
     int64_t nStep = m_iPlacementCount;
@@ -107,11 +107,11 @@ void CSpineNode::OnStartResolved(float fStart)
         {
             nStep = pParent->GetGrowthStartStep(fStart);
         }
-        const float fRate = Records().Float(kGrowthSpeedScale) * pModel->GetGrowthBranchRate();
+        const float fRate = RecordValues().Float(kGrowthSpeedScale) * pModel->GetGrowthBranchRate();
         if (fRate > 0.0f)
         {
             // A tiny rate saturates the offset instead of overflowing it.
-            const double dOffset = static_cast<double>(Records().Float(kGrowthOffsetIndex)) * 5.0 / fRate + 0.5;
+            const double dOffset = static_cast<double>(RecordValues().Float(kGrowthOffsetIndex)) * 5.0 / fRate + 0.5;
             nStep = std::max<int64_t>(nStep + TruncateToInt32(dOffset), 0);
         }
     }
@@ -123,8 +123,8 @@ void CSpineNode::OnStartResolved(float fStart)
     }
     else
     {
-        const float fAngle = GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
-        m_fClampedStartPercent = pParent->MapStartPercent(fStart, fAngle, Records().Float(kGrowthSmoothingIndex),
+        const float fAngle = Edits().GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
+        m_fClampedStartPercent = pParent->MapStartPercent(fStart, fAngle, RecordValues().Float(kGrowthSmoothingIndex),
                                                           m_vecPosition, m_matFrame, m_growth.m_vGrowthOffset);
     }
     const int64_t nAge = static_cast<int64_t>(pModel->GetGrowthStep()) - m_iPlacementCount;
@@ -180,10 +180,10 @@ uint32_t CSpineNode::GetGrowthStartStep(float fPercent) const
         return 0;
     const CNodeTreeModel* pModel = GetTreeModel();
     const float fRate = pModel != nullptr ? pModel->GetGrowthBranchRate() : 0.0f;
-    const float s = Records().Float(kGrowthSpeedScale) * fRate;
+    const float s = RecordValues().Float(kGrowthSpeedScale) * fRate;
     if (s == 0.0f)
         return static_cast<uint32_t>(kPlacementCountUnset);
-    const NodePropertyRecord* pSpeed = GetPropertyRecord(kGrowthSpeedScale);
+    const NodePropertyRecord* pSpeed = Records().GetPropertyRecord(kGrowthSpeedScale);
     const float c = pSpeed != nullptr ? pSpeed->EvaluateCurve(fPercent) : fPercent;
     // A tiny rate saturates the step count instead of overflowing it.
     const double dSteps = static_cast<double>(c) * pMain->m_fLength / s;

@@ -13,7 +13,7 @@
 
 void CSpineNode::CollectSpineSamples(std::vector<ZelVector3>& points)
 {
-    if (!m_mesh.m_vLods.empty() && !IsNodeDeleted() && !IsDisabled())
+    if (!m_mesh.m_vLods.empty() && !Flags().IsNodeDeleted() && !IsDisabled())
     {
         const SpineLod& lod = m_mesh.m_vLods[0];
         const SpinePart* pMain = lod.m_apParts[0].get();

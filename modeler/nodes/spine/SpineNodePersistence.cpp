@@ -99,15 +99,15 @@ void CSpineNode::WriteXml(ZelMasterXMLInterface& xml)
 
     if (xml.AddChild("AmbientOcclusion"))
     {
-        xml.WriteFloat("Offset", Records().Float(kAmbientOcclusionOffset));
-        xml.WriteFloat("Contrast", Records().Float(kAmbientOcclusionContrast));
-        xml.WriteFloat("Min", Records().Float(kAmbientOcclusionMin));
-        xml.WriteFloat("Max", Records().Float(kAmbientOcclusionMax));
+        xml.WriteFloat("Offset", RecordValues().Float(kAmbientOcclusionOffset));
+        xml.WriteFloat("Contrast", RecordValues().Float(kAmbientOcclusionContrast));
+        xml.WriteFloat("Min", RecordValues().Float(kAmbientOcclusionMin));
+        xml.WriteFloat("Max", RecordValues().Float(kAmbientOcclusionMax));
         xml.ToParent();
     }
     const bool bLeafStyle = HasLeafStyleFronds();
     if (bLeafStyle)
-        xml.WriteInt("WindGroup", Records().Option(kWindGroupOption) + 1);
+        xml.WriteInt("WindGroup", RecordValues().Option(kWindGroupOption) + 1);
 
     if (!xml.AddChild("LODs"))
         return;

@@ -97,7 +97,7 @@ bool CSpineNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosi
 
 float CSpineNode::GetRadiusAt(float fStart, uint32_t uiSeedId, float& fFullRadius) const
 {
-    if (!Records().Bool(kGeometryTypesBranch))
+    if (!RecordValues().Bool(kGeometryTypesBranch))
     {
         fFullRadius = -1.0f;
         return -1.0f;

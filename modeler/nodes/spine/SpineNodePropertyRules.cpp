@@ -20,7 +20,7 @@ bool SpineNodePropertyRules::IsPropertyEnabled(ZelProperty* pProperty) const
 {
     if (pProperty == nullptr)
         return false;
-    const NodeRecordReader records = m_node.Records();
+    const NodeRecordReader records = m_node.RecordValues();
     SpineListingInputs inputs;
     inputs.bBranch = records.Bool(CSpineNode::kGeometryTypesBranch);
     inputs.bFrond = records.Bool(CSpineNode::kGeometryTypesFrond);
@@ -33,7 +33,7 @@ bool SpineNodePropertyRules::IsPropertyEnabled(ZelProperty* pProperty) const
     inputs.nLengthStyle = records.Option(CSpineNode::kSpineLengthStyle);
     inputs.bLimitLength = records.Bool(CSpineNode::kSpineLimitLength);
     // The layer's edit offers the plain labels: its own value is the layer.
-    const NodePropertyRecord* pLayer = m_node.GetPropertyRecord(SpineGeneratorRules::kTexCoordLayer);
+    const NodePropertyRecord* pLayer = m_node.Records().GetPropertyRecord(SpineGeneratorRules::kTexCoordLayer);
     inputs.nLayer = pLayer != nullptr ? pLayer->GetEditInt() : 0;
     inputs.bHandDrawn = m_node.m_pHandDrawn != nullptr;
     return SpineListingRules::IsListed(*pProperty, SpineListingRules::kNode, inputs);
@@ -67,7 +67,7 @@ bool SpineNodePropertyRules::HasRandomizeButton(ZelProperty* pProperty) const
     for (int nIndex : {CSpineNode::kSpineDisturbanceSeed, CSpineNode::kSpineBreakSeed, CSpineNode::kBranchFlaresSeed,
                        CSpineNode::kBifurcationSeed})
     {
-        const NodePropertyRecord* pRecord = m_node.GetPropertyRecord(nIndex);
+        const NodePropertyRecord* pRecord = m_node.Records().GetPropertyRecord(nIndex);
         if (pRecord != nullptr && pRecord->GetEditProperty() == pProperty)
             return true;
     }
@@ -80,7 +80,7 @@ bool SpineNodePropertyRules::IsActionProperty(ZelProperty* pProperty) const
         return false;
     for (int nIndex : {SpineGeneratorRules::kEditGlobalWind, SpineGeneratorRules::kToggleHandDrawn})
     {
-        const NodePropertyRecord* pRecord = m_node.GetPropertyRecord(nIndex);
+        const NodePropertyRecord* pRecord = m_node.Records().GetPropertyRecord(nIndex);
         if (pRecord != nullptr && pRecord->GetEditProperty() == pProperty)
             return true;
     }
@@ -92,8 +92,8 @@ bool SpineNodePropertyRules::DoAction(ZelProperty* pProperty) const
     if (pProperty == nullptr || NodeActions::IsDocumentBusy(m_node.GetHostServices()))
         return false;
     HostServices& host = m_node.GetHostServices();
-    const NodePropertyRecord* pWind = m_node.GetPropertyRecord(SpineGeneratorRules::kEditGlobalWind);
-    const NodePropertyRecord* pToggle = m_node.GetPropertyRecord(SpineGeneratorRules::kToggleHandDrawn);
+    const NodePropertyRecord* pWind = m_node.Records().GetPropertyRecord(SpineGeneratorRules::kEditGlobalWind);
+    const NodePropertyRecord* pToggle = m_node.Records().GetPropertyRecord(SpineGeneratorRules::kToggleHandDrawn);
     if (pWind != nullptr && pWind->GetEditProperty() == pProperty)
     {
         NodeActions::ShowWindFan(m_node.GetTreeModel(), host);

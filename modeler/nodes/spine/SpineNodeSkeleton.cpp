@@ -16,11 +16,11 @@
 void CSpineNode::ComputeSkeleton()
 {
     ScopedMeshPhase phase(MeshPhase::kSkeleton);
-    SetStateFlag(kStateValidPosition, false);
-    SetStateFlag(kStateHasSkin, false);
+    Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, false);
     // The skeleton writes a new start radius for the growth trimming to scale.
     m_shape.m_bStartRadiusScaled = false;
-    if (!m_shape.m_pWeld && Records().Bool(kWeldingEnabled))
+    if (!m_shape.m_pWeld && RecordValues().Bool(kWeldingEnabled))
         m_shape.m_pWeld = std::make_unique<PlacementContext>();
 
     if (!PrepareCompute(m_shape.m_pWeld.get(), nullptr))
@@ -37,7 +37,7 @@ void CSpineNode::ComputeSkeleton()
     {
         const CNodeTreeModel* pModel = GetTreeModel();
         const int64_t nStep = pModel != nullptr ? static_cast<int64_t>(pModel->GetGrowthStep()) : 0;
-        if (nStep < static_cast<int64_t>(m_iPlacementCount) && Records().Float(kGrowthStartSize) <= 0.0f)
+        if (nStep < static_cast<int64_t>(m_iPlacementCount) && RecordValues().Float(kGrowthStartSize) <= 0.0f)
         {
             // Not started yet.
             if (m_pGenerator != nullptr)

@@ -161,7 +161,8 @@ void SpineOcclusionPass::GetOcclusionParameters(float& fOffset, float& fContrast
     float* const apTargets[] = {&fOffset, &fContrast, &fMinimum, &fMaximum};
     for (int i = 0; i < 4; ++i)
     {
-        if (const NodePropertyRecord* pRecord = m_node.GetPropertyRecord(CSpineNode::kAmbientOcclusionOffset + i))
+        if (const NodePropertyRecord* pRecord =
+                m_node.Records().GetPropertyRecord(CSpineNode::kAmbientOcclusionOffset + i))
             *apTargets[i] = pRecord->GetFloat();
     }
 }

@@ -106,7 +106,7 @@ void SpineSkeletonGrowth::Grow()
     m_node.m_shape.m_fSpineLength = fLength;
     if (fLength == 0.0f)
     {
-        m_node.SetStateFlag(CSpineNode::kStateValidPosition, false);
+        m_node.Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
         return;
     }
     m_node.m_shape.m_fLength = fLength;
@@ -138,8 +138,8 @@ void SpineSkeletonGrowth::Grow()
 
     walk.vStartDirection = m_node.m_matFrame.Column(2);
     walk.vInitialDirection = walk.frame.Column(2);
-    walk.collided.assign(m_node.m_vForceProperties.size(), 0);
-    const NodePropertyRecord* pForkAngleRecord = m_node.GetPropertyRecord(CSpineNode::kBifurcationAngle);
+    walk.collided.assign(m_node.Forces().GetForceProperties().size(), 0);
+    const NodePropertyRecord* pForkAngleRecord = m_node.Records().GetPropertyRecord(CSpineNode::kBifurcationAngle);
     walk.bForkAngleCurve = pForkAngleRecord != nullptr &&
                            (pForkAngleRecord->GetCurve() != nullptr || pForkAngleRecord->GetEditCurve() != nullptr);
     walk.forkFrame = walk.frame;
@@ -228,7 +228,8 @@ SpineSkeletonGrowth::OrientedStart SpineSkeletonGrowth::OrientStartFrame(bool bG
     if (m_records.Bool(CSpineNode::kSpineUnifyOrientation))
     {
         ZelMatrix3 reference = m_node.m_matFrame;
-        reference.RotateZ(-360.0f * (m_node.GetEditValue(&NodeEditRecord::m_pRotation) + m_node.m_fAngleStartPercent));
+        reference.RotateZ(-360.0f *
+                          (m_node.Edits().GetEditValue(&NodeEditRecord::m_pRotation) + m_node.m_fAngleStartPercent));
         if (Dot(frame.Column(2), reference.Column(1)) < 0.0f)
         {
             m_node.m_shape.SetSpineFlag(SpineShape::kFlagOrientationFlipped, true);
@@ -315,7 +316,7 @@ bool SpineSkeletonGrowth::GrowPart(Walk& walk, int p)
         nFirst = nFork;
     }
 
-    const bool bForces = !m_node.m_vForceProperties.empty();
+    const bool bForces = !m_node.Forces().GetForceProperties().empty();
     bool bStopped = false;
     for (int j = nFirst; j < nPoints; ++j)
     {
@@ -384,13 +385,13 @@ void SpineSkeletonGrowth::TurnByForces(Walk& walk, float t) const
     ZelMatrix3& frame = walk.frame;
     const ZelVector3 vOldDirection = frame.Column(2);
     ZelVector3 vSum = vOldDirection;
-    for (const NodeForceProperty& entry : m_node.m_vForceProperties)
+    for (const NodeForceProperty& entry : m_node.Forces().GetForceProperties())
     {
-        if (entry.m_pForce == nullptr || !m_node.IsForceActive(entry))
+        if (entry.m_pForce == nullptr || !m_node.Forces().IsForceActive(entry))
             continue;
         ZelVector3 vChange;
-        entry.m_pForce->ApplyForce(m_node.ForceStrength(entry, t), m_node.m_vecPosition, walk.growthFrame, walk.vPoint,
-                                   frame, walk.vInitialDirection, walk.vStartDirection, vChange);
+        entry.m_pForce->ApplyForce(m_node.Forces().ForceStrength(entry, t), m_node.m_vecPosition, walk.growthFrame,
+                                   walk.vPoint, frame, walk.vInitialDirection, walk.vStartDirection, vChange);
         vSum += vChange;
     }
     TurnFrameBetween(frame, vOldDirection, Normalised(vSum), 0.0001f);
@@ -399,7 +400,7 @@ void SpineSkeletonGrowth::TurnByForces(Walk& walk, float t) const
 bool SpineSkeletonGrowth::Collide(Walk& walk, int p, int j, float t, const ZelVector3& vOldDirection, bool& bStopped,
                                   ZelVector3& vNext)
 {
-    const std::vector<NodeForceProperty>& forces = m_node.m_vForceProperties;
+    const std::vector<NodeForceProperty>& forces = m_node.Forces().GetForceProperties();
     ZelMatrix3& frame = walk.frame;
     const ZelVector3& vPoint = walk.vPoint;
     ZelVector3 vDirection = frame.Column(2);
@@ -411,7 +412,7 @@ bool SpineSkeletonGrowth::Collide(Walk& walk, int p, int j, float t, const ZelVe
     for (size_t i = 0; i < forces.size(); ++i)
     {
         const NodeForceProperty& entry = forces[i];
-        if (entry.m_pForce == nullptr || !m_node.IsForceActive(entry))
+        if (entry.m_pForce == nullptr || !m_node.Forces().IsForceActive(entry))
             continue;
         const int nResult = entry.m_pForce->TestCollision(vOldDirection, vPoint, vDirection, walk.fStep, fRadius,
                                                           walk.fTipRadius, static_cast<float>(j) * walk.fStep);
@@ -469,13 +470,13 @@ void SpineSkeletonGrowth::DropForkCutShort(float fUncutLength)
 bool SpineSkeletonGrowth::KeptByMeshForces(const std::vector<char>& collided) const
 {
     // Mesh forces that keep only the nodes they hit.
-    const std::vector<NodeForceProperty>& forces = m_node.m_vForceProperties;
+    const std::vector<NodeForceProperty>& forces = m_node.Forces().GetForceProperties();
     int nKept = 0;
     bool bKeepHitsOnly = false;
     for (size_t i = 0; i < forces.size(); ++i)
     {
         const NodeForceProperty& entry = forces[i];
-        if (entry.m_pForce == nullptr || !m_node.IsForceActive(entry) ||
+        if (entry.m_pForce == nullptr || !m_node.Forces().IsForceActive(entry) ||
             entry.m_pForce->GetForceType() != CNodeForce::kForceTypeMesh)
             continue;
         const bool bCollisions = entry.m_pForce->AreCollisionsOn();
@@ -542,7 +543,7 @@ float SpineSkeletonGrowth::ComputeRadius()
     float fResult = 0.0f;
     if (m_records.Option(CSpineNode::kBranchRadiusStyle) == 1 && m_node.m_fParentRadius != -1.0f)
     {
-        const float k = m_node.GetEditValue(&NodeEditRecord::m_pSize) + m_node.m_fLocalSizeScalar;
+        const float k = m_node.Edits().GetEditValue(&NodeEditRecord::m_pSize) + m_node.m_fLocalSizeScalar;
         fResult = k * fRadius * m_node.m_fParentRadius;
         m_node.m_growth.m_fGrowthRadius = k * m_node.m_fParentRadiusAux * fRadius;
     }

@@ -227,7 +227,7 @@ const TemplateData& GetTemplateData()
 
 CStartNode::CStartNode() : m_vSeeds(GetTemplateData().m_vSeedNames.size()), m_pDisc(std::make_unique<NodeSkin>())
 {
-    AllocatePropertyRecords(GetPropertyTemplate());
+    Records().Reset(GetPropertyTemplate().size());
 }
 
 CStartNode::~CStartNode() = default;
@@ -301,8 +301,8 @@ bool CStartNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosi
                                    ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext*, uint32_t,
                                    CNodeGenerator*, bool)
 {
-    const NodePropertyRecord* pSink = GetPropertyRecord(kShapeSink);
-    const NodePropertyRecord* pRoll = GetPropertyRecord(kShapeRoll);
+    const NodePropertyRecord* pSink = Records().GetPropertyRecord(kShapeSink);
+    const NodePropertyRecord* pRoll = Records().GetPropertyRecord(kShapeRoll);
     const float fSink = pSink != nullptr ? pSink->GetFloat() : 0.0f;
     const float fRoll = pRoll != nullptr ? pRoll->GetFloat() : 0.0f;
 
@@ -330,7 +330,7 @@ void CStartNode::WriteXml(ZelMasterXMLInterface& xml)
     for (int i = 0; i < 5; ++i)
     {
         // A record the generator has not filled yet holds no text.
-        const NodePropertyRecord* pRecord = GetPropertyRecord(kUserData1 + i);
+        const NodePropertyRecord* pRecord = Records().GetPropertyRecord(kUserData1 + i);
         const bool bText = pRecord != nullptr && pRecord->GetValue().GetType() == ZEL_TYPE_STRING;
         const std::string strName = "UserData" + std::to_string(i + 1);
         xml.WriteString(strName.c_str(), bText ? pRecord->GetText() : std::string());

@@ -27,8 +27,8 @@ const float kTwoPi = 6.28318530717958647692f;
 
 void CStartNode::ComputeSkeleton()
 {
-    SetStateFlag(kStateValidPosition, true);
-    SetStateFlag(kStateSkeletonDirty, false);
+    Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
+    Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
 
     const float fRadius = GetSizeScalar() * RecordFloat(kShapeRadius);
     m_fRadius = fRadius;
@@ -233,10 +233,10 @@ void CStartNode::SetLodPreviewStyle(int nStyle)
 
 bool CStartNode::GetBillboardSettings(bool& bHorizontal, int& nAtlasSizeIndex) const
 {
-    const NodePropertyRecord* pHorizontal = GetPropertyRecord(81);
-    const NodePropertyRecord* pAtlas = GetPropertyRecord(kBillboardAtlasSize);
-    const NodePropertyRecord* pLod = GetPropertyRecord(kLodEnabled);
-    const NodePropertyRecord* pMake = GetPropertyRecord(80);
+    const NodePropertyRecord* pHorizontal = Records().GetPropertyRecord(81);
+    const NodePropertyRecord* pAtlas = Records().GetPropertyRecord(kBillboardAtlasSize);
+    const NodePropertyRecord* pLod = Records().GetPropertyRecord(kLodEnabled);
+    const NodePropertyRecord* pMake = Records().GetPropertyRecord(80);
     bHorizontal = pHorizontal != nullptr && pHorizontal->GetBool();
     nAtlasSizeIndex = pAtlas != nullptr ? pAtlas->GetInt() : 0;
     return pLod != nullptr && pLod->GetBool() && pMake != nullptr && pMake->GetBool();
@@ -245,12 +245,12 @@ bool CStartNode::GetBillboardSettings(bool& bHorizontal, int& nAtlasSizeIndex) c
 int CStartNode::GetLightmapResolution(bool bForDisplay) const
 {
     static const int kSizes[] = {16, 32, 64, 128, 256, 512, 1024, 2048, 4096};
-    const NodePropertyRecord* pTarget = GetPropertyRecord(kLightmapTargetResolution);
+    const NodePropertyRecord* pTarget = Records().GetPropertyRecord(kLightmapTargetResolution);
     const int nTarget = pTarget != nullptr ? pTarget->GetInt() : 3;
     int nSize = (nTarget >= 0 && nTarget <= 8) ? kSizes[nTarget] : 128;
     if (bForDisplay)
     {
-        const NodePropertyRecord* pMultiplier = GetPropertyRecord(kLightmapDisplayMultiplier);
+        const NodePropertyRecord* pMultiplier = Records().GetPropertyRecord(kLightmapDisplayMultiplier);
         const int nMultiplier = pMultiplier != nullptr ? pMultiplier->GetInt() : 0;
         if (nMultiplier >= 1 && nMultiplier <= 3)
             nSize <<= nMultiplier;

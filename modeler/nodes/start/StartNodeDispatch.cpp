@@ -30,25 +30,25 @@ bool ModeSpreads(int nMode)
 
 float CStartNode::RecordFloat(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetFloat() : 0.0f;
 }
 
 bool CStartNode::RecordBool(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr && pRecord->GetBool();
 }
 
 int CStartNode::RecordOption(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetOptionIndex() : 0;
 }
 
 void CStartNode::SetRecordValue(int nIndex, const ZelVariant& value, ZelBezierSpline* pCurve)
 {
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= GetPropertyRecordCount())
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= Records().size())
         return;
     CNode::SetRecordValue(nIndex, value, pCurve);
     OnRecordChanged(nIndex, value);
@@ -56,7 +56,7 @@ void CStartNode::SetRecordValue(int nIndex, const ZelVariant& value, ZelBezierSp
 
 void CStartNode::SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve)
 {
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= GetPropertyRecordCount())
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= Records().size())
         return;
     CNode::SetRecordFloat(nIndex, fValue, pCurve);
     OnRecordChanged(nIndex, ZelVariant::FromFloat(fValue));

@@ -35,7 +35,7 @@ float CStartNode::GuideAlpha() const
 {
     if (!IsSelectedOrGeneratorSelected())
         return 0.0f;
-    return IsEdited() ? 0.21f : 0.11f;
+    return Flags().IsEdited() ? 0.21f : 0.11f;
 }
 
 void CStartNode::DrawHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBuffers, NodeDrawBuffers* pSelected)
@@ -47,7 +47,7 @@ void CStartNode::DrawHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBu
         {
             if (!IsSelectedOrGeneratorSelected())
                 pTarget = nullptr;
-            else if (IsEdited())
+            else if (Flags().IsEdited())
                 pTarget = pSelected;
         }
         if (pTarget != nullptr)

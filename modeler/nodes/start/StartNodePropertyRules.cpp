@@ -14,7 +14,7 @@ bool StartNodePropertyRules::IsPropertyEnabled(ZelProperty* pProperty) const
     // set on the generator only.
     for (int nIndex : {46, 45, 48, 4, 5, 6, 7, 9, 47})
     {
-        const NodePropertyRecord* pRecord = m_node.GetPropertyRecord(nIndex);
+        const NodePropertyRecord* pRecord = m_node.Records().GetPropertyRecord(nIndex);
         if (pRecord != nullptr && pRecord->GetEditProperty() == pProperty)
             return false;
     }

@@ -30,11 +30,11 @@ void SubDivAssetUsage::CollectUsedAssets(std::set<int>& unused, std::set<int>& m
     // The node's own values: an inherited material is its parent's to report.
     for (int nIndex : {static_cast<int>(CSubDivNode::kMaterialsBranch), static_cast<int>(CSubDivNode::kMaterialsCap)})
     {
-        const NodePropertyRecord* pRecord = m_node.GetPropertyRecord(nIndex);
+        const NodePropertyRecord* pRecord = m_node.Records().GetPropertyRecord(nIndex);
         if (pRecord != nullptr && pRecord->GetIndex() > 0)
             materials.insert(pRecord->GetIndex());
     }
-    if (const NodePropertyRecord* pSource = m_node.GetPropertyRecord(CSubDivNode::kDisplacementBranchSource))
+    if (const NodePropertyRecord* pSource = m_node.Records().GetPropertyRecord(CSubDivNode::kDisplacementBranchSource))
     {
         if (pSource->GetEditedInt() >= 0)
             displacements.insert(pSource->GetEditedInt());

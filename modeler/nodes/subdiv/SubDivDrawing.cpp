@@ -55,7 +55,7 @@ void AddSkinToBatches(CSubDivNode& node, NodeSkin& skin, int nSkinMaterial, int 
         pAssets->FlagMaterialUse(nSkinMaterial, true, false, false);
     RenderBatch* pTarget = pBatch;
     if (pSecond != nullptr)
-        pTarget = !bSelected ? nullptr : (node.IsEdited() ? pSecond : pBatch);
+        pTarget = !bSelected ? nullptr : (node.Flags().IsEdited() ? pSecond : pBatch);
     if (pTarget != nullptr)
         pTarget->AddSkin(node.GetHostServices(), skin, false, false);
 }

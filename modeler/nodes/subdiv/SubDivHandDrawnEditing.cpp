@@ -9,6 +9,7 @@
 
 #include "forces/CControlPoint.h"
 #include "node/HandDrawnRecord.h"
+#include "node/FrameMatrix.h"
 #include "nodes/DrawnChildAngle.h"
 #include "nodes/FindClosestSpinePoint.h"
 #include "nodes/FrameTurn.h"
@@ -121,7 +122,7 @@ void SubDivHandDrawnEditing::CreateControlPointObjects()
         return;
     SpineHandDrawnRecord& path = *m_node.m_pDrawnPath;
     path.m_bControlPointsQueued = false;
-    if (!m_node.m_pHandDrawn || m_node.IsNodeDeleted())
+    if (!m_node.m_pHandDrawn || m_node.Flags().IsNodeDeleted())
         return;
     HandDrawnRecord& source = *m_node.m_pHandDrawn;
     float g = m_node.GetSizeScalar();
@@ -131,7 +132,7 @@ void SubDivHandDrawnEditing::CreateControlPointObjects()
     ZelVector3 vSink;
     if (m_node.m_vecSpine.size() > 1)
         vSink = m_node.m_vecSpine[1].m_mFrame.Column(2) * m_node.GetScaledSink();
-    PlaceControlPointObjects(m_node, source, path, CNode::MultiplyFrames(GetHandDrawnFrame(), m_node.m_matFrame), g,
+    PlaceControlPointObjects(m_node, source, path, MultiplyFrames(GetHandDrawnFrame(), m_node.m_matFrame), g,
                              m_node.m_vecPosition, -vSink);
 }
 

@@ -91,7 +91,7 @@ void SubDivLightmapPass::GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayo
     {
         ApplyLightmapLayout(m_node.GetHostServices(), settings.m_nBranchMode, layout, &m_node, &m_node.m_sBranchSkin,
                             kBranchPiece, static_cast<unsigned>(m_node.m_nBranchMaterial),
-                            m_node.GetPropertyRecord(CSubDivNode::kLightmapScale));
+                            m_node.Records().GetPropertyRecord(CSubDivNode::kLightmapScale));
         m_node.m_sBranchSkin.GatherUnwrappedUvs(coordinates, pPositions);
     }
     if (m_node.m_sCapSkin.GetVertexCount() > 0)

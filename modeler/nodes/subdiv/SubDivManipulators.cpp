@@ -41,21 +41,21 @@ SubDivManipulators::SubDivManipulators(CSubDivNode& node)
 void SubDivManipulators::AddManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                                          float fModelExtent)
 {
-    if (!m_node.m_pNodeEdits || m_node.m_pNodeEdits->m_pPosition == nullptr)
+    if (!m_node.Edits().GetNodeEdits() || m_node.Edits().GetNodeEdits()->m_pPosition == nullptr)
     {
         m_node.m_nManipulatorCount = -1;
         return;
     }
     DefaultNodeManipulators::AddManipulators(records, nMode, fHandleScale, fModelExtent);
     if (ShowsManipulators(nMode))
-        records.resize(records.size() + kFixedRecords + m_node.m_vForceProperties.size());
+        records.resize(records.size() + kFixedRecords + m_node.Forces().GetForceProperties().size());
     FillManipulators(records, nMode, fHandleScale, fModelExtent);
 }
 
 void SubDivManipulators::RefreshManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                                              float fModelExtent)
 {
-    if (m_node.HasNodeFlag(CNode::kNodeManipulatorsStale))
+    if (m_node.Flags().HasNodeFlag(NodeFlags::kNodeManipulatorsStale))
         FillManipulators(records, nMode, fHandleScale, fModelExtent);
 }
 
@@ -63,7 +63,7 @@ void SubDivManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& re
                                           float fModelExtent)
 {
     const uint32_t e = static_cast<uint32_t>(m_node.m_nManipulatorCount);
-    if (!ShowsManipulators(nMode) || e >= static_cast<uint32_t>(records.size()) || !m_node.m_pNodeEdits)
+    if (!ShowsManipulators(nMode) || e >= static_cast<uint32_t>(records.size()) || !m_node.Edits().GetNodeEdits())
         return;
 
     float b = !m_node.m_vecSpine.empty() ? 3.0f * m_node.m_vecSpine.front().m_fRadius : 0.0f;
@@ -94,9 +94,9 @@ void SubDivManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& re
     const ZelMatrix3& frame = m_node.m_matFrame;
     const CNode* pParent = m_node.GetParentNode();
     std::vector<ManipulatorHandle> handles = {
-        {1, frame, o, m_node.m_pNodeEdits->m_pRotation, 500.0f, fSize, true, 1},
+        {1, frame, o, m_node.Edits().GetNodeEdits()->m_pRotation, 500.0f, fSize, true, 1},
         {0, RotatedY(frame, -90.0f), o, EditPropertyOf(m_node, CSubDivNode::kSpineStartAngle), 500.0f, fSize, true, 1},
-        {2, frame, o + frame.Column(2) * fSize, m_node.m_pNodeEdits->m_pPosition,
+        {2, frame, o + frame.Column(2) * fSize, m_node.Edits().GetNodeEdits()->m_pPosition,
          pParent != nullptr ? pParent->GetLength() : 1.0f, fSize, false, 0},
         {2, second, o + second.Column(2) * fSize, EditPropertyOf(m_node, nProperty), fRange, fSize, false, 0},
     };
@@ -107,7 +107,7 @@ void SubDivManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& re
     ZelMatrix3 forceFrame;
     forceFrame.SetIdentity();
     forceFrame.RotateY(90.0f);
-    for (const NodeForceProperty& entry : m_node.m_vForceProperties)
+    for (const NodeForceProperty& entry : m_node.Forces().GetForceProperties())
     {
         // An arrow twice the force's icon long, its middle at the force.
         const float w = 2.0f * (entry.m_pForce != nullptr ? entry.m_pForce->GetDrawnSize() : 1.0f);
@@ -117,5 +117,5 @@ void SubDivManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& re
         tags.push_back(7);
     }
     if (WriteManipulatorHandles(m_node, records, e, handles.data(), handles.size(), ZelVector3(), tags.data()))
-        m_node.SetNodeFlag(CNode::kNodeManipulatorsStale, false);
+        m_node.Flags().SetNodeFlag(NodeFlags::kNodeManipulatorsStale, false);
 }

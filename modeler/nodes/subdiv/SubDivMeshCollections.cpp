@@ -32,7 +32,7 @@ bool SubDivMeshCollections::ForceReadsFedCollection() const
         return false;
     for (int nId : GetCageCollections())
     {
-        if (m_node.IsAffectedByMeshForce(nId))
+        if (m_node.Forces().IsAffectedByMeshForce(nId))
             return true;
     }
     return false;
@@ -43,7 +43,7 @@ void SubDivMeshCollections::MarkDirtyForChangedMeshes(const std::set<int>& chang
     bool bForced = false;
     for (int nId : changed)
     {
-        if (m_node.IsAffectedByMeshForce(nId))
+        if (m_node.Forces().IsAffectedByMeshForce(nId))
         {
             bForced = true;
             break;
@@ -68,7 +68,7 @@ bool SubDivMeshCollections::UsesAnyMesh(bool bAnyCollection, const std::set<int>
 {
     for (int nId : ids)
     {
-        if (m_node.IsAffectedByMeshForce(nId))
+        if (m_node.Forces().IsAffectedByMeshForce(nId))
             return true;
     }
     if (m_node.FindCage() == nullptr)

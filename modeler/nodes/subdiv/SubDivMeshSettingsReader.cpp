@@ -64,13 +64,13 @@ SubDivFlareSettings ReadFlares(const CSubDivNode& node)
     // "Number" reaches FLT_MAX: the count saturates.
     FlareSettings& placement = flares.m_placement;
     placement.m_nCount = std::max(TruncateToInt32(ReadRecordFloat(node, CSubDivNode::kFlaresNumber)), 0);
-    const NodePropertyRecord* pWidthRecord = node.GetPropertyRecord(CSubDivNode::kFlaresWidth);
+    const NodePropertyRecord* pWidthRecord = node.Records().GetPropertyRecord(CSubDivNode::kFlaresWidth);
     placement.m_fSizeScalar = node.GetSizeScalar();
     placement.m_fBalance = ReadRecordFloat(node, CSubDivNode::kFlaresBalance);
     placement.m_fWidthEdit = pWidthRecord != nullptr ? pWidthRecord->GetEditValue().GetFloat() : 0.0f;
     placement.m_fHeight = ReadRecordFloat(node, CSubDivNode::kFlaresHeight) * placement.m_fSizeScalar;
     placement.m_fLength = ReadRecordFloat(node, CSubDivNode::kFlaresLength);
-    const NodePropertyRecord* pSeed = node.GetPropertyRecord(CSubDivNode::kFlaresSeed);
+    const NodePropertyRecord* pSeed = node.Records().GetPropertyRecord(CSubDivNode::kFlaresSeed);
     flares.m_uiSeed = pSeed != nullptr ? pSeed->GetSeed() : 0u;
     flares.m_bInternal = ReadRecordOption(node, CSubDivNode::kFlaresStyle) == CSubDivNode::kFlaresInternal;
     flares.m_fPinch = ReadRecordFloat(node, CSubDivNode::kFlaresPinch);

@@ -19,7 +19,7 @@
 CSubDivNode::CSubDivNode()
 {
     // Last: a template must exist before the first node is made.
-    AllocatePropertyRecords(GetPropertyTemplate());
+    Records().Reset(GetPropertyTemplate().size());
 }
 
 CSubDivNode::~CSubDivNode()
@@ -82,37 +82,37 @@ std::string CSubDivNode::GetIconFile(HostPaths& paths)
 
 float CSubDivNode::RecordFloat(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetFloat() : 0.0f;
 }
 
 int CSubDivNode::RecordOption(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetOptionIndex() : 0;
 }
 
 bool CSubDivNode::RecordBool(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr && pRecord->GetBool();
 }
 
 int32_t CSubDivNode::RecordInt(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetInt() : 0;
 }
 
 uint32_t CSubDivNode::RecordSeed(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetSeed() : 0u;
 }
 
 float CSubDivNode::RecordProfile(int nIndex, float t) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->EvaluateProfile(GetHostServices(), t) : 1.0f;
 }
 
@@ -180,14 +180,14 @@ float CSubDivNode::GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorPr
 void CSubDivNode::ComputeGeometry()
 {
     ScopedMeshPhase phase(MeshPhase::kSubdivision);
-    SetStateFlag(kStateHasSkin, false);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, false);
     ResetSkin();
-    if (m_vecSkeleton.empty() || !HasStateFlag(kStateValidPosition))
+    if (m_vecSkeleton.empty() || !Flags().HasStateFlag(NodeFlags::kStateValidPosition))
         return;
     // A material of 0 is the parent's.
     const CNode* pParent = GetParentNode();
-    const NodePropertyRecord* pBranch = GetPropertyRecord(kMaterialsBranch);
-    const NodePropertyRecord* pCap = GetPropertyRecord(kMaterialsCap);
+    const NodePropertyRecord* pBranch = Records().GetPropertyRecord(kMaterialsBranch);
+    const NodePropertyRecord* pCap = Records().GetPropertyRecord(kMaterialsCap);
     m_nBranchMaterial = pBranch != nullptr ? pBranch->GetIndex() : 0;
     if (m_nBranchMaterial == 0 && pParent != nullptr)
         m_nBranchMaterial = pParent->GetPropertyRules().GetMaterialIndexOf(kMaterialsBranch);
@@ -199,7 +199,7 @@ void CSubDivNode::ComputeGeometry()
     BuildControlSkin(settings);
     // The patches go to the cage for its next refinement.
     BuildSkinPatches(settings);
-    SetStateFlag(kStateHasSkin, true);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, true);
 }
 
 bool CSubDivNode::FindSpineSegment(float t, size_t& nUpper, size_t& nLower, float& fParameter) const
@@ -273,7 +273,8 @@ void CSubDivNode::GetWindDataAt(float afResult[4], float fPercent, uint32_t, int
 
 void CSubDivNode::CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLength) const
 {
-    if (!HasStateFlag(kStateValidPosition) || HasNodeFlag(kNodeDeleted) || HasNodeFlag(kNodeDisabled))
+    if (!Flags().HasStateFlag(NodeFlags::kStateValidPosition) || Flags().HasNodeFlag(NodeFlags::kNodeDeleted) ||
+        Flags().HasNodeFlag(NodeFlags::kNodeDisabled))
         return;
     if (m_nWindLevel == 1)
     {
@@ -301,7 +302,8 @@ CNode* CSubDivNode::GetCage() const
 
 bool CSubDivNode::IsDrawable(bool bWithAncestors) const
 {
-    if (!HasStateFlag(kStateValidPosition) || IsRemovedFromDrawing(*this) || IsHiddenWithGenerator(*this))
+    if (!Flags().HasStateFlag(NodeFlags::kStateValidPosition) || IsRemovedFromDrawing(*this) ||
+        IsHiddenWithGenerator(*this))
         return false;
     return !bWithAncestors || AreAncestorsDrawable();
 }

@@ -129,7 +129,7 @@ void CSubDivNode::GrowSpineAlongPath(const std::vector<ZelMatrix3>& turns)
 
     const ZelVector3 S0 = m_matFrame.Column(2);
     const ZelVector3 D0 = F.Column(2);
-    const std::vector<NodeForceProperty>& forces = m_vForceProperties;
+    const std::vector<NodeForceProperty>& forces = Forces().GetForceProperties();
     m_vecSkeleton.assign(N, SpineVertex());
     for (size_t i = 0; i < N; ++i)
     {
@@ -147,10 +147,10 @@ void CSubDivNode::GrowSpineAlongPath(const std::vector<ZelMatrix3>& turns)
             ZelVector3 d = p;
             for (const NodeForceProperty& entry : forces)
             {
-                if (entry.m_pForce == nullptr || !IsForceActive(entry))
+                if (entry.m_pForce == nullptr || !Forces().IsForceActive(entry))
                     continue;
                 ZelVector3 vChange;
-                entry.m_pForce->ApplyForce(ForceStrength(entry, u), m_vecPosition, F0, vPosition, F, D0, S0,
+                entry.m_pForce->ApplyForce(Forces().ForceStrength(entry, u), m_vecPosition, F0, vPosition, F, D0, S0,
                                            vChange);
                 d += vChange;
             }

@@ -51,7 +51,7 @@ void SubDivNodePropertyRules::GetPropertyGroups(std::vector<PropertyGroup>& grou
 
 bool SubDivNodePropertyRules::IsActionProperty(ZelProperty* pProperty) const
 {
-    const NodePropertyRecord* pRecord = m_node.GetPropertyRecord(CSubDivNode::kToggleHandDrawn);
+    const NodePropertyRecord* pRecord = m_node.Records().GetPropertyRecord(CSubDivNode::kToggleHandDrawn);
     return pProperty != nullptr && pRecord != nullptr && pRecord->GetEditProperty() == pProperty;
 }
 

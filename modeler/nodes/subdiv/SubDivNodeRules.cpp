@@ -15,10 +15,10 @@
 
 void CSubDivNode::SyncEditedProperties()
 {
-    const NodePropertyRecord* pFirst = GetPropertyRecord(0);
+    const NodePropertyRecord* pFirst = Records().GetPropertyRecord(0);
     if (pFirst == nullptr || pFirst->GetEditLink() == nullptr)
         return;
-    const NodePropertyRecord* pBones = GetPropertyRecord(kPhysicsBones);
+    const NodePropertyRecord* pBones = Records().GetPropertyRecord(kPhysicsBones);
     CSplineProperty* pCurve = pBones != nullptr ? pBones->GetEditCurve() : nullptr;
     if (pCurve == nullptr)
         return;
@@ -34,25 +34,25 @@ void CSubDivNode::SyncEditedProperties()
 
 void CSubDivNode::UpdateFromProperties()
 {
-    if (HasStateFlag(kStateSuppressReactions))
+    if (Flags().HasStateFlag(NodeFlags::kStateSuppressReactions))
         return;
     CNode::UpdateFromProperties();
     // Record edits exist only with the node's edit properties.
-    if (!m_pNodeEdits)
+    if (!Edits().GetNodeEdits())
         return;
 
     const std::vector<PropertyTemplateRecord>& templ = GetPropertyTemplate();
-    const int nCount = std::min(static_cast<int>(std::min(templ.size(), GetPropertyRecordCount())),
+    const int nCount = std::min(static_cast<int>(std::min(templ.size(), Records().size())),
                                 static_cast<int>(kTemplateSize));
     bool bRounding = false;
     bool bRefreshAfter = false;
     for (int i = 0; i < nCount; ++i)
     {
-        const NodePropertyRecord* pRecord = GetPropertyRecord(i);
+        const NodePropertyRecord* pRecord = Records().GetPropertyRecord(i);
         if (pRecord == nullptr || !pRecord->HasEdit())
             continue;
         if (!pRecord->IsUnedited())
-            SetNodeFlag(kNodeEdited, true);
+            Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
         const PropertyTemplateRecord& descriptor = templ[static_cast<size_t>(i)];
         bRounding |= descriptor.m_bUpdatesDependents;
         bRefreshAfter |= descriptor.m_bRefreshPanel;
@@ -89,13 +89,13 @@ void CSubDivNode::UpdateFromProperties()
 
 void CSubDivNode::ResetGeneration()
 {
-    ClearRecordEdit(kWindWeight);
-    ClearRecordEdit(kWindRotation);
+    Edits().ClearRecordEdit(kWindWeight);
+    Edits().ClearRecordEdit(kWindRotation);
     CNode::ResetGeneration();
 }
 
 void CSubDivNode::ResetLightmapScalar()
 {
-    ClearRecordEdit(kLightmapScale);
+    Edits().ClearRecordEdit(kLightmapScale);
     CNode::ResetLightmapScalar();
 }

@@ -28,8 +28,8 @@ const float kMinTurnDegrees = 0.0001f;
 void CSubDivNode::ComputeSkeleton()
 {
     ScopedMeshPhase phase(MeshPhase::kSkeleton);
-    SetStateFlag(kStateValidPosition, false);
-    SetStateFlag(kStateHasSkin, false);
+    Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, false);
     m_bNonManifold = 0;
     m_bAttachFailed = 0;
 
@@ -44,7 +44,7 @@ void CSubDivNode::ComputeSkeleton()
         // The start lies on the parent's skin spine with its Y axis toward
         // the skin; the attachment moves it onto the skin and reads the
         // footprint (radius, spreads) from this node.
-        if (GetCage() != nullptr && PrepareCompute(nullptr, nullptr) && !HasNodeFlag(kNodeDeleted))
+        if (GetCage() != nullptr && PrepareCompute(nullptr, nullptr) && !Flags().HasNodeFlag(NodeFlags::kNodeDeleted))
         {
             m_fRadius = ComputeBaseRadius();
             float fUpper = 0.0f;
@@ -52,14 +52,14 @@ void CSubDivNode::ComputeSkeleton()
             GetAttachSpreads(fUpper, fLower);
             if (pParent->PlacesChildrenOnSkin(m_vecPosition, m_fParentUTileCount, m_matFrame, m_fRadius, fUpper,
                                               fLower, m_vecBaseRing, m_vecCoveredParentPatches))
-                SetStateFlag(kStateValidPosition, true);
+                Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
             else
                 m_bAttachFailed = 1; // still grown, from where the attachment left the start
             m_pHandDrawn ? BuildHandDrawnSpine() : GrowSpine();
         }
     }
     // A deleted branch whose start was found keeps its skeleton.
-    if (!HasStateFlag(kStateValidPosition))
+    if (!Flags().HasStateFlag(NodeFlags::kStateValidPosition))
         ClearSkeleton();
 }
 
@@ -87,7 +87,7 @@ void CSubDivNode::ClearSkeleton()
     m_vecSkeleton.clear();
     m_vecSpine.clear();
     SetBounds(ZelBox());
-    SetStateFlag(kStateValidPosition, false);
+    Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
     m_fLength = 0.0f;
 }
 
@@ -101,7 +101,7 @@ void CSubDivNode::GrowSpine()
     m_fLength = GetSizeScalar() * ComputeBranchLength();
     if (m_fLength == 0.0f)
     {
-        SetStateFlag(kStateValidPosition, false);
+        Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
         return;
     }
     const float fStep = m_fLength / static_cast<float>(nPoints - 1);
@@ -144,7 +144,7 @@ void CSubDivNode::GrowSpine()
     m_vecSkeleton.resize(static_cast<size_t>(nPoints));
     vPosition -= frame.Column(2) * GetScaledSink();
     const ZelVector3 vInitialDirection = frame.Column(2);
-    const std::vector<NodeForceProperty>& forces = m_vForceProperties;
+    const std::vector<NodeForceProperty>& forces = Forces().GetForceProperties();
     bool bStopped = false;
 
     for (int32_t t = 0; t < nPoints; ++t)
@@ -168,11 +168,11 @@ void CSubDivNode::GrowSpine()
         {
             for (const NodeForceProperty& entry : forces)
             {
-                if (entry.m_pForce == nullptr || !IsForceActive(entry))
+                if (entry.m_pForce == nullptr || !Forces().IsForceActive(entry))
                     continue;
                 ZelVector3 vChange;
-                entry.m_pForce->ApplyForce(ForceStrength(entry, u), m_vecPosition, startFrame, vPosition, frame,
-                                           vInitialDirection, vStartDirection, vChange);
+                entry.m_pForce->ApplyForce(Forces().ForceStrength(entry, u), m_vecPosition, startFrame, vPosition,
+                                           frame, vInitialDirection, vStartDirection, vChange);
                 vTarget += vChange;
             }
         }
@@ -198,7 +198,7 @@ void CSubDivNode::GrowSpine()
             for (const NodeForceProperty& entry : forces)
             {
                 const float k = RecordFloat(kCollisionRadiusScale) * RecordProfile(kCollisionRadiusScale, u);
-                if (entry.m_pForce == nullptr || !IsForceActive(entry))
+                if (entry.m_pForce == nullptr || !Forces().IsForceActive(entry))
                     continue;
                 const int nResult = entry.m_pForce->TestCollision(vBefore, vPosition, vDirection, fStep, k * fRadius,
                                                                   fTipRadius, static_cast<float>(t) * fStep);

@@ -4,6 +4,7 @@
 #include "nodes/subdiv/SubDivNode.h"
 
 #include "node/AssetLibrary.h"
+#include "node/FrameMatrix.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeSkinVertex.h"
@@ -19,7 +20,7 @@ void CSubDivNode::ComputeWindData()
     int nParentLevel = 0;
     if (const CNode* pParent = GetParentNode())
     {
-        const float fStart = GetEditValue(&NodeEditRecord::m_pPosition) + m_fAbsoluteStartPercent;
+        const float fStart = Edits().GetEditValue(&NodeEditRecord::m_pPosition) + m_fAbsoluteStartPercent;
         pParent->GetWindDataAt(afParent, fStart, m_uiSeedId, nParentLevel);
     }
     m_nWindLevel = nParentLevel;

@@ -105,7 +105,7 @@ void ZoneDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThr
     // One column adds the zone: the node's number picks it.
     const int nColumns = nThreadCount > 0 ? nThreadCount : 1;
     const bool bMesh = m_node.IsMeshActive();
-    const bool bLeftOut = !m_node.HasStateFlag(CZoneNode::kStateValidPosition) ||
+    const bool bLeftOut = !m_node.Flags().HasStateFlag(NodeFlags::kStateValidPosition) ||
                           ((IsBaking(m_node) || IsTakingScreenshot(m_node)) && m_node.IsOutOfModel()) ||
                           m_node.m_iNodeSeed % nColumns != nThread || !m_node.IsShown() ||
                           (bMesh && (nLod < 0 || static_cast<size_t>(nLod) >= m_node.m_vSkins.size())) ||
@@ -135,7 +135,7 @@ void ZoneDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThr
 
 void ZoneDrawing::GatherZoneGeometry(bool bWindPass, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
 {
-    if (!m_node.HasStateFlag(CZoneNode::kStateValidPosition) ||
+    if (!m_node.Flags().HasStateFlag(NodeFlags::kStateValidPosition) ||
         (DrawFlagsOf(m_node) & NodeDrawTable::kFlagZones) == 0 || m_node.RecordBool(CZoneNode::kApplyWind) != bWindPass)
         return;
     const bool bMesh = m_node.IsMeshActive();
@@ -154,7 +154,7 @@ void ZoneDrawing::GatherZoneGeometry(bool bWindPass, int nMaterial, int nLod, Re
     {
         if (!m_node.PassesSelection(1))
             pTarget = nullptr;
-        else if (m_node.IsEdited())
+        else if (m_node.Flags().IsEdited())
             pTarget = pSecond;
     }
     if (pTarget == nullptr)
@@ -164,7 +164,7 @@ void ZoneDrawing::GatherZoneGeometry(bool bWindPass, int nMaterial, int nLod, Re
         pTarget->AddSkin(m_node.GetHostServices(), m_node.m_vSkins[static_cast<size_t>(nLod)], false, false);
         return;
     }
-    const float fAlpha = m_node.PassesSelection(1) ? (m_node.IsEdited() ? 0.21f : 0.11f) : 0.0f;
+    const float fAlpha = m_node.PassesSelection(1) ? (m_node.Flags().IsEdited() ? 0.21f : 0.11f) : 0.0f;
     EmitDisc(m_node.m_vecCenter, m_node.m_matFrame, m_node.m_fRadius, fAlpha, pTarget->GetGuideLines(),
              pTarget->GetGuidePoints());
 }
@@ -190,7 +190,7 @@ void ZoneDrawing::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeB
     const bool bSelected = m_node.PassesSelection(1);
     if (!bSkip && m_node.IsShown() && !(bMesh && m_node.m_vSkins.empty()) && (bSelected || bIncludeUnselected))
     {
-        const float fAlpha = bSelected ? (m_node.IsEdited() ? 0.21f : 0.11f) : 0.0f;
+        const float fAlpha = bSelected ? (m_node.Flags().IsEdited() ? 0.21f : 0.11f) : 0.0f;
         if (!bMesh)
         {
             EmitDisc(m_node.m_vecCenter, m_node.m_matFrame, m_node.m_fRadius, fAlpha, pFirst, pSecond);

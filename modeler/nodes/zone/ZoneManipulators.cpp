@@ -31,7 +31,7 @@ ZoneManipulators::ZoneManipulators(CZoneNode& node)
 void ZoneManipulators::AddManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                                        float fTreeSize)
 {
-    if ((m_node.IsMeshActive() && m_node.m_vSkins.empty()) || !m_node.m_pNodeEdits)
+    if ((m_node.IsMeshActive() && m_node.m_vSkins.empty()) || !m_node.Edits().GetNodeEdits())
     {
         m_node.m_nManipulatorCount = -1;
         return;
@@ -60,7 +60,7 @@ void ZoneManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& reco
                                         float fTreeSize)
 {
     const int nMode3 = ((nMode % 3) + 3) % 3;
-    if (nMode3 == 0 || m_node.m_nManipulatorCount < 0 || !m_node.m_pNodeEdits)
+    if (nMode3 == 0 || m_node.m_nManipulatorCount < 0 || !m_node.Edits().GetNodeEdits())
         return;
 
     // Where the zone hangs on its parent.
@@ -71,7 +71,7 @@ void ZoneManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& reco
     const CNode* pParent = m_node.GetParentNode();
     const float m = fHandleScale * std::min(std::max(GetHandleSize(), 0.01f * fTreeSize), 0.1f * fTreeSize);
 
-    const NodeEditRecord& edits = *m_node.m_pNodeEdits;
+    const NodeEditRecord& edits = *m_node.Edits().GetNodeEdits();
     const ZelVector3& a = vAttachment;
     const ZelMatrix3 flipped = RotatedX(attachmentFrame, 180.0f);
     std::vector<ManipulatorHandle> handles;

@@ -17,7 +17,7 @@ ZoneMeshSettings ReadZoneMeshSettings(const CZoneNode& node)
     settings.m_bActualSize = ReadRecordBool(node, CZoneNode::kUseActualSize);
     settings.m_fSize = ReadRecordFloat(node, CZoneNode::kMeshesSize);
     settings.m_fSizeScalar = node.GetSizeScalar();
-    settings.m_levelOfDetail.m_pRecord = node.GetPropertyRecord(CZoneNode::kLevelOfDetail);
+    settings.m_levelOfDetail.m_pRecord = node.Records().GetPropertyRecord(CZoneNode::kLevelOfDetail);
     settings.m_levelOfDetail.m_pConsole = &node.GetHostServices();
     return settings;
 }

@@ -12,7 +12,7 @@ CZoneNode::CZoneNode()
 {
     m_vecSeedStreams.resize(kSeedCount);
     m_matFrameBeforeOrientation.SetIdentity();
-    AllocatePropertyRecords(GetPropertyTemplate());
+    Records().Reset(GetPropertyTemplate().size());
 }
 
 CZoneNode::~CZoneNode()
@@ -70,7 +70,8 @@ int CZoneNode::CountPolygons(int) const
 
 bool CZoneNode::IsDrawable(bool bWithAncestors) const
 {
-    if (!HasStateFlag(kStateValidPosition) || IsRemovedFromDrawing(*this) || IsHiddenWithGenerator(*this))
+    if (!Flags().HasStateFlag(NodeFlags::kStateValidPosition) || IsRemovedFromDrawing(*this) ||
+        IsHiddenWithGenerator(*this))
         return false;
     return !bWithAncestors || AreAncestorsDrawable();
 }
@@ -78,13 +79,13 @@ bool CZoneNode::IsDrawable(bool bWithAncestors) const
 void CZoneNode::ComputeGeometry()
 {
     if (IsMeshActive() && RecordBool(kIncludeInModel))
-        SetStateFlag(kStateHasSkin, true);
+        Flags().SetStateFlag(NodeFlags::kStateHasSkin, true);
 }
 
 void CZoneNode::GetWindDataAt(float afResult[4], float, uint32_t uiIndex, int& nCount) const
 {
     // Every child gets the wind of the point where the zone hangs.
-    const float fAttachment = GetEditValue(&NodeEditRecord::m_pPosition) + m_fAbsoluteStartPercent;
+    const float fAttachment = Edits().GetEditValue(&NodeEditRecord::m_pPosition) + m_fAbsoluteStartPercent;
     CNode::GetWindDataAt(afResult, fAttachment, uiIndex, nCount);
 }
 
@@ -92,7 +93,7 @@ void CZoneNode::GetWindDataAt(float afResult[4], float, uint32_t uiIndex, int& n
 
 int CZoneNode::GetZoneMeshId() const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(kMeshes);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(kMeshes);
     if (pRecord == nullptr)
         return 0;
     // Without a node edit the record's own value is the material id; the
@@ -104,7 +105,7 @@ int CZoneNode::GetZoneMeshId() const
 
 int CZoneNode::GetZoneMaterialId() const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(kMeshes);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(kMeshes);
     return pRecord != nullptr ? pRecord->GetIndex() : 0;
 }
 
@@ -115,24 +116,24 @@ void CZoneNode::SetZoneFlag(uint8_t uiFlag, bool bOn)
 
 float CZoneNode::RecordFloat(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetFloat() : 0.0f;
 }
 
 bool CZoneNode::RecordBool(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr && pRecord->GetBool();
 }
 
 float CZoneNode::RecordCurve(int nIndex, float t) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->EvaluateProfile(GetHostServices(), t) : 1.0f;
 }
 
 ZelProperty* CZoneNode::EditOf(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr ? pRecord->GetEditProperty() : nullptr;
 }

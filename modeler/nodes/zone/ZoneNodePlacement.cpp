@@ -123,8 +123,8 @@ void CZoneNode::BuildCandidates()
         return;
 
     bool bForces = false;
-    for (const NodeForceProperty& entry : m_vForceProperties)
-        bForces = bForces || (entry.m_pForce != nullptr && IsForceActive(entry));
+    for (const NodeForceProperty& entry : Forces().GetForceProperties())
+        bForces = bForces || (entry.m_pForce != nullptr && Forces().IsForceActive(entry));
 
     const ZelVector3 vUp(0.0f, 0.0f, 1.0f);
     const NodeSkinVertex* pVertices = skin.GetVertices();
@@ -152,14 +152,14 @@ void CZoneNode::BuildCandidates()
             frame.SetColumn(1, e);
             frame.SetColumn(2, n);
             ZelVector3 vSum;
-            for (const NodeForceProperty& entry : m_vForceProperties)
+            for (const NodeForceProperty& entry : Forces().GetForceProperties())
             {
-                if (entry.m_pForce == nullptr || !IsForceActive(entry) ||
+                if (entry.m_pForce == nullptr || !Forces().IsForceActive(entry) ||
                     entry.m_pForce->GetForceType() == CNodeForce::kForceTypeMesh)
                     continue;
                 ZelVector3 vChange;
-                entry.m_pForce->ApplyForce(ForceStrength(entry, 1.0f), vCentroid, frame, vCentroid, frame, vUp, vUp,
-                                           vChange);
+                entry.m_pForce->ApplyForce(Forces().ForceStrength(entry, 1.0f), vCentroid, frame, vCentroid, frame, vUp,
+                                           vUp, vChange);
                 vSum += vChange;
             }
             candidate.m_fScore = Dot(Normalised(vSum), n);
@@ -339,7 +339,7 @@ bool CZoneNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosit
 bool CZoneNode::PlaceOnDisc(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
                             ZelMatrix3& matStartFrame, float& fRadius) const
 {
-    if (!HasStateFlag(kStateValidPosition))
+    if (!Flags().HasStateFlag(NodeFlags::kStateValidPosition))
         return false;
     const float fTurn = fAngle * 360.0f;
     const float fRadians = fTurn * 0.017453292f;

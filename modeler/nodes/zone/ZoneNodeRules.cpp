@@ -19,27 +19,27 @@ using GeneratorPropertyReads::At;
 
 void CZoneNode::UpdateFromProperties()
 {
-    if (HasStateFlag(kStateSuppressReactions))
+    if (Flags().HasStateFlag(NodeFlags::kStateSuppressReactions))
         return;
-    CNode::OnPropertyChanged();
+    Edits().OnPropertyChanged();
     // Record edits exist only with the node's edit properties.
-    if (!m_pNodeEdits)
+    if (!Edits().GetNodeEdits())
         return;
 
     const std::vector<PropertyTemplateRecord>& templ = GetPropertyTemplate();
-    const size_t nCount = std::min({templ.size(), static_cast<size_t>(kTemplateSize), GetPropertyRecordCount()});
+    const size_t nCount = std::min({templ.size(), static_cast<size_t>(kTemplateSize), Records().size()});
     HostServices& host = GetHostServices();
     CNodeTreeModel* pModel = GetTreeModel();
     bool bDependents = false;
     bool bRefreshPanel = false;
     for (size_t i = 0; i < nCount; ++i)
     {
-        const NodePropertyRecord* pRecord = GetPropertyRecord(static_cast<int>(i));
+        const NodePropertyRecord* pRecord = Records().GetPropertyRecord(static_cast<int>(i));
         if (pRecord == nullptr || !pRecord->HasEdit())
             continue;
         const PropertyTemplateRecord& descriptor = templ[i];
         if (!pRecord->IsUnedited())
-            SetNodeFlag(kNodeEdited, true);
+            Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
         bRefreshPanel |= descriptor.m_bRefreshPanel;
         bDependents |= descriptor.m_bUpdatesDependents;
         if (!descriptor.m_bRebuildPanel)

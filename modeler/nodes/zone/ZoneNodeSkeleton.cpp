@@ -66,11 +66,11 @@ void ClearCullState(CNode* pNode)
 
 void CZoneNode::ComputeSkeleton()
 {
-    SetStateFlag(kStateHasSkin, false);
-    SetStateFlag(kStateValidPosition, false);
+    Flags().SetStateFlag(NodeFlags::kStateHasSkin, false);
+    Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
     if (!PrepareCompute(nullptr, nullptr))
     {
-        SetStateFlag(kStateValidPosition, false);
+        Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
         m_vSkins.clear();
     }
     else
@@ -96,8 +96,9 @@ void CZoneNode::ComputeZoneFrame()
     ZelMatrix3& frame = m_matFrame;
     if (RecordBool(kPlaceAtOrigin))
     {
-        m_vecCenter = ZelVector3(GetEditValue(&NodeEditRecord::m_pX), GetEditValue(&NodeEditRecord::m_pY),
-                                 GetEditValue(&NodeEditRecord::m_pZ));
+        m_vecCenter =
+            ZelVector3(Edits().GetEditValue(&NodeEditRecord::m_pX), Edits().GetEditValue(&NodeEditRecord::m_pY),
+                       Edits().GetEditValue(&NodeEditRecord::m_pZ));
         frame.SetIdentity();
         m_matFrameBeforeOrientation.SetIdentity();
         return;
@@ -109,7 +110,7 @@ void CZoneNode::ComputeZoneFrame()
 
     // The distance runs from the minimum to the maximum along the curves.
     const float u = m_fRelativeStartPercent;
-    const NodePropertyRecord* pMax = GetPropertyRecord(kMaxDistance);
+    const NodePropertyRecord* pMax = Records().GetPropertyRecord(kMaxDistance);
     const float fMaxCurve = RecordCurve(kMaxDistance, u);
     const float fMinCurve = RecordCurve(kMinDistance, u);
     float fMax = pMax != nullptr ? pMax->GetRawFloat() * fMaxCurve + pMax->GetEditValue().GetFloat() : 0.0f;
@@ -181,7 +182,7 @@ void CZoneNode::BuildOutline()
 void CZoneNode::UpdateZoneBounds()
 {
     ZelBox box(FLT_MAX, FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX);
-    if (HasStateFlag(kStateValidPosition))
+    if (Flags().HasStateFlag(NodeFlags::kStateValidPosition))
     {
         if (IsMeshActive())
         {

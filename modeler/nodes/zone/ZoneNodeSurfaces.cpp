@@ -72,7 +72,7 @@ void CZoneNode::BuildMeshSkins()
     ZoneMeshCopy::BuildLevels(settings, input, *pMesh, m_vSkins, m_fMinHeight, m_fMaxHeight);
     BuildCandidates();
     if (RecordBool(kIncludeInModel))
-        SetStateFlag(kStateHasSkin, true);
+        Flags().SetStateFlag(NodeFlags::kStateHasSkin, true);
 }
 
 NodeSkin* CZoneNode::MeshSkin(int nLod)
@@ -121,6 +121,6 @@ bool CZoneNode::CreateMeshAssetGeometry(int nCategory, int, std::vector<NodeSkin
 
 void CZoneNode::ResetLightmapScalar()
 {
-    ClearRecordEdit(kLightmapScale);
+    Edits().ClearRecordEdit(kLightmapScale);
     CNode::ResetLightmapScalar();
 }

@@ -242,7 +242,7 @@ void CNodeManipulator::ApplyStep(const NodeHandleGeometry::DragAmounts& amounts)
         {
             handle.m_pProperty->SetFloat(handle.m_pProperty->GetFloat() + static_cast<double>(fDelta));
         }
-        node.SetNodeFlag(CNode::kNodeEdited, true);
+        node.Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
     }
 }
 

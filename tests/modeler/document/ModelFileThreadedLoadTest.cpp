@@ -40,13 +40,13 @@ std::string DescribeNodes(const CTreeDocument& document)
         const CNode* pNode = queue.front();
         queue.pop_front();
         out << GuidToText(pNode->m_guid) << ' ' << pNode->GetTypeName() << " '" << pNode->GetName() << "' hidden "
-            << pNode->IsHiddenSelf() << pNode->IsHiddenByParent() << " flags " << int(pNode->GetStateFlags())
-            << " seed " << pNode->GetPathSeed() << " edits " << (pNode->GetNodeEdits() != nullptr) << '\n';
+            << pNode->IsHiddenSelf() << pNode->IsHiddenByParent() << " flags " << int(pNode->Flags().GetStateFlags())
+            << " seed " << pNode->GetPathSeed() << " edits " << (pNode->Edits().GetNodeEdits() != nullptr) << '\n';
         // Every node leaves the load with a record per template entry.
-        EXPECT_EQ(pNode->GetPropertyRecordCount(), pNode->GetPropertyTemplate().size()) << pNode->GetName();
-        for (size_t i = 0; i < pNode->GetPropertyRecordCount(); ++i)
+        EXPECT_EQ(pNode->Records().size(), pNode->GetPropertyTemplate().size()) << pNode->GetName();
+        for (size_t i = 0; i < pNode->Records().size(); ++i)
         {
-            const NodePropertyRecord* pRecord = pNode->GetPropertyRecord(static_cast<int>(i));
+            const NodePropertyRecord* pRecord = pNode->Records().GetPropertyRecord(static_cast<int>(i));
             out << "  " << i << ' ' << pRecord->GetText() << " draw " << pRecord->GetSeed() << " edit "
                 << pRecord->HasEdit() << " curve " << (pRecord->GetCurve() != nullptr) << '\n';
         }
@@ -133,9 +133,9 @@ protected:
         }
         if (bEdited)
         {
-            pLastLeaf->CreateNodeEditProperties(pLastLeaf->GetPropertyTemplate());
-            pLastLeaf->ResetEditProperties(pLastLeaf->GetPropertyTemplate());
-            pLastLeaf->GetNodeEdits()->m_pSize->SetFloat(0.5);
+            pLastLeaf->Edits().CreateNodeEditProperties(pLastLeaf->GetPropertyTemplate());
+            pLastLeaf->Edits().ResetEditProperties(pLastLeaf->GetPropertyTemplate());
+            pLastLeaf->Edits().GetNodeEdits()->m_pSize->SetFloat(0.5);
             pLastLeaf->UpdateProperties();
         }
         const std::string strPath = PathOf(pName);

@@ -103,7 +103,7 @@ TEST_F(ControlPointEditing, AMoveBecomesTheNodesLocalOffsetButTheRootNeverMoves)
     Point(1)->SetTranslation(ZelVector3(3, 2, 0));
     ExpectNear(ZelVector3(2, 0, 0), Offset(3));
     EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
-    EXPECT_TRUE(m_pNode->IsSkeletonDirty());
+    EXPECT_TRUE(m_pNode->Flags().IsSkeletonDirty());
 
     ZelMatrix3 flat;
     flat.SetIdentity();

@@ -291,16 +291,16 @@ TEST_F(ForceObjectTest, GrowthChangesQueueTheForceDisplayChangesDoNot)
     pGenerator->GetForceGroups().BindForcesToNode(nodes[0]);
     m_model.GetCompute().ProcessPendingForces();
 
-    nodes[0]->SetStateFlag(CNode::kStateSkeletonDirty, false);
+    nodes[0]->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
     Prop(pForce, "Force:Color")->SetColor(0xFF0000FFu);
     pForce->UpdateProperties();
     m_model.GetCompute().ProcessPendingForces();
-    EXPECT_FALSE(nodes[0]->IsSkeletonDirty());
+    EXPECT_FALSE(nodes[0]->Flags().IsSkeletonDirty());
 
     Prop(pForce, "Force:Strength")->SetFloat(2.0);
     pForce->UpdateProperties();
     m_model.GetCompute().ProcessPendingForces();
-    EXPECT_TRUE(nodes[0]->IsSkeletonDirty());
+    EXPECT_TRUE(nodes[0]->Flags().IsSkeletonDirty());
 }
 
 } // namespace

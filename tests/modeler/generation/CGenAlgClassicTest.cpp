@@ -256,7 +256,7 @@ TEST_F(ClassicModeTest, CountsFollowTheStyle)
         SCOPED_TRACE(c.pLabel);
         m_pClassic->GetStyleProperty()->SetInt(c.nStyle);
         SetValue(m_pClassic->GetFrequencyProperty(), c.fFrequency);
-        m_parent.CreateCommonEditProperties()->m_pChildrenCount->SetInt(c.nEdit);
+        m_parent.Edits().CreateCommonEditProperties()->m_pChildrenCount->SetInt(c.nEdit);
         EXPECT_EQ(Place(c.fLengthScale).size(), c.nExpected);
     }
 }
@@ -365,7 +365,7 @@ TEST_F(ClassicModeTest, PerStepFrequencyCountsEachStepFromTheFrequencyProfile)
     pProfile->AddPoint(0.46f, 0.5f, 1.0f, 0.0f, 0.0f);
     pProfile->AddPoint(1.0f, 0.5f, 1.0f, 0.0f, 0.0f);
     m_pClassic->GetFrequencyProperty()->Changed();
-    m_parent.CreateCommonEditProperties()->m_pChildrenCount->SetInt(1);
+    m_parent.Edits().CreateCommonEditProperties()->m_pChildrenCount->SetInt(1);
 
     const std::vector<ChildPlacement> placements = Place();
     const std::vector<float> bounds = StepBounds(2);

@@ -474,7 +474,7 @@ TEST_F(GeneratorTest, ARefusedDuplicateNameLeavesAnEmptySlot)
     // Filling a node skips the empty slot.
     StandInNode node(m_pKind);
     generator.ApplyPropertiesToNode(&node, false, true);
-    EXPECT_FLOAT_EQ(node.GetPropertyRecord(0)->GetValue().GetFloat(), 1.0f);
+    EXPECT_FLOAT_EQ(node.Records().GetPropertyRecord(0)->GetValue().GetFloat(), 1.0f);
 }
 
 TEST_F(GeneratorTest, NewSeedsComeFromTheTableAtTheConstructionTime)

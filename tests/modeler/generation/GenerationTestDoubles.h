@@ -84,7 +84,7 @@ public:
     // finish the kind after making its nodes).
     void ReadKind()
     {
-        AllocatePropertyRecords(m_pKind->m_vRecords);
+        Records().Reset(m_pKind->m_vRecords.size());
         m_vSeedStreams.assign(m_pKind->m_vSeeds.size(), RandomStream());
     }
 

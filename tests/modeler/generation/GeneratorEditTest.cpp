@@ -63,9 +63,9 @@ std::string DumpRecords(const CTreeModel& model)
         for (CNode* pNode : pGenerator->GetNodes())
         {
             out << pGenerator->GetName() << " " << pNode->m_uiSeedId << ":";
-            for (size_t i = 0; i < pNode->GetPropertyRecordCount(); ++i)
+            for (size_t i = 0; i < pNode->Records().size(); ++i)
             {
-                const NodePropertyRecord* pRecord = pNode->GetPropertyRecord(static_cast<int>(i));
+                const NodePropertyRecord* pRecord = pNode->Records().GetPropertyRecord(static_cast<int>(i));
                 const ZelVariant& value = pRecord->GetValue();
                 out << " " << value.GetType() << "/" << Bits(value.GetFloat()) << "/" << value.GetInt();
                 if (const ZelVariant* pSecond = pRecord->GetSecondaryValue())
@@ -161,7 +161,9 @@ TEST_F(GeneratorEditTest, AnEditLeavesTheWoodAboveItClean)
         {"LeafSize", m_pLeaves, "Leaves:Size", {m_pBranches, m_pTwigs}},
         {"LeafAspectRatio", m_pLeaves, "Cards:Aspect ratio", {m_pBranches, m_pTwigs}},
     };
-    auto isDirty = [](const CNode* pNode) { return pNode->IsSkeletonDirty() || pNode->IsGeometryDirty(); };
+    auto isDirty = [](const CNode* pNode) {
+        return pNode->Flags().IsSkeletonDirty() || pNode->Flags().IsGeometryDirty();
+    };
     for (const Case& edit : cases)
     {
         CSplineProperty* pCurve = Curve(edit.pEdited, edit.pProperty);

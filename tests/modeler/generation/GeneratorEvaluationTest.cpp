@@ -189,7 +189,7 @@ protected:
         m_node.SetRelativeStartPercent(0.4f);
     }
 
-    float Record(int nIndex) const { return m_node.GetPropertyRecord(nIndex)->GetValue().GetFloat(); }
+    float Record(int nIndex) const { return m_node.Records().GetPropertyRecord(nIndex)->GetValue().GetFloat(); }
 
     CurveHost m_host;
     TestGenerationModel m_model;
@@ -217,10 +217,10 @@ TEST_F(ApplyPropertiesTest, EveryRecordDrawsFromTheSeedStreamOfItsPlaceInTheTree
     EXPECT_NEAR(Record(3), 1.6f * TableDraw(uiBeta, 3), 1e-5f);
     // No seed: no spread; the variance goes to the node as the second value.
     EXPECT_NEAR(Record(4), 0.4f, 1e-6f);
-    ASSERT_NE(m_node.GetPropertyRecord(4)->GetSecondaryValue(), nullptr);
-    EXPECT_FLOAT_EQ(m_node.GetPropertyRecord(4)->GetSecondaryValue()->GetFloat(), 0.25f);
+    ASSERT_NE(m_node.Records().GetPropertyRecord(4)->GetSecondaryValue(), nullptr);
+    EXPECT_FLOAT_EQ(m_node.Records().GetPropertyRecord(4)->GetSecondaryValue()->GetFloat(), 0.25f);
     // Curves reach the node with their profile curve.
-    EXPECT_NE(m_node.GetPropertyRecord(1)->GetCurve(), nullptr);
+    EXPECT_NE(m_node.Records().GetPropertyRecord(1)->GetCurve(), nullptr);
 
     EXPECT_EQ(m_node.m_vSeedStreams[0].GetIndex(), uiAlpha % 9999u + 1u);
     EXPECT_EQ(m_node.m_vSeedStreams[1].GetIndex(), uiBeta % 9999u + 3u);
@@ -233,8 +233,8 @@ TEST_F(ApplyPropertiesTest, EveryRecordDrawsFromTheSeedStreamOfItsPlaceInTheTree
 // follow the node's geometry; after one it adds nothing.
 TEST(ApplyPropertiesMarks, GeometryMarkReachesTheChildrenOnlyWhenItComesFirst)
 {
-    const uint8_t kMarks = CNode::kStateSkeletonDirty | CNode::kStateGeometryDirty | CNode::kStateChildrenDirty |
-                           CNode::kStatePropertiesTouched;
+    const uint8_t kMarks = NodeFlags::kStateSkeletonDirty | NodeFlags::kStateGeometryDirty |
+                           NodeFlags::kStateChildrenDirty | NodeFlags::kStatePropertiesTouched;
     for (const bool bGeometryFirst : {true, false})
     {
         SCOPED_TRACE(bGeometryFirst ? "geometry first" : "skeleton first");
@@ -258,15 +258,15 @@ TEST(ApplyPropertiesMarks, GeometryMarkReachesTheChildrenOnlyWhenItComesFirst)
         node.ReadKind();
         node.AddChild(&child, true);
         child.m_bDependsOnParent = true;
-        node.SetStateFlag(kMarks, false);
-        child.SetStateFlag(kMarks, false);
+        node.Flags().SetStateFlag(kMarks, false);
+        child.Flags().SetStateFlag(kMarks, false);
 
         generator.ApplyPropertiesToNode(&node, false, true);
-        EXPECT_TRUE(node.IsSkeletonDirty());
-        EXPECT_TRUE(node.IsGeometryDirty());
-        EXPECT_EQ(child.IsGeometryDirty(), bGeometryFirst);
-        EXPECT_EQ((child.GetStateFlags() & CNode::kStatePropertiesTouched) != 0, bGeometryFirst);
-        EXPECT_FALSE(child.IsSkeletonDirty());
+        EXPECT_TRUE(node.Flags().IsSkeletonDirty());
+        EXPECT_TRUE(node.Flags().IsGeometryDirty());
+        EXPECT_EQ(child.Flags().IsGeometryDirty(), bGeometryFirst);
+        EXPECT_EQ((child.Flags().GetStateFlags() & NodeFlags::kStatePropertiesTouched) != 0, bGeometryFirst);
+        EXPECT_FALSE(child.Flags().IsSkeletonDirty());
     }
 }
 
@@ -481,7 +481,7 @@ protected:
             Weight(pGroup, static_cast<int>(i))->SetCurveValue(weights[i]);
     }
 
-    int Material(int nIndex) const { return m_node.GetPropertyRecord(nIndex)->GetValue().GetInt(); }
+    int Material(int nIndex) const { return m_node.Records().GetPropertyRecord(nIndex)->GetValue().GetInt(); }
 
     CurveHost m_host;
     TestGenerationModel m_model;
@@ -507,13 +507,13 @@ TEST_F(MaterialGroupTest, ARowIsPickedByItsShareOfTheWeightsWithOneDrawPerGroup)
     const float r = TableDraw(uiStart, 1);
     const int nRow = 4.0f * r <= 1.0f ? 0 : 2;
     EXPECT_EQ(Material(0), 10 * (nRow + 1));
-    ASSERT_NE(m_node.GetPropertyRecord(0)->GetSecondaryValue(), nullptr);
-    EXPECT_EQ(m_node.GetPropertyRecord(0)->GetSecondaryValue()->GetInt(), 100 + nRow);
+    ASSERT_NE(m_node.Records().GetPropertyRecord(0)->GetSecondaryValue(), nullptr);
+    EXPECT_EQ(m_node.Records().GetPropertyRecord(0)->GetSecondaryValue()->GetInt(), 100 + nRow);
     EXPECT_FLOAT_EQ(Weight(m_pFirst, 1)->GetCurveValue(), 0.0f);
     EXPECT_EQ(m_pGenerator->GetMaterialRows().GetChosenMaterialRow(), nRow);
     // All weights 0: the first row, still after one draw.
     EXPECT_EQ(Material(1), 40);
-    EXPECT_EQ(m_node.GetPropertyRecord(1)->GetSecondaryValue(), nullptr);
+    EXPECT_EQ(m_node.Records().GetPropertyRecord(1)->GetSecondaryValue(), nullptr);
     EXPECT_EQ(m_node.m_vSeedStreams[0].GetIndex(), uiStart + 2u);
 
     // Over many places every row with weight is met and the zero row never is.

@@ -220,7 +220,7 @@ TEST_F(GeneratorNodeBookkeeping, DestroyingManyNodesFreesEveryRecordOnOneThreadO
         omp_set_num_threads(nThreads);
         for (CNode* pNode : MakeChildren(300))
         {
-            NodePropertyRecord* pRecord = pNode->GetPropertyRecord(0);
+            NodePropertyRecord* pRecord = pNode->Records().GetPropertyRecord(0);
             ASSERT_NE(pRecord, nullptr);
             pRecord->Assign(ZelVariant("a text long enough to live on the heap"), nullptr);
             pRecord->SetSecondaryValue(ZelVariant("another text long enough to live on the heap"));
@@ -295,7 +295,7 @@ TEST_F(GeneratorNodeBookkeeping, NewGenerationSeedDiscardsTheNodesExceptDuringUn
     {
         SCOPED_TRACE(c.pLabel);
         std::vector<CNode*> nodes = MakeChildren(3);
-        m_pParent->SetStateFlag(CNode::kStateChildrenDirty, false);
+        m_pParent->Flags().SetStateFlag(NodeFlags::kStateChildrenDirty, false);
         m_host.m_bApplyingUndo = c.bUndo;
         ZelProperty* pSeed = m_generator.GetOwnProperties().m_pGenerationSeedProperty;
         pSeed->SetInt(c.bNewValue ? pSeed->GetInt() + 17 : pSeed->GetInt());
@@ -307,7 +307,7 @@ TEST_F(GeneratorNodeBookkeeping, NewGenerationSeedDiscardsTheNodesExceptDuringUn
         EXPECT_EQ(m_pParent->GetChildren().size(), c.bDiscarded ? 0u : 3u);
         if (c.bDiscarded)
         {
-            EXPECT_TRUE(m_pParent->AreChildrenDirty()) << "the parent makes the children again";
+            EXPECT_TRUE(m_pParent->Flags().AreChildrenDirty()) << "the parent makes the children again";
         }
         m_generator.GetNodeList().DiscardNodes();
     }

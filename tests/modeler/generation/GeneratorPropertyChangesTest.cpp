@@ -178,18 +178,18 @@ protected:
     {
         for (CNode* pNode : m_nodes)
         {
-            for (size_t i = 0; i < pNode->GetPropertyRecordCount(); ++i)
+            for (size_t i = 0; i < pNode->Records().size(); ++i)
                 pNode->SetRecordFloat(static_cast<int>(i), -9.0f, nullptr);
             // The nodes' own reaction is not the generator's.
             pNode->UpdateProperties();
         }
-        m_pParentNode->SetStateFlag(CNode::kStateChildrenDirty, false);
+        m_pParentNode->Flags().SetStateFlag(NodeFlags::kStateChildrenDirty, false);
         m_host.ClearRecords();
     }
 
     float Record(size_t nNode, int nIndex) const
     {
-        return m_nodes[nNode]->GetPropertyRecord(nIndex)->GetValue().GetFloat();
+        return m_nodes[nNode]->Records().GetPropertyRecord(nIndex)->GetValue().GetFloat();
     }
 
     CurveHost m_host;
@@ -241,8 +241,8 @@ TEST_F(GeneratorPropertyChangesTest, ChangesReachTheVisibleNodesAtOnceOrThroughT
     ASSERT_NE(pGroup, nullptr);
     pGroup->GetChild(0, 0)->SetInt(30);
     m_pGenerator->UpdateProperties();
-    EXPECT_EQ(m_nodes[0]->GetPropertyRecord(2)->GetValue().GetInt(), 30);
-    EXPECT_FALSE(m_pParentNode->AreChildrenDirty());
+    EXPECT_EQ(m_nodes[0]->Records().GetPropertyRecord(2)->GetValue().GetInt(), 30);
+    EXPECT_FALSE(m_pParentNode->Flags().AreChildrenDirty());
 }
 
 TEST_F(GeneratorPropertyChangesTest, ABadSeedReferenceEndsTheUpdateAfterItsMessage)
@@ -282,14 +282,14 @@ TEST_F(GeneratorPropertyChangesTest, TheMasterPropertyRedrawsEveryMaterialGroup)
         ASSERT_NE(pGroup, nullptr);
         pGroup->GetChild(0, 0)->SetInt(30);
         m_pGenerator->UpdateProperties();
-        ASSERT_EQ(m_nodes[0]->GetPropertyRecord(2)->GetValue().GetInt(), 30);
+        ASSERT_EQ(m_nodes[0]->Records().GetPropertyRecord(2)->GetValue().GetInt(), 30);
 
         // A value the group holds without having been told of it.
         pGroup->GetChild(0, 0)->SetInt(40);
         pGroup->GetChild(0, 0)->SetChanged(false);
         m_pGenerator->GetProperty(0)->SetFloat(0.75f);
         m_pGenerator->UpdateProperties();
-        EXPECT_EQ(m_nodes[0]->GetPropertyRecord(2)->GetValue().GetInt(), bMaster ? 40 : 30);
+        EXPECT_EQ(m_nodes[0]->Records().GetPropertyRecord(2)->GetValue().GetInt(), bMaster ? 40 : 30);
         m_pGenerator->GetNodeList().DestroyNodes();
         m_pParentGenerator->GetNodeList().DestroyNodes();
     }
@@ -326,7 +326,7 @@ TEST_F(GeneratorPropertyChangesTest, GenerationChangesMakeTheParentsPlaceAgain)
         Build();
         c.fnChange(*m_pGenerator);
         m_pGenerator->UpdateProperties();
-        EXPECT_EQ(m_pParentNode->AreChildrenDirty(), c.bParentsPlace);
+        EXPECT_EQ(m_pParentNode->Flags().AreChildrenDirty(), c.bParentsPlace);
         EXPECT_EQ(!m_host.PropertyBarRefreshes().empty(), c.bRefresh);
         m_pGenerator->GetNodeList().DestroyNodes();
         m_pParentGenerator->GetNodeList().DestroyNodes();

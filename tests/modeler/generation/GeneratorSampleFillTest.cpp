@@ -20,8 +20,8 @@
 namespace
 {
 
-const uint8_t kMarks = CNode::kStateSkeletonDirty | CNode::kStateGeometryDirty | CNode::kStateChildrenDirty |
-                       CNode::kStatePropertiesTouched;
+const uint8_t kMarks = NodeFlags::kStateSkeletonDirty | NodeFlags::kStateGeometryDirty |
+                       NodeFlags::kStateChildrenDirty | NodeFlags::kStatePropertiesTouched;
 
 std::vector<CNode*> TreeOrder(CNode* pRoot)
 {
@@ -53,7 +53,7 @@ std::string RefillAndDescribe(CNode* pRoot)
 {
     const std::vector<CNode*> nodes = TreeOrder(pRoot);
     for (CNode* pNode : nodes)
-        pNode->SetStateFlag(kMarks, false);
+        pNode->Flags().SetStateFlag(kMarks, false);
     for (CNode* pNode : nodes)
     {
         if (pNode->m_pGenerator != nullptr)
@@ -62,16 +62,16 @@ std::string RefillAndDescribe(CNode* pRoot)
     std::ostringstream out;
     for (CNode* pNode : nodes)
     {
-        out << pNode->GetKindName() << " flags " << int(pNode->GetStateFlags()) << " streams";
+        out << pNode->GetKindName() << " flags " << int(pNode->Flags().GetStateFlags()) << " streams";
         for (size_t i = 0; i < pNode->GetSeedNames().size(); ++i)
         {
             const RandomStream* pStream = pNode->GetSeed(static_cast<int>(i));
             out << ' ' << (pStream != nullptr ? int64_t(pStream->GetIndex()) : -1);
         }
         out << " forces " << pNode->m_rsProperties.GetIndex() << '\n';
-        for (size_t i = 0; i < pNode->GetPropertyRecordCount(); ++i)
+        for (size_t i = 0; i < pNode->Records().size(); ++i)
         {
-            const NodePropertyRecord* pRecord = pNode->GetPropertyRecord(static_cast<int>(i));
+            const NodePropertyRecord* pRecord = pNode->Records().GetPropertyRecord(static_cast<int>(i));
             out << ' ' << i << '=';
             DescribeValue(out, pRecord->GetValue());
             if (const ZelVariant* pSecondary = pRecord->GetSecondaryValue())

@@ -83,7 +83,7 @@ protected:
     // An edited "Common:Number of children" on the parent.
     void SetChildCountEdit(int nEdit)
     {
-        NodeEditRecord* pEdits = m_parent.CreateCommonEditProperties();
+        NodeEditRecord* pEdits = m_parent.Edits().CreateCommonEditProperties();
         ASSERT_NE(pEdits, nullptr);
         pEdits->m_pChildrenCount->SetInt(nEdit);
     }

@@ -273,7 +273,7 @@ TEST_F(GenerationEditorInteractionTest, ADeclinedRelinkSendsTheSubtreeHome)
     pNode->m_pGenerator = m_pB;
     m_pB->AddNode(pNode);
     m_model.GetRootNode()->AddChild(pNode, true);
-    pNode->SetNodeFlag(CNode::kNodeEdited, true);
+    pNode->Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
     m_app.m_bConfirm = false;
 
     DragFromTo(2.0f, 4.0f, -2.0f, 4.0f); // B with E onto A

@@ -33,7 +33,7 @@ protected:
         m_pGenerator = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         m_pGenerator->SetName("Shapes");
         m_app.m_bUndoSuspended = false;
-        Model().GetRootNode()->SetStateFlag(CNode::kStateValidPosition, true);
+        Model().GetRootNode()->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         SCollisionGenerationParams& params = Model().GetCollisionGenerationParams();
         params = SCollisionGenerationParams();
         params.m_bSpheres = false;

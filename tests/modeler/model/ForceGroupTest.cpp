@@ -75,10 +75,10 @@ TEST_F(ForceGroupTest, DefaultStrengthGrowsFromNothingAtTheBaseToAQuarterAtTheTi
     AddForce("Wind");
     CNode* pNode = AddNodes(pGenerator, m_model.GetRootNode(), 1)[0];
     pGenerator->ApplyPropertiesToNode(pNode, true, true);
-    const NodeForceProperty& entry = pNode->GetForceProperties()[0];
-    EXPECT_TRUE(pNode->IsForceActive(entry));
-    EXPECT_NEAR(pNode->ForceStrength(entry, 0.0f), 0.0f, 1e-4f);
-    EXPECT_NEAR(pNode->ForceStrength(entry, 1.0f), 0.25f, 1e-4f);
+    const NodeForceProperty& entry = pNode->Forces().GetForceProperties()[0];
+    EXPECT_TRUE(pNode->Forces().IsForceActive(entry));
+    EXPECT_NEAR(pNode->Forces().ForceStrength(entry, 0.0f), 0.0f, 1e-4f);
+    EXPECT_NEAR(pNode->Forces().ForceStrength(entry, 1.0f), 0.25f, 1e-4f);
 
     // An edited group curve reaches the node when the generator updates.
     CSplineProperty* pCurve = Group(pGenerator, 0).m_pProperty;
@@ -86,7 +86,7 @@ TEST_F(ForceGroupTest, DefaultStrengthGrowsFromNothingAtTheBaseToAQuarterAtTheTi
     pCurve->Changed();
     EXPECT_TRUE(Group(pGenerator, 0).IsChanged());
     pGenerator->UpdateProperties();
-    EXPECT_NEAR(pNode->ForceStrength(pNode->GetForceProperties()[0], 1.0f), 0.5f, 1e-4f);
+    EXPECT_NEAR(pNode->Forces().ForceStrength(pNode->Forces().GetForceProperties()[0], 1.0f), 0.5f, 1e-4f);
 }
 
 TEST_F(ForceGroupTest, RenamingAForceRenamesItsPropertyEverywhereKeepingTheCurve)
@@ -140,8 +140,8 @@ TEST_F(ForceGroupTest, AForceWhosePropertyNameIsTakenHasNoCurveAndActsOnNothing)
     EXPECT_EQ(Group(pGenerator, 0).m_pProperty, nullptr);
     EXPECT_FALSE(Group(pGenerator, 0).IsEnabled());
     EXPECT_EQ(pGenerator->FindProperty("Forces:Allow forces"), pGenerator->GetOwnProperties().m_pAllowForcesProperty);
-    ASSERT_EQ(nodes[0]->GetForceProperties().size(), 1u);
-    EXPECT_FALSE(nodes[0]->GetForceProperties()[0].IsActiveBit());
+    ASSERT_EQ(nodes[0]->Forces().GetForceProperties().size(), 1u);
+    EXPECT_FALSE(nodes[0]->Forces().GetForceProperties()[0].IsActiveBit());
     pGenerator->GetForceGroups().MarkForcesUsed();
     EXPECT_FALSE(m_model.GetForces()[0]->IsUsed());
 }

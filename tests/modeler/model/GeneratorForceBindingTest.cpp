@@ -61,7 +61,7 @@ TEST_F(GeneratorForceBindingTest, AddedNodeIsBoundToEveryGroupInOrder)
     Group(1)->SetCurveEnabled(false);
     CNode* pNode = AddNodes(m_pGenerator, m_model.GetRootNode(), 1)[0];
 
-    const std::vector<NodeForceProperty>& entries = pNode->GetForceProperties();
+    const std::vector<NodeForceProperty>& entries = pNode->Forces().GetForceProperties();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].m_pForce, m_vForces[0]);
     EXPECT_EQ(entries[1].m_pForce, m_vForces[1]);
@@ -70,8 +70,8 @@ TEST_F(GeneratorForceBindingTest, AddedNodeIsBoundToEveryGroupInOrder)
 
     // Binding again (a node added a second time) keeps one entry per group.
     m_pGenerator->GetForceGroups().BindForcesToNode(pNode);
-    ASSERT_EQ(pNode->GetForceProperties().size(), 2u);
-    EXPECT_EQ(pNode->GetForceProperties()[1].m_pForce, m_vForces[1]);
+    ASSERT_EQ(pNode->Forces().GetForceProperties().size(), 2u);
+    EXPECT_EQ(pNode->Forces().GetForceProperties()[1].m_pForce, m_vForces[1]);
 }
 
 TEST_F(GeneratorForceBindingTest, FillingGivesStrengthEnabledStateAndProfile)
@@ -90,7 +90,7 @@ TEST_F(GeneratorForceBindingTest, FillingGivesStrengthEnabledStateAndProfile)
         Group(0)->SetCurveEnabled(c.bGroupOn);
         GiveSpread(0, 2.0f, 0.0f);
         CNode* pNode = MakeNode(0);
-        const NodeForceProperty& entry = pNode->GetForceProperties()[0];
+        const NodeForceProperty& entry = pNode->Forces().GetForceProperties()[0];
         EXPECT_EQ(entry.IsActiveBit(), c.bEnabled);
         EXPECT_FLOAT_EQ(entry.m_fStrengthScale, 2.0f);
         EXPECT_NE(entry.m_pCurve, nullptr);
@@ -108,7 +108,7 @@ TEST_F(GeneratorForceBindingTest, ForceSeedMovesOnlyForceStrengths)
 
     auto strengths = [](const CNode* pNode) {
         std::vector<float> values;
-        for (const NodeForceProperty& entry : pNode->GetForceProperties())
+        for (const NodeForceProperty& entry : pNode->Forces().GetForceProperties())
             values.push_back(entry.m_fStrengthScale);
         return values;
     };
@@ -125,15 +125,15 @@ TEST_F(GeneratorForceBindingTest, ForceSeedMovesOnlyForceStrengths)
 
     // Records other than forces follow their own seeds, not the force seed.
     std::vector<std::string> records;
-    for (size_t i = 0; i < pFirst->GetPropertyRecordCount(); ++i)
-        records.push_back(pFirst->GetPropertyRecord(static_cast<int>(i))->GetValue().ToString());
+    for (size_t i = 0; i < pFirst->Records().size(); ++i)
+        records.push_back(pFirst->Records().GetPropertyRecord(static_cast<int>(i))->GetValue().ToString());
 
     m_pGenerator->GetOwnProperties().m_pForcesSeedProperty->SetInt(
         m_pGenerator->GetOwnProperties().m_pForcesSeedProperty->GetInt() + 977);
     m_pGenerator->ApplyPropertiesToNode(pFirst, true, false);
     EXPECT_NE(strengths(pFirst), before);
-    for (size_t i = 0; i < pFirst->GetPropertyRecordCount(); ++i)
-        EXPECT_EQ(pFirst->GetPropertyRecord(static_cast<int>(i))->GetValue().ToString(), records[i]) << i;
+    for (size_t i = 0; i < pFirst->Records().size(); ++i)
+        EXPECT_EQ(pFirst->Records().GetPropertyRecord(static_cast<int>(i))->GetValue().ToString(), records[i]) << i;
 
     // Without forces (and not all) the strengths stay as they were.
     const std::vector<float> after = strengths(pFirst);

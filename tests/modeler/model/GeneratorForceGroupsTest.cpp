@@ -82,9 +82,9 @@ TEST_F(GeneratorForceGroupsTest, NodesGetForcesDisabledWhenForcesAreNotAllowed)
         const size_t nIndex = m_model.GetForces().size() - 1;
         for (CNode* pNode : nodes)
         {
-            ASSERT_EQ(pNode->GetForceProperties().size(), nIndex + 1);
-            EXPECT_EQ(pNode->GetForceProperties()[nIndex].m_pForce, pForce);
-            EXPECT_EQ(pNode->GetForceProperties()[nIndex].IsActiveBit(), bAllow);
+            ASSERT_EQ(pNode->Forces().GetForceProperties().size(), nIndex + 1);
+            EXPECT_EQ(pNode->Forces().GetForceProperties()[nIndex].m_pForce, pForce);
+            EXPECT_EQ(pNode->Forces().GetForceProperties()[nIndex].IsActiveBit(), bAllow);
         }
         pGenerator->GetForceGroups().ApplyAllowForces();
         EXPECT_EQ(pGenerator->GetForceGroups().GetGroups()[nIndex].m_pProperty->IsEnabled(), bAllow);
@@ -117,13 +117,13 @@ TEST_F(GeneratorForceGroupsTest, QueuedForceReachesTheNodesOfItsGroup)
     pGenerator->GetForceGroups().GetGroups()[0].m_pProperty->SetCurveEnabled(true); // made unselected: off
     std::vector<CNode*> nodes = AddNodes(pGenerator, m_model.GetRootNode(), 1);
     pGenerator->GetForceGroups().BindForcesToNode(nodes[0]);
-    nodes[0]->SetStateFlag(CNode::kStateSkeletonDirty, false);
+    nodes[0]->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
     pGenerator->GetForceGroups().MarkForcesUsed();
     EXPECT_TRUE(pWind->IsUsed());
 
     m_model.GetCompute().QueueForceUpdate(pWind);
     m_model.GetCompute().ProcessPendingForces();
-    EXPECT_TRUE(nodes[0]->IsSkeletonDirty());
+    EXPECT_TRUE(nodes[0]->Flags().IsSkeletonDirty());
     EXPECT_EQ(m_app.CountConsole("<error>"), 0u);
 }
 
@@ -145,8 +145,8 @@ TEST_F(GeneratorForceGroupsTest, RenamingAForceKeepsItsGroupAndValues)
     EXPECT_FLOAT_EQ(pGroupProperty->GetCurveValue(), 0.5f);
     for (CNode* pNode : nodes)
     {
-        ASSERT_EQ(pNode->GetForceProperties().size(), 1u);
-        EXPECT_EQ(pNode->GetForceProperties()[0].m_pForce, pWind);
+        ASSERT_EQ(pNode->Forces().GetForceProperties().size(), 1u);
+        EXPECT_EQ(pNode->Forces().GetForceProperties()[0].m_pForce, pWind);
     }
     EXPECT_EQ(m_app.CountConsole("<error>"), 0u);
 }

@@ -11,7 +11,7 @@
 class StandInLeaf : public CPlaceholderNode
 {
 public:
-    StandInLeaf() : CPlaceholderNode("Leaf") { SetStateFlag(kStateValidPosition, true); }
+    StandInLeaf() : CPlaceholderNode("Leaf") { Flags().SetStateFlag(NodeFlags::kStateValidPosition, true); }
 
     const NodeKindTraits& GetKindTraits() const override
     {
@@ -32,11 +32,11 @@ public:
     }
     float GetCullRadius() const override { return m_fCullScalar; }
     float GetSpreadWeight() const override { return m_fSpreadWeight; }
-    void ResetCullState(bool bCulled) override { SetStateFlag(kStateCulled, bCulled); }
+    void ResetCullState(bool bCulled) override { Flags().SetStateFlag(NodeFlags::kStateCulled, bCulled); }
     void BeginSpread(const float afPosition[4]) override
     {
         ++m_nSpreads;
-        if (m_bIgnoreSpread || IsEdited())
+        if (m_bIgnoreSpread || Flags().IsEdited())
             return;
         for (int i = 0; i < 3; ++i)
             m_afPlace[i] = afPosition[i];
@@ -71,7 +71,7 @@ public:
 class StandInProxy : public CPlaceholderNode
 {
 public:
-    StandInProxy() : CPlaceholderNode("Proxy") { SetStateFlag(kStateValidPosition, true); }
+    StandInProxy() : CPlaceholderNode("Proxy") { Flags().SetStateFlag(NodeFlags::kStateValidPosition, true); }
 
     const NodeKindTraits& GetKindTraits() const override
     {
@@ -84,7 +84,7 @@ public:
     }
     float GetProxyCullValue() const override { return m_fWeight; }
     float GetProxyCullLimit() const override { return m_fRadius; }
-    void ResetCullState(bool bCulled) override { SetStateFlag(kStateCulled, bCulled); }
+    void ResetCullState(bool bCulled) override { Flags().SetStateFlag(NodeFlags::kStateCulled, bCulled); }
 
     float m_fWeight = 1.0f;
     float m_fRadius = 1.0f;

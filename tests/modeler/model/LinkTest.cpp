@@ -97,7 +97,7 @@ TEST_F(LinkReplacement, NewLinkIntoATargetReplacesTheOldOne)
 
 TEST_F(LinkReplacement, DecliningTheLossOfNodeEditsChangesNothing)
 {
-    m_vBNodes[1]->SetNodeFlag(CNode::kNodeEdited, true);
+    m_vBNodes[1]->Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
     m_app.m_bConfirm = false;
     const std::vector<CLink*> linksBefore = m_model.GetLinks();
 
@@ -118,7 +118,7 @@ TEST_F(LinkReplacement, DecliningTheLossOfNodeEditsChangesNothing)
 
 TEST_F(LinkReplacement, EditsAreLostWithoutAQuestionWhenTheUserOptedOut)
 {
-    m_vBNodes[0]->SetNodeFlag(CNode::kNodeEdited, true);
+    m_vBNodes[0]->Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
     m_app.m_bConfirm = false;
     m_app.m_bWarn = false;
     EXPECT_NE(nullptr, CreateLink(&m_model, m_pC, m_pB));

@@ -19,7 +19,7 @@ class MeshFromSelection : public ModelTest
 protected:
     void SetUp() override
     {
-        m_model.GetRootNode()->SetStateFlag(CNode::kStateValidPosition, true);
+        m_model.GetRootNode()->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         m_pBranches = MakeGenerator("Branches");
         m_pLeaves = MakeGenerator("Leaves");
     }

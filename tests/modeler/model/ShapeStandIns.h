@@ -19,7 +19,7 @@
 class ShapeNode : public StandInNode
 {
 public:
-    ShapeNode() { SetStateFlag(kStateValidPosition, true); }
+    ShapeNode() { Flags().SetStateFlag(NodeFlags::kStateValidPosition, true); }
 
     float GetSizeMetric() const override { return m_fSize; }
     bool AddCollisionPrimitives(float fEncompass, ZelVector3& vStart, ZelVector3& vEnd, float& fRadius) const override

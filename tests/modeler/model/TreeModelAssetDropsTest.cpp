@@ -109,7 +109,7 @@ protected:
     }
     static int NodeMaterialEdit(CNode* pNode, int nGroup)
     {
-        const NodePropertyRecord* pRecord = pNode->GetPropertyRecord(nGroup);
+        const NodePropertyRecord* pRecord = pNode->Records().GetPropertyRecord(nGroup);
         return pRecord != nullptr && pRecord->GetMaterialCell() != nullptr ? pRecord->GetMaterialCell()->GetInt() : -1;
     }
 
@@ -119,9 +119,9 @@ protected:
         m_app.ClearRecords();
         Model().GetCompute().ClearComputeRequest();
         CNode* pCage = NodeOf(m_pC);
-        pCage->SetStateFlag(CNode::kStateSkeletonDirty, false);
-        pCage->SetStateFlag(CNode::kStateGeometryDirty, false);
-        pCage->SetStateFlag(CNode::kStateChildrenDirty, false);
+        pCage->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
+        pCage->Flags().SetStateFlag(NodeFlags::kStateGeometryDirty, false);
+        pCage->Flags().SetStateFlag(NodeFlags::kStateChildrenDirty, false);
     }
 
     void Drop(int nKind, int nRow, int nId, ZelDisplayObject* pTarget)
@@ -133,7 +133,7 @@ protected:
         Model().GetEditTools().HandleAssetDrop(record, pTarget);
     }
 
-    bool CageRefreshed() { return NodeOf(m_pC)->IsSkeletonDirty(); }
+    bool CageRefreshed() { return NodeOf(m_pC)->Flags().IsSkeletonDirty(); }
 
     DropApp m_app;
     DropWindow m_window;
@@ -213,7 +213,7 @@ TEST_F(AssetDrops, NodeEditingChangesTheSelectedNodesAndAsksNothing)
 
     EXPECT_EQ(Moss(), NodeMaterialEdit(NodeOf(m_pA, 0), kBranchMaterials));
     EXPECT_EQ(Moss(), NodeMaterialEdit(NodeOf(m_pB), kBranchMaterials));
-    EXPECT_FALSE(NodeOf(m_pA, 1)->IsRecordEdited(kBranchMaterials));
+    EXPECT_FALSE(NodeOf(m_pA, 1)->Edits().IsRecordEdited(kBranchMaterials));
     EXPECT_EQ(Bark(), MaterialCell(m_pA, kBranchMaterials)->GetInt());
     EXPECT_EQ(Bark(), MaterialCell(m_pB, kBranchMaterials)->GetInt());
     EXPECT_TRUE(m_app.m_vQuestions.empty());
@@ -225,8 +225,8 @@ TEST_F(AssetDrops, NodeEditingChangesTheSelectedNodesAndAsksNothing)
 
 TEST_F(AssetDrops, ConflictAnswersGeneratorClearingAndCancel)
 {
-    NodeOf(m_pA, 0)->SetEditMaterial(Lichen(), kBranchMaterials);
-    NodeOf(m_pA, 1)->SetEditMaterial(Lichen(), kBranchMaterials);
+    NodeOf(m_pA, 0)->Edits().SetEditMaterial(Lichen(), kBranchMaterials);
+    NodeOf(m_pA, 1)->Edits().SetEditMaterial(Lichen(), kBranchMaterials);
     Settle();
 
     // Cancel: nothing changes and nothing is recorded; the view update asked
@@ -235,7 +235,7 @@ TEST_F(AssetDrops, ConflictAnswersGeneratorClearingAndCancel)
     Drop(AssetDropRecord::kMaterial, 1, Moss(), NodeOf(m_pA, 0));
     ASSERT_EQ(1u, m_app.m_vQuestions.size());
     EXPECT_EQ(Bark(), MaterialCell(m_pA, kBranchMaterials)->GetInt());
-    EXPECT_TRUE(NodeOf(m_pA, 0)->IsRecordEdited(kBranchMaterials));
+    EXPECT_TRUE(NodeOf(m_pA, 0)->Edits().IsRecordEdited(kBranchMaterials));
     EXPECT_TRUE(m_app.UndoPushes().empty());
     EXPECT_TRUE(m_app.PropertyBarRefreshes().empty());
     EXPECT_GE(m_app.ViewUpdateRequests(), 1);
@@ -245,8 +245,8 @@ TEST_F(AssetDrops, ConflictAnswersGeneratorClearingAndCancel)
     Settle();
     m_app.m_nAnswer = 1;
     Drop(AssetDropRecord::kMaterial, 1, Moss(), NodeOf(m_pA, 0));
-    EXPECT_FALSE(NodeOf(m_pA, 0)->IsRecordEdited(kBranchMaterials));
-    EXPECT_TRUE(NodeOf(m_pA, 1)->IsRecordEdited(kBranchMaterials));
+    EXPECT_FALSE(NodeOf(m_pA, 0)->Edits().IsRecordEdited(kBranchMaterials));
+    EXPECT_TRUE(NodeOf(m_pA, 1)->Edits().IsRecordEdited(kBranchMaterials));
     EXPECT_EQ(Moss(), MaterialCell(m_pA, kBranchMaterials)->GetInt());
     EXPECT_EQ((std::vector<ZelPropertyContainer*>{m_pA}), m_app.UndoPushesOf("dropped material"));
 
@@ -261,9 +261,9 @@ TEST_F(AssetDrops, ConflictAnswersGeneratorClearingAndCancel)
 TEST_F(AssetDrops, TheThreeConflictTextsVerbatim)
 {
     CNode* pNode = NodeOf(m_pA, 0);
-    pNode->SetEditMaterial(Lichen(), kBranchMaterials);
-    pNode->SetEditInt(-2, kBranchDisplacement);
-    pNode->SetEditGeometry(5, kFrondMaterials);
+    pNode->Edits().SetEditMaterial(Lichen(), kBranchMaterials);
+    pNode->Edits().SetEditInt(-2, kBranchDisplacement);
+    pNode->Edits().SetEditGeometry(5, kFrondMaterials);
     ASSERT_TRUE(pNode->HasMeshEdit());
     Settle();
     for (int nKind : {AssetDropRecord::kMaterial, AssetDropRecord::kDisplacement, AssetDropRecord::kMesh})

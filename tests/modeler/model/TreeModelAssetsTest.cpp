@@ -60,7 +60,7 @@ TEST_F(TreeModelAssets, TheModelsLibraryAnswersItsNodesAndGenerators)
     EXPECT_TRUE(displacements.empty());
 
     // The node tree's option lists come from the library without complaint.
-    m_model.GetRootNode()->RefreshOptionLists(true);
+    m_model.GetRootNode()->Edits().RefreshOptionLists(true);
     EXPECT_EQ(0u, m_app.CountConsole("Failed to get assets"));
 }
 

@@ -294,14 +294,14 @@ TEST_F(TreeModelComputeTest, FrozenComputeChangesNothing)
     m_model.GetCompute().ToggleComputeFreeze();
     EXPECT_TRUE(m_model.GetCompute().Compute());
     EXPECT_TRUE(m_pLeaf->GetNodes().empty());
-    EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
+    EXPECT_TRUE(m_model.GetRootNode()->Flags().IsSkeletonDirty());
     EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     EXPECT_FALSE(m_model.GetCompute().HasComputedOnce());
     EXPECT_EQ(m_app.m_nBegins, 0);
 
     // Unfreezing marks the root dirty so the next compute runs.
     m_model.GetCompute().ToggleComputeFreeze();
-    EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
+    EXPECT_TRUE(m_model.GetRootNode()->Flags().IsSkeletonDirty());
     EXPECT_TRUE(m_model.GetCompute().Compute());
     EXPECT_EQ(m_pLeaf->GetNodes().size(), 9u);
 }
@@ -454,7 +454,7 @@ std::string FilledState(CNode* pNode)
     std::ostringstream out;
     for (int i = 0; i < StandInNode::kSeedCount; ++i)
         out << pNode->GetSeed(i)->GetIndex() << " ";
-    out << pNode->GetPropertyRecord(StandInNode::kLengthProperty)->GetValue().GetFloat();
+    out << pNode->Records().GetPropertyRecord(StandInNode::kLengthProperty)->GetValue().GetFloat();
     return out.str();
 }
 
@@ -581,7 +581,7 @@ TEST_F(TreeModelComputeTest, TimelineRecordStoresRatesAndMarksShaders)
     EXPECT_FLOAT_EQ(m_model.GetCompute().GetTimelineState().m_fBranchRate, 0.25f);
     EXPECT_FALSE(m_model.GetBatches().AreShadersDirty()) << "only a rate changed";
     EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
-    EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
+    EXPECT_TRUE(m_model.GetRootNode()->Flags().IsSkeletonDirty());
 
     data.m_bSeason = true;
     m_model.GetCompute().SetTimelineState(data);

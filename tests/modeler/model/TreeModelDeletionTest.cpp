@@ -153,7 +153,7 @@ TEST_F(TreeModelDeletion, SelectedComputedNodesAreMarkedDeletedHandDrawnOnesRemo
 
     m_model.DeleteSelection();
     EXPECT_EQ((std::vector<CNode*>{pComputed}), m_pB->GetNodes());
-    EXPECT_TRUE(pComputed->IsNodeDeleted());
+    EXPECT_TRUE(pComputed->Flags().IsNodeDeleted());
     EXPECT_EQ((std::vector<ZelDisplayObject*>{pComputed}),
               std::vector<ZelDisplayObject*>(m_pANode->GetChildren().begin(), m_pANode->GetChildren().end()));
     EXPECT_TRUE(m_pC->GetNodes().empty());
@@ -216,11 +216,11 @@ TEST_F(TreeModelDeletion, SelectedForcesAndCollisionObjectsGo)
 
 TEST_F(TreeModelDeletion, CountNodeEditLossesLooksBelowUnselectedGenerators)
 {
-    m_vBNodes[0]->SetNodeFlag(CNode::kNodeEdited, true);
-    m_vBNodes[1]->SetNodeFlag(CNode::kNodeEdited, true);
-    m_pCNode->SetNodeFlag(CNode::kNodeEdited, true);
-    m_pANode->SetNodeFlag(CNode::kNodeEdited, true);
-    m_pANode->SetNodeFlag(CNode::kNodeDeleted, true); // deleted nodes carry nothing to lose
+    m_vBNodes[0]->Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
+    m_vBNodes[1]->Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
+    m_pCNode->Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
+    m_pANode->Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
+    m_pANode->Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true); // deleted nodes carry nothing to lose
 
     EXPECT_EQ(0u, m_model.GetEditTools().CountNodeEditLosses({m_pA}, false));
     EXPECT_EQ(3u, m_model.GetEditTools().CountNodeEditLosses({m_pA}, true));

@@ -176,10 +176,10 @@ protected:
     {
         m_pB = MakeGenerator("B", m_model.GetTreeGenerator());
         m_vNodes = AddNodes(m_pB, m_model.GetRootNode(), 4);
-        m_vNodes[0]->SetNodeFlag(CNode::kNodeEdited, true);
-        m_vNodes[2]->SetNodeFlag(CNode::kNodeEdited, true);
-        m_vNodes[3]->SetNodeFlag(CNode::kNodeEdited, true);
-        m_vNodes[3]->SetNodeFlag(CNode::kNodeDeleted, true);
+        m_vNodes[0]->Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
+        m_vNodes[2]->Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
+        m_vNodes[3]->Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
+        m_vNodes[3]->Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true);
         m_pB->SetSelected(true);
         m_pSeed = m_pB->GetOwnProperties().m_pGenerationSeedProperty;
         m_pB->UpdateProperties();
@@ -203,7 +203,7 @@ TEST_F(NodeEditLoss, DecliningChangesNothing)
     EXPECT_EQ((std::vector<unsigned>{2, 2}), m_app.m_vConfirmations);
     EXPECT_EQ(nSeed, m_pSeed->GetInt());
     EXPECT_EQ(4u, m_pB->GetNodes().size());
-    EXPECT_TRUE(m_vNodes[0]->IsEdited());
+    EXPECT_TRUE(m_vNodes[0]->Flags().IsEdited());
     EXPECT_TRUE(m_app.UndoPushes().empty());
     EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
 }
@@ -213,7 +213,7 @@ TEST_F(NodeEditLoss, ClearingRecordsEachEditedNodeAsReset)
     m_model.GetEditTools().ClearNodeEditsOfSelectedGenerators();
     EXPECT_EQ((std::vector<ZelPropertyContainer*>{m_vNodes[0], m_vNodes[2]}), Pushed("reset"));
     for (CNode* pNode : m_vNodes)
-        EXPECT_FALSE(pNode->IsEdited());
+        EXPECT_FALSE(pNode->Flags().IsEdited());
     EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
 }

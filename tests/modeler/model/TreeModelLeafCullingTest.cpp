@@ -121,7 +121,7 @@ TEST_F(CullingTest, AnEditedLeafIsNeverCulled)
             pOld->SetDisabled(true); // out of this case: disabled leaves never cull others
         const size_t nFirst = m_vLeaves.size();
         PairWhoseFirstIsPicked();
-        m_vLeaves[nFirst]->SetNodeFlag(CNode::kNodeEdited, c.bEdited);
+        m_vLeaves[nFirst]->Flags().SetNodeFlag(NodeFlags::kNodeEdited, c.bEdited);
         m_model.GetLeafPasses().CullLeaves();
         EXPECT_EQ(c.culled, (std::vector<bool>{m_vLeaves[nFirst]->IsCulled(), m_vLeaves[nFirst + 1]->IsCulled()}));
         if (c.bEdited && c.nStyle == 0)
@@ -183,7 +183,7 @@ TEST_F(CullingTest, DisabledLeavesComeOutCulledUnderTheOctreeOnlyWithAPosition)
     {
         SCOPED_TRACE(c.pWhat);
         SetStyle(c.nStyle, 1);
-        pLeaf->SetStateFlag(CNode::kStateValidPosition, c.bPlaced);
+        pLeaf->Flags().SetStateFlag(NodeFlags::kStateValidPosition, c.bPlaced);
         pLeaf->ResetCullState(!c.bCulled);
         m_model.GetLeafPasses().CullLeaves();
         EXPECT_EQ(c.bCulled, pLeaf->IsCulled());

@@ -47,7 +47,7 @@ TEST_F(TreeModelLifetime, NewModelHoldsTemplatesTreeGeneratorAndRootNode)
     EXPECT_EQ(pTree, pRoot->GetGenerator());
     EXPECT_EQ((std::vector<CNode*>{pRoot}), pTree->GetNodes());
     EXPECT_EQ(&m_model, pRoot->GetTreeModel());
-    EXPECT_TRUE(pRoot->IsSkeletonDirty());
+    EXPECT_TRUE(pRoot->Flags().IsSkeletonDirty());
 
     EXPECT_TRUE(m_model.GetLinks().empty());
     EXPECT_TRUE(m_model.GetForces().empty());
@@ -94,7 +94,7 @@ TEST_F(TreeModelLifetime, TreeGeneratorShowsTheTreeWideDefaults)
         EXPECT_STREQ(c.m_pPath, pProperty->GetName());
         EXPECT_FLOAT_EQ(c.m_fValue, pProperty->GetFloat());
         // The root node received the generator's values.
-        EXPECT_FLOAT_EQ(c.m_fValue, pRoot->GetPropertyRecord(c.m_nIndex)->GetFloat());
+        EXPECT_FLOAT_EQ(c.m_fValue, pRoot->Records().GetPropertyRecord(c.m_nIndex)->GetFloat());
     }
 }
 

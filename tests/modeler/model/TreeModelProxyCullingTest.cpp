@@ -29,7 +29,7 @@ TEST_F(ProxyCullingGrid, OnlyNearbyKeptProxiesAreTestedYetTheResultIsTheFullRule
     }
     proxies[10]->m_fRadius = 30.0f; // one that covers most of the others
     proxies[11]->SetDisabled(true);
-    proxies[12]->SetStateFlag(CNode::kStateValidPosition, false);
+    proxies[12]->Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
 
     for (const float fScale : {1.0f, 0.6f, 0.0f, -1.0f})
     {

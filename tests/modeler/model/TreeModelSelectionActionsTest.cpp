@@ -33,7 +33,7 @@ protected:
         // which asks for view updates of its own: done here, before the
         // actions are counted.
         for (CNode* pNode : {a0, b[0], b[1], b[2], b[3], c0, c1, d0})
-            pNode->PrepareNodeEditing();
+            pNode->Edits().PrepareNodeEditing();
     }
 
     void Select(const std::vector<ZelDisplayObject*>& objects)

@@ -94,7 +94,7 @@ protected:
     void Settle()
     {
         for (CNode* pNode : {m_pCageNode, m_pOtherCageNode, m_pSubDivNode, static_cast<CNode*>(m_pSpineNode)})
-            pNode->SetStateFlag(CNode::kStateSkeletonDirty, false);
+            pNode->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
         m_app.ClearRecords();
     }
 
@@ -103,7 +103,7 @@ protected:
         std::vector<CNode*> dirty;
         for (CNode* pNode : {m_pCageNode, m_pOtherCageNode, m_pSubDivNode, static_cast<CNode*>(m_pSpineNode)})
         {
-            if (pNode->IsSkeletonDirty())
+            if (pNode->Flags().IsSkeletonDirty())
                 dirty.push_back(pNode);
         }
         return dirty;

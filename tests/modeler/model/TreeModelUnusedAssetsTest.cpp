@@ -123,9 +123,9 @@ TEST_F(TreeModelUnusedAssets, TheNewListsReachTheNodes)
     CGenerator* pGenerator = MakeGenerator("Branches");
     std::vector<CNode*> nodes = AddNodes(pGenerator, m_model.GetRootNode(), 1);
     // The node's edit of its branch material, with options from the library.
-    nodes[0]->PrepareNodeEditing();
+    nodes[0]->Edits().PrepareNodeEditing();
     RefreshAll();
-    NodePropertyRecord* pRecord = nodes[0]->GetPropertyRecord(CSpineNode::kMaterialsBranch);
+    NodePropertyRecord* pRecord = nodes[0]->Records().GetPropertyRecord(CSpineNode::kMaterialsBranch);
     ASSERT_NE(nullptr, pRecord);
     ZelProperty* pCell = pRecord->GetMaterialCell();
     ASSERT_NE(nullptr, pCell);

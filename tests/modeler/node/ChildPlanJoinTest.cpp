@@ -97,18 +97,18 @@ TEST(ChildPlanJoin, OnlyPlansThatReuseTheParentsChildrenAsTheyAreJoinAlongsideOt
         pA->m_nChildren = 3;
         CNode* pRoot = model.MakeRoot(pTrunk);
         static_cast<StandInNode*>(pRoot)->m_fLength = 10.0f;
-        pRoot->GenerateChildren();
+        pRoot->ChildGeneration().GenerateChildren();
         ASSERT_EQ(pRoot->GetChildren().size(), 3u);
 
         c.fnChange(model, *pA, *pB);
         ChildGenerationPlan plan;
         if (c.bPlanned)
-            pRoot->PlanChildren(plan);
+            pRoot->ChildGeneration().PlanChildren(plan);
         EXPECT_EQ(JoinTouchesOnlyOwnChildren(*pRoot, plan), c.bOwnOnly);
 
         const int nApplyCalls = pA->m_nApplyCalls + pB->m_nApplyCalls;
         const size_t nNodes = pA->GetNodes().size() + pB->GetNodes().size();
-        pRoot->JoinChildren(plan);
+        pRoot->ChildGeneration().JoinChildren(plan);
         const bool bTouchedShared = pA->m_nApplyCalls + pB->m_nApplyCalls != nApplyCalls ||
                                     pA->GetNodes().size() + pB->GetNodes().size() != nNodes ||
                                     !model.m_vDeleted.empty();
@@ -122,7 +122,7 @@ TEST(ChildPlanJoin, AChildlessNodeWithoutLinksJoinsAlone)
     StandInTreeModel model;
     CNode* pRoot = model.MakeRoot(model.AddGenerator("Trunk", 0));
     ChildGenerationPlan plan;
-    pRoot->PlanChildren(plan);
+    pRoot->ChildGeneration().PlanChildren(plan);
     ASSERT_EQ(plan.m_eStep, ChildGenerationPlan::kDeleteAll);
     EXPECT_TRUE(JoinTouchesOnlyOwnChildren(*pRoot, plan));
 }

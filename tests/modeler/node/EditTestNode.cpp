@@ -57,7 +57,7 @@ std::vector<PropertyTemplateRecord> BuildTemplate()
 EditTestNode::EditTestNode()
 {
     // The base made the stand-in's records; this class has its own template.
-    AllocatePropertyRecords(GetPropertyTemplate());
+    Records().Reset(GetPropertyTemplate().size());
     SetRecordFloat(kLength, 1.0f, nullptr);
     m_traits.m_bCanInheritMaterial = true;
 }

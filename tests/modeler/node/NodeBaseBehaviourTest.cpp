@@ -99,17 +99,17 @@ TEST_F(NodeBaseBehaviour, GeometryMarkingFollowsOnlyDependentChildren)
     const int nRequests = m_model.m_nComputeRequests;
 
     m_pBranchNode->MarkGeometryDirty();
-    EXPECT_TRUE(m_pBranchNode->IsGeometryDirty());
-    EXPECT_FALSE(m_pBranchNode->IsSkeletonDirty());
-    EXPECT_TRUE(pDependent->IsGeometryDirty());
-    EXPECT_TRUE(pDependent->HasStateFlag(CNode::kStatePropertiesTouched));
-    EXPECT_FALSE(pIndependent->IsGeometryDirty());
+    EXPECT_TRUE(m_pBranchNode->Flags().IsGeometryDirty());
+    EXPECT_FALSE(m_pBranchNode->Flags().IsSkeletonDirty());
+    EXPECT_TRUE(pDependent->Flags().IsGeometryDirty());
+    EXPECT_TRUE(pDependent->Flags().HasStateFlag(NodeFlags::kStatePropertiesTouched));
+    EXPECT_FALSE(pIndependent->Flags().IsGeometryDirty());
     EXPECT_EQ(m_model.m_nComputeRequests, nRequests + 1);
 
     // Already dirty: nothing more, not even a request.
-    pDependent->SetStateFlag(CNode::kStateGeometryDirty, false);
+    pDependent->Flags().SetStateFlag(NodeFlags::kStateGeometryDirty, false);
     m_pBranchNode->MarkGeometryDirty();
-    EXPECT_FALSE(pDependent->IsGeometryDirty());
+    EXPECT_FALSE(pDependent->Flags().IsGeometryDirty());
     EXPECT_EQ(m_model.m_nComputeRequests, nRequests + 1);
 }
 
@@ -120,9 +120,9 @@ TEST_F(NodeBaseBehaviour, ChildrenMarkingReachesTheCageOfACageDependentNode)
     pTwig->m_traits.m_bCageDependent = true;
     pTwig->m_pCage = m_pBranchNode;
     pTwig->MarkChildrenDirty();
-    EXPECT_TRUE(pTwig->AreChildrenDirty());
-    EXPECT_FALSE(pTwig->IsSkeletonDirty());
-    EXPECT_TRUE(m_pBranchNode->IsSkeletonDirty());
+    EXPECT_TRUE(pTwig->Flags().AreChildrenDirty());
+    EXPECT_FALSE(pTwig->Flags().IsSkeletonDirty());
+    EXPECT_TRUE(m_pBranchNode->Flags().IsSkeletonDirty());
 }
 
 TEST_F(NodeBaseBehaviour, NameIsTheGeneratorNameAndThePosition)
@@ -135,7 +135,7 @@ TEST_F(NodeBaseBehaviour, NameIsTheGeneratorNameAndThePosition)
 
 TEST_F(NodeBaseBehaviour, ClearNodeEditsActionResetsTheCommonEdits)
 {
-    NodeEditRecord* pEdits = m_pBranchNode->CreateCommonEditProperties();
+    NodeEditRecord* pEdits = m_pBranchNode->Edits().CreateCommonEditProperties();
     EXPECT_TRUE(m_pBranchNode->IsActionProperty(pEdits->m_pClear));
     EXPECT_FALSE(m_pBranchNode->IsActionProperty(pEdits->m_pPosition));
     EXPECT_EQ(m_pBranchNode->FindProperty("Common:Clear node edits"), pEdits->m_pClear);
@@ -145,43 +145,43 @@ TEST_F(NodeBaseBehaviour, ClearNodeEditsActionResetsTheCommonEdits)
     pEdits->m_pPosition->SetFloat(0.25);
     pEdits->m_pAllowForces->SetBool(false);
     m_pBranchNode->UpdateProperties();
-    EXPECT_TRUE(m_pBranchNode->IsEdited());
-    m_pBranchNode->SetNodeFlag(CNode::kNodeDeleted, true);
+    EXPECT_TRUE(m_pBranchNode->Flags().IsEdited());
+    m_pBranchNode->Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true);
 
     m_pBranchNode->DoAction(pEdits->m_pClear);
     ASSERT_EQ(m_app.UndoPushes().size(), 1u);
     EXPECT_EQ(m_app.UndoPushes()[0].m_strDescription, "node reset");
     EXPECT_EQ(pEdits->m_pPosition->GetFloat(), 0.0);
     EXPECT_FALSE(pEdits->m_pAllowForces->GetBool()) << "allow forces is not an edit to clear";
-    EXPECT_FALSE(m_pBranchNode->IsEdited());
-    EXPECT_FALSE(m_pBranchNode->IsNodeDeleted());
-    EXPECT_TRUE(m_pBranchNode->IsSkeletonDirty());
+    EXPECT_FALSE(m_pBranchNode->Flags().IsEdited());
+    EXPECT_FALSE(m_pBranchNode->Flags().IsNodeDeleted());
+    EXPECT_TRUE(m_pBranchNode->Flags().IsSkeletonDirty());
 }
 
 TEST_F(NodeBaseBehaviour, PropertyReactionsMarkEditedOnlyForOffsetsAwayFromZero)
 {
-    NodeEditRecord* pEdits = m_pBranchNode->CreateCommonEditProperties();
+    NodeEditRecord* pEdits = m_pBranchNode->Edits().CreateCommonEditProperties();
     m_pBranchNode->UpdateProperties();
     m_model.Compute(m_pRoot, 1);
 
     // Allowing forces again counts as a change but is no edit.
     pEdits->m_pAllowForces->SetBool(false);
     m_pBranchNode->UpdateProperties();
-    EXPECT_TRUE(m_pBranchNode->IsSkeletonDirty());
-    EXPECT_FALSE(m_pBranchNode->IsEdited());
+    EXPECT_TRUE(m_pBranchNode->Flags().IsSkeletonDirty());
+    EXPECT_FALSE(m_pBranchNode->Flags().IsEdited());
 
     // A size edit propagates the new size to the children.
     pEdits->m_pSize->SetFloat(1.0);
     m_pBranchNode->UpdateProperties();
-    EXPECT_TRUE(m_pBranchNode->IsEdited());
+    EXPECT_TRUE(m_pBranchNode->Flags().IsEdited());
     EXPECT_FLOAT_EQ(Child(m_pBranchNode, 0)->GetSizeScalar(), 2.0f);
 
     // Reactions are suppressed while the flag is set.
     m_model.Compute(m_pRoot, 1);
-    m_pBranchNode->SetStateFlag(CNode::kStateSuppressReactions, true);
+    m_pBranchNode->Flags().SetStateFlag(NodeFlags::kStateSuppressReactions, true);
     pEdits->m_pX->SetFloat(3.0);
     m_pBranchNode->UpdateProperties();
-    EXPECT_FALSE(m_pBranchNode->IsSkeletonDirty());
+    EXPECT_FALSE(m_pBranchNode->Flags().IsSkeletonDirty());
 }
 
 TEST_F(NodeBaseBehaviour, ForceEntries)
@@ -189,65 +189,65 @@ TEST_F(NodeBaseBehaviour, ForceEntries)
     StandInForce wind("Wind", 1, -1);
     StandInForce mesh("Mesh", 2, 17);
     StandInForce gone("Gone", 3, -1);
-    m_pBranchNode->AddForceProperty(&wind, true);
-    m_pBranchNode->AddForceProperty(&mesh, true);
-    m_pBranchNode->AddForceProperty(&gone, false);
-    EXPECT_EQ(m_pBranchNode->GetForceProperties()[0].m_pProperty, nullptr) << "no edit properties yet";
+    m_pBranchNode->Forces().AddForceProperty(&wind, true);
+    m_pBranchNode->Forces().AddForceProperty(&mesh, true);
+    m_pBranchNode->Forces().AddForceProperty(&gone, false);
+    EXPECT_EQ(m_pBranchNode->Forces().GetForceProperties()[0].m_pProperty, nullptr) << "no edit properties yet";
 
-    m_pBranchNode->CreateCommonEditProperties();
-    const CSplineProperty* pCurve = m_pBranchNode->GetForceProperties()[1].m_pProperty;
+    m_pBranchNode->Edits().CreateCommonEditProperties();
+    const CSplineProperty* pCurve = m_pBranchNode->Forces().GetForceProperties()[1].m_pProperty;
     ASSERT_NE(pCurve, nullptr);
     EXPECT_STREQ(pCurve->GetName(), "Forces:Mesh");
     EXPECT_EQ(pCurve->GetCurveValue(), 0.0f);
 
-    EXPECT_TRUE(m_pBranchNode->IsAffectedByMeshForce(17));
-    EXPECT_FALSE(m_pBranchNode->IsAffectedByMeshForce(-2));
-    m_pBranchNode->MarkForcesUsed();
+    EXPECT_TRUE(m_pBranchNode->Forces().IsAffectedByMeshForce(17));
+    EXPECT_FALSE(m_pBranchNode->Forces().IsAffectedByMeshForce(-2));
+    m_pBranchNode->Forces().MarkForcesUsed();
     EXPECT_TRUE(wind.m_bUsed);
     EXPECT_TRUE(mesh.m_bUsed);
     EXPECT_FALSE(gone.m_bUsed);
 
     // An index equal to the size changes nothing; a valid one stores.
-    m_pBranchNode->SetForceStrength(3, false, 9.0f, nullptr);
-    m_pBranchNode->SetForceStrength(1, false, 2.0f, nullptr);
-    EXPECT_FALSE(m_pBranchNode->IsAffectedByMeshForce(17));
-    EXPECT_EQ(m_pBranchNode->GetForceProperties()[1].m_fStrengthScale, 2.0f);
+    m_pBranchNode->Forces().SetForceStrength(3, false, 9.0f, nullptr);
+    m_pBranchNode->Forces().SetForceStrength(1, false, 2.0f, nullptr);
+    EXPECT_FALSE(m_pBranchNode->Forces().IsAffectedByMeshForce(17));
+    EXPECT_EQ(m_pBranchNode->Forces().GetForceProperties()[1].m_fStrengthScale, 2.0f);
 
     // The user's choice overrides the generator's switch; allow forces rules all.
-    m_pBranchNode->GetForceProperties()[1].m_pProperty->SetEnabledCombo(1);
-    EXPECT_TRUE(m_pBranchNode->IsAffectedByMeshForce(17));
-    m_pBranchNode->GetNodeEdits()->m_pAllowForces->SetBool(false);
-    EXPECT_FALSE(m_pBranchNode->IsAffectedByMeshForce(17));
+    m_pBranchNode->Forces().GetForceProperties()[1].m_pProperty->SetEnabledCombo(1);
+    EXPECT_TRUE(m_pBranchNode->Forces().IsAffectedByMeshForce(17));
+    m_pBranchNode->Edits().GetNodeEdits()->m_pAllowForces->SetBool(false);
+    EXPECT_FALSE(m_pBranchNode->Forces().IsAffectedByMeshForce(17));
 
-    m_pBranchNode->RenameForceProperty(0, "Breeze");
-    EXPECT_STREQ(m_pBranchNode->GetForceProperties()[0].m_pProperty->GetName(), "Forces:Breeze");
-    m_pBranchNode->RenameForceProperty(3, "Nothing");
+    m_pBranchNode->Forces().RenameForceProperty(0, "Breeze");
+    EXPECT_STREQ(m_pBranchNode->Forces().GetForceProperties()[0].m_pProperty->GetName(), "Forces:Breeze");
+    m_pBranchNode->Forces().RenameForceProperty(3, "Nothing");
     EXPECT_EQ(m_app.CountConsole("nIndex >= 0 && nIndex < (int) m_vForceProperties.size( )"), 1u);
 
     // A shorter list drops every entry past its end, with its curve edit.
-    m_pBranchNode->SyncForceProperties({&wind});
-    ASSERT_EQ(m_pBranchNode->GetForceProperties().size(), 1u);
+    m_pBranchNode->Forces().SyncForceProperties({&wind});
+    ASSERT_EQ(m_pBranchNode->Forces().GetForceProperties().size(), 1u);
     EXPECT_EQ(m_pBranchNode->FindProperty("Forces:Mesh"), nullptr);
     EXPECT_EQ(m_pBranchNode->FindProperty("Forces:Gone"), nullptr);
     // A different force at the same index is dropped too.
-    m_pBranchNode->SyncForceProperties({&gone});
-    EXPECT_TRUE(m_pBranchNode->GetForceProperties().empty());
+    m_pBranchNode->Forces().SyncForceProperties({&gone});
+    EXPECT_TRUE(m_pBranchNode->Forces().GetForceProperties().empty());
 }
 
 TEST_F(NodeBaseBehaviour, RegenerableOnlyWithoutEditsDeletionsOrDrawings)
 {
     EXPECT_FALSE(m_pRoot->ComputeRegenerable()) << "the root generator's level is 0";
-    EXPECT_TRUE(m_pBranchNode->IsRegenerable());
+    EXPECT_TRUE(m_pBranchNode->Flags().IsRegenerable());
 
     StandInNode* pTwig = Child(Child(m_pRoot, 2), 1);
-    pTwig->SetNodeFlag(CNode::kNodeDeleted, true);
+    pTwig->Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true);
     StandInNode* pDrawn = Child(m_pRoot, 1);
     pDrawn->GetHandDrawnEditing().SetHandDrawn(true, ZelVector3(), ZelMatrix3(), 1.0f, false);
     m_pRoot->ComputeRegenerable();
-    EXPECT_TRUE(m_pBranchNode->IsRegenerable());
-    EXPECT_FALSE(pDrawn->IsRegenerable());
-    EXPECT_FALSE(Child(m_pRoot, 2)->IsRegenerable()) << "a child that cannot be regenerated";
-    EXPECT_FALSE(pTwig->IsRegenerable());
+    EXPECT_TRUE(m_pBranchNode->Flags().IsRegenerable());
+    EXPECT_FALSE(pDrawn->Flags().IsRegenerable());
+    EXPECT_FALSE(Child(m_pRoot, 2)->Flags().IsRegenerable()) << "a child that cannot be regenerated";
+    EXPECT_FALSE(pTwig->Flags().IsRegenerable());
 }
 
 TEST_F(NodeBaseBehaviour, NeutralBaseAnswers)

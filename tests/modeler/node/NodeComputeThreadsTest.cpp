@@ -52,8 +52,8 @@ std::string ComputeTree(int nThreads)
         stack.pop_back();
         const StandInNode* p = static_cast<const StandInNode*>(pNode);
         dump << nDepth << " " << p->GetGenerator()->AsDisplayObject()->GetName() << " id " << p->m_uiSeedId
-             << " path " << p->GetPathSeed() << " state " << int(p->GetStateFlags()) << " node "
-             << int(p->GetNodeFlags()) << " shape " << bits(p->m_fShape) << " props "
+             << " path " << p->GetPathSeed() << " state " << int(p->Flags().GetStateFlags()) << " node "
+             << int(p->Flags().GetNodeFlags()) << " shape " << bits(p->m_fShape) << " props "
              << p->m_rsProperties.GetIndex() << " start " << bits(p->GetAbsoluteStartPercent()) << " "
              << bits(p->GetRelativeStartPercent()) << " " << bits(p->GetAngleStartPercent()) << " size "
              << bits(p->GetSizeScalar()) << " length " << bits(p->GetLength()) << " pos " << bits(p->GetPosition().x)

@@ -43,17 +43,17 @@ protected:
 
     void MakeEdits(CNode* pNode)
     {
-        pNode->CreateNodeEditProperties(pNode->GetPropertyTemplate());
-        pNode->ResetEditProperties(pNode->GetPropertyTemplate());
+        pNode->Edits().CreateNodeEditProperties(pNode->GetPropertyTemplate());
+        pNode->Edits().ResetEditProperties(pNode->GetPropertyTemplate());
     }
 
-    NodePropertyRecord& Record(int nIndex) { return *m_pNode->GetPropertyRecord(nIndex); }
+    NodePropertyRecord& Record(int nIndex) { return *m_pNode->Records().GetPropertyRecord(nIndex); }
     ZelProperty* Edit(int nIndex) { return Record(nIndex).GetEditProperty(); }
 
     void MarkClean(CNode* pNode)
     {
-        pNode->SetStateFlag(CNode::kStateSkeletonDirty | CNode::kStateGeometryDirty | CNode::kStateChildrenDirty,
-                            false);
+        pNode->Flags().SetStateFlag(
+            NodeFlags::kStateSkeletonDirty | NodeFlags::kStateGeometryDirty | NodeFlags::kStateChildrenDirty, false);
     }
 
     RecordingSysApp m_app;
@@ -80,7 +80,7 @@ TEST_F(NodeEdits, BooleanEditGeneratedTrueFalse)
     {
         SCOPED_TRACE(testing::Message() << "edit " << c.nEdit << " generated " << c.bGenerated);
         m_pNode->SetRecordValue(EditTestNode::kEnabled, ZelVariant::FromBool(c.bGenerated), nullptr);
-        m_pNode->SetEditInt(c.nEdit, EditTestNode::kEnabled);
+        m_pNode->Edits().SetEditInt(c.nEdit, EditTestNode::kEnabled);
         EXPECT_EQ(Record(EditTestNode::kEnabled).GetBool(), c.bExpected);
     }
 }
@@ -104,7 +104,7 @@ TEST_F(NodeEdits, OptionEditSelectsOptionBeforeIt)
     const int aExpected[] = {1, 0, 1, 2};
     for (int nEdit = 0; nEdit < 4; ++nEdit)
     {
-        m_pNode->SetEditInt(nEdit, EditTestNode::kStyle);
+        m_pNode->Edits().SetEditInt(nEdit, EditTestNode::kStyle);
         EXPECT_EQ(Record(EditTestNode::kStyle).GetOptionIndex(), aExpected[nEdit]) << "edit " << nEdit;
     }
 }
@@ -129,34 +129,34 @@ TEST_F(NodeEdits, TwoColumnEditIndexes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "geometry " << c.nGeometry << " material " << c.nMaterial);
-        m_pNode->SetEditGeometry(c.nGeometry, EditTestNode::kLeafMaterial);
-        m_pNode->SetEditMaterial(c.nMaterial, EditTestNode::kLeafMaterial);
+        m_pNode->Edits().SetEditGeometry(c.nGeometry, EditTestNode::kLeafMaterial);
+        m_pNode->Edits().SetEditMaterial(c.nMaterial, EditTestNode::kLeafMaterial);
         EXPECT_EQ(Record(EditTestNode::kLeafMaterial).GetSecondIndex(), c.nSecondIndex);
         EXPECT_EQ(Record(EditTestNode::kLeafMaterial).GetIndex(), c.nIndex);
     }
 
     // Without a second value the generated geometry reads 0.
     EditTestNode* pOther = NewNode();
-    pOther->SetEditGeometry(0, EditTestNode::kLeafMaterial);
-    EXPECT_EQ(pOther->GetPropertyRecord(EditTestNode::kLeafMaterial)->GetSecondIndex(), 0);
+    pOther->Edits().SetEditGeometry(0, EditTestNode::kLeafMaterial);
+    EXPECT_EQ(pOther->Records().GetPropertyRecord(EditTestNode::kLeafMaterial)->GetSecondIndex(), 0);
 }
 
 TEST_F(NodeEdits, TwoColumnSettersIgnoreOtherRecords)
 {
     MakeEdits(m_pNode);
     Edit(EditTestNode::kBranchMaterial)->SetInt(4);
-    m_pNode->SetEditGeometry(9, EditTestNode::kBranchMaterial);
-    m_pNode->SetEditMaterial(9, EditTestNode::kBranchMaterial);
-    m_pNode->SetEditGeometry(9, -1);
+    m_pNode->Edits().SetEditGeometry(9, EditTestNode::kBranchMaterial);
+    m_pNode->Edits().SetEditMaterial(9, EditTestNode::kBranchMaterial);
+    m_pNode->Edits().SetEditGeometry(9, -1);
     EXPECT_EQ(Edit(EditTestNode::kBranchMaterial)->GetInt(), 4);
 
-    m_pNode->SetEditMaterial(9, EditTestNode::kLeafMaterial);
-    m_pNode->SetEditGeometry(12, EditTestNode::kLeafMaterial);
+    m_pNode->Edits().SetEditMaterial(9, EditTestNode::kLeafMaterial);
+    m_pNode->Edits().SetEditGeometry(12, EditTestNode::kLeafMaterial);
     EXPECT_EQ(Record(EditTestNode::kLeafMaterial).GetEditCell(1)->GetInt(), 9);
     EXPECT_EQ(Record(EditTestNode::kLeafMaterial).GetEditCell(0)->GetInt(), 12);
     // Out of the template: nothing, no crash.
-    m_pNode->SetEditInt(3, EditTestNode::kPropertyCount);
-    m_pNode->SetEditInt(3, -5);
+    m_pNode->Edits().SetEditInt(3, EditTestNode::kPropertyCount);
+    m_pNode->Edits().SetEditInt(3, -5);
 }
 
 TEST_F(NodeEdits, IndexEditDefersAtMinusOne)
@@ -167,9 +167,9 @@ TEST_F(NodeEdits, IndexEditDefersAtMinusOne)
     EXPECT_EQ(Edit(EditTestNode::kDisplacement)->GetInt(), -1);
     EXPECT_TRUE(Record(EditTestNode::kDisplacement).IsUnedited());
     EXPECT_EQ(Record(EditTestNode::kDisplacement).GetEditedInt(), 5);
-    m_pNode->SetEditInt(2, EditTestNode::kDisplacement);
+    m_pNode->Edits().SetEditInt(2, EditTestNode::kDisplacement);
     EXPECT_EQ(Record(EditTestNode::kDisplacement).GetEditedInt(), 2);
-    m_pNode->SetEditInt(0, EditTestNode::kDisplacement);
+    m_pNode->Edits().SetEditInt(0, EditTestNode::kDisplacement);
     EXPECT_EQ(Record(EditTestNode::kDisplacement).GetEditedInt(), 0);
     EXPECT_FALSE(Record(EditTestNode::kDisplacement).IsUnedited());
 }
@@ -204,7 +204,7 @@ TEST_F(NodeEdits, FreshEditsAreUneditedAndEachEditCounts)
     for (int i = 0; i < EditTestNode::kPropertyCount; ++i)
     {
         EXPECT_TRUE(Record(i).IsUnedited()) << i;
-        EXPECT_FALSE(m_pNode->IsRecordEdited(i)) << i;
+        EXPECT_FALSE(m_pNode->Edits().IsRecordEdited(i)) << i;
     }
     struct Case
     {
@@ -228,16 +228,16 @@ TEST_F(NodeEdits, FreshEditsAreUneditedAndEachEditCounts)
         MakeEdits(m_pNode);
         ASSERT_TRUE(Record(c.nIndex).IsUnedited());
         c.fnEdit(Record(c.nIndex));
-        EXPECT_TRUE(m_pNode->IsRecordEdited(c.nIndex));
-        m_pNode->ClearRecordEdit(c.nIndex);
-        EXPECT_FALSE(m_pNode->IsRecordEdited(c.nIndex));
+        EXPECT_TRUE(m_pNode->Edits().IsRecordEdited(c.nIndex));
+        m_pNode->Edits().ClearRecordEdit(c.nIndex);
+        EXPECT_FALSE(m_pNode->Edits().IsRecordEdited(c.nIndex));
     }
 }
 
 TEST_F(NodeEdits, EditPropertiesFollowDisplayOrderAndTemplateFlags)
 {
     WindForce wind;
-    m_pNode->AddForceProperty(&wind, true);
+    m_pNode->Forces().AddForceProperty(&wind, true);
     MakeEdits(m_pNode);
     const size_t nCount = m_pNode->GetPropertyCount();
 
@@ -281,11 +281,11 @@ TEST_F(NodeEdits, EditPropertiesFollowDisplayOrderAndTemplateFlags)
     EXPECT_EQ(Record(EditTestNode::kBranchMaterial).GetFlags(), +NodePropertyRecord::kOptionEdit);
     EXPECT_EQ(Record(EditTestNode::kDisplacement).GetFlags(), +NodePropertyRecord::kIndexEdit);
 
-    const NodeEditRecord* pEdits = m_pNode->GetNodeEdits();
+    const NodeEditRecord* pEdits = m_pNode->Edits().GetNodeEdits();
     ASSERT_NE(pEdits, nullptr);
     EXPECT_FALSE(pEdits->m_pSink->IsBasic());
     EXPECT_TRUE(pEdits->m_pPosition->IsBasic());
-    ASSERT_NE(m_pNode->GetForceProperties()[0].m_pProperty, nullptr);
+    ASSERT_NE(m_pNode->Forces().GetForceProperties()[0].m_pProperty, nullptr);
 
     // A second call adds nothing.
     MakeEdits(m_pNode);
@@ -300,19 +300,19 @@ TEST_F(NodeEdits, OrderOfWrongLengthLeavesRecordsWithoutEdits)
                                  "added."),
               1u);
     EXPECT_EQ(m_app.CountConsole(m_pNode->GetName()), 1u);
-    ASSERT_NE(m_pNode->GetNodeEdits(), nullptr);
+    ASSERT_NE(m_pNode->Edits().GetNodeEdits(), nullptr);
     for (int i = 0; i < EditTestNode::kPropertyCount; ++i)
         EXPECT_EQ(Record(i).GetEditProperty(), nullptr);
     // The setters cope with the missing edits.
-    m_pNode->SetEditInt(1, EditTestNode::kEnabled);
-    m_pNode->SetEditMaterial(1, EditTestNode::kLeafMaterial);
+    m_pNode->Edits().SetEditInt(1, EditTestNode::kEnabled);
+    m_pNode->Edits().SetEditMaterial(1, EditTestNode::kLeafMaterial);
     EXPECT_FALSE(Record(EditTestNode::kEnabled).GetBool());
 }
 
 TEST_F(NodeEdits, ResetPutsEveryEditAtRestWithoutMarkingTheNode)
 {
     MakeEdits(m_pNode);
-    const NodeEditRecord* pEdits = m_pNode->GetNodeEdits();
+    const NodeEditRecord* pEdits = m_pNode->Edits().GetNodeEdits();
     pEdits->m_pPosition->SetFloat(0.3);
     pEdits->m_pChildrenCount->SetInt(4);
     pEdits->m_pAllowForces->SetBool(false);
@@ -321,9 +321,9 @@ TEST_F(NodeEdits, ResetPutsEveryEditAtRestWithoutMarkingTheNode)
     Record(EditTestNode::kLeafMaterial).GetEditCell(0)->SetInt(13);
     Record(EditTestNode::kBend).GetEditCurve()->SetCurveValue(0.4f);
     Record(EditTestNode::kBend).GetEditCurve()->GetProfileCurve()->SetPreset(5);
-    m_pNode->SetNodeFlag(CNode::kNodeEdited, false);
+    m_pNode->Flags().SetNodeFlag(NodeFlags::kNodeEdited, false);
 
-    m_pNode->ResetEditProperties(m_pNode->GetPropertyTemplate());
+    m_pNode->Edits().ResetEditProperties(m_pNode->GetPropertyTemplate());
     // Checked before any read brings the node up to date (which clears them too).
     for (ZelProperty* pProperty : m_pNode->GetPropertyList())
     {
@@ -337,7 +337,7 @@ TEST_F(NodeEdits, ResetPutsEveryEditAtRestWithoutMarkingTheNode)
     EXPECT_EQ(pEdits->m_pPosition->GetFloat(), 0.0);
     EXPECT_EQ(pEdits->m_pChildrenCount->GetInt(), 0);
     EXPECT_TRUE(pEdits->m_pAllowForces->GetBool());
-    EXPECT_FALSE(m_pNode->IsEdited());
+    EXPECT_FALSE(m_pNode->Flags().IsEdited());
     const CSplineProperty* pBend = Record(EditTestNode::kBend).GetEditCurve();
     EXPECT_TRUE(pBend->HasFlagsA(CSplineProperty::kHasProfileCurve | CSplineProperty::kHasValue));
     EXPECT_FALSE(pBend->HasFlagsA(CSplineProperty::kHasVariance));
@@ -372,7 +372,7 @@ TEST_F(NodeEdits, OptionListRefreshKeepsOnlyKnownValues)
     {
         SCOPED_TRACE(testing::Message() << c.pCell->GetName() << " " << c.nBefore);
         c.pCell->SetInt(c.nBefore);
-        m_pNode->RefreshOptionLists(false);
+        m_pNode->Edits().RefreshOptionLists(false);
         EXPECT_EQ(c.pCell->GetInt(), c.nAfter);
     }
 
@@ -389,7 +389,7 @@ TEST_F(NodeEdits, OptionListRefreshKeepsOnlyKnownValues)
     EXPECT_EQ(values, (std::vector<int32_t>{-1, -2, -3, 2}));
 
     m_pNode->m_traits.m_bCanInheritMaterial = false;
-    m_pNode->RefreshOptionLists(false);
+    m_pNode->Edits().RefreshOptionLists(false);
     ASSERT_TRUE(Edit(EditTestNode::kBranchMaterial)->GetOptions(names, values));
     EXPECT_EQ(names, (std::vector<std::string>{"Generated", "Bark", "Moss"}));
 }
@@ -399,14 +399,14 @@ TEST_F(NodeEdits, MeshListForCardsOffersOnlyWhatTheFlagsSay)
     MakeEdits(m_pNode);
     ZelProperty* pCell = Record(EditTestNode::kLeafMaterial).GetEditCell(0);
     pCell->SetInt(-3);
-    CNode::FillMeshOptions(pCell, NodePropertyRecord::kCardsLabel, {{"Oak leaf", 12}});
+    ::NodeEdits::FillMeshOptions(pCell, NodePropertyRecord::kCardsLabel, {{"Oak leaf", 12}});
     std::vector<std::string> names;
     std::vector<int32_t> values;
     ASSERT_TRUE(pCell->GetOptions(names, values));
     EXPECT_EQ(names, (std::vector<std::string>{"Generated", "Cards", "Oak leaf"}));
     EXPECT_EQ(values, (std::vector<int32_t>{0, -1, 12}));
     EXPECT_EQ(pCell->GetInt(), 0);
-    CNode::FillMeshOptions(nullptr, 0, {}); // no cell: nothing
+    ::NodeEdits::FillMeshOptions(nullptr, 0, {}); // no cell: nothing
 }
 
 TEST_F(NodeEdits, OptionListRefreshReachesDescendantsWhenAsked)
@@ -415,11 +415,11 @@ TEST_F(NodeEdits, OptionListRefreshReachesDescendantsWhenAsked)
     pChild->SetParent(m_pNode, true);
     MakeEdits(m_pNode);
     MakeEdits(pChild);
-    pChild->GetPropertyRecord(EditTestNode::kBranchMaterial)->GetEditProperty()->SetInt(-1);
-    m_pNode->RefreshOptionLists(false);
-    EXPECT_EQ(pChild->GetPropertyRecord(EditTestNode::kBranchMaterial)->GetEditProperty()->GetInt(), -1);
-    m_pNode->RefreshOptionLists(true);
-    EXPECT_EQ(pChild->GetPropertyRecord(EditTestNode::kBranchMaterial)->GetEditProperty()->GetInt(), 0);
+    pChild->Records().GetPropertyRecord(EditTestNode::kBranchMaterial)->GetEditProperty()->SetInt(-1);
+    m_pNode->Edits().RefreshOptionLists(false);
+    EXPECT_EQ(pChild->Records().GetPropertyRecord(EditTestNode::kBranchMaterial)->GetEditProperty()->GetInt(), -1);
+    m_pNode->Edits().RefreshOptionLists(true);
+    EXPECT_EQ(pChild->Records().GetPropertyRecord(EditTestNode::kBranchMaterial)->GetEditProperty()->GetInt(), 0);
 }
 
 // A node without edit properties has no list of its own, yet passes the
@@ -431,13 +431,13 @@ TEST_F(NodeEdits, OptionListRefreshPassesThroughNodesWithoutEdits)
     EditTestNode* pGrandChild = NewNode();
     pGrandChild->SetParent(pBare, true);
     MakeEdits(pGrandChild);
-    ZelProperty* pCell = pGrandChild->GetPropertyRecord(EditTestNode::kBranchMaterial)->GetEditProperty();
+    ZelProperty* pCell = pGrandChild->Records().GetPropertyRecord(EditTestNode::kBranchMaterial)->GetEditProperty();
     pCell->SetInt(77);
-    m_pNode->RefreshOptionLists(true);
+    m_pNode->Edits().RefreshOptionLists(true);
     EXPECT_EQ(pCell->GetInt(), 0);
-    EXPECT_EQ(m_pNode->GetNodeEdits(), nullptr);
-    EXPECT_EQ(pBare->GetNodeEdits(), nullptr);
-    EXPECT_EQ(pBare->GetPropertyRecord(EditTestNode::kBranchMaterial)->GetEditProperty(), nullptr);
+    EXPECT_EQ(m_pNode->Edits().GetNodeEdits(), nullptr);
+    EXPECT_EQ(pBare->Edits().GetNodeEdits(), nullptr);
+    EXPECT_EQ(pBare->Records().GetPropertyRecord(EditTestNode::kBranchMaterial)->GetEditProperty(), nullptr);
 }
 
 TEST_F(NodeEdits, OptionListRefreshWithoutLibraryReports)
@@ -445,7 +445,7 @@ TEST_F(NodeEdits, OptionListRefreshWithoutLibraryReports)
     MakeEdits(m_pNode);
     m_model.m_bHasLibrary = false;
     Edit(EditTestNode::kBranchMaterial)->SetInt(-1);
-    m_pNode->RefreshOptionLists(true);
+    m_pNode->Edits().RefreshOptionLists(true);
     EXPECT_EQ(m_app.CountConsole(std::string("<error>[INTERNAL ERROR - ") + m_pNode->GetName() +
                                  "]Failed to get assets.\n"),
               1u);
@@ -455,7 +455,7 @@ TEST_F(NodeEdits, OptionListRefreshWithoutLibraryReports)
 TEST_F(NodeEdits, ClearNodeEditsKeepsAllowForcesAndUndeletes)
 {
     MakeEdits(m_pNode);
-    const NodeEditRecord* pEdits = m_pNode->GetNodeEdits();
+    const NodeEditRecord* pEdits = m_pNode->Edits().GetNodeEdits();
     pEdits->m_pAllowForces->SetBool(false);
     pEdits->m_pRotation->SetFloat(12.0);
     pEdits->m_pChildrenCount->SetInt(3);
@@ -463,18 +463,18 @@ TEST_F(NodeEdits, ClearNodeEditsKeepsAllowForcesAndUndeletes)
     Edit(EditTestNode::kDisplacement)->SetInt(2);
     Record(EditTestNode::kLeafMaterial).GetEditCell(1)->SetInt(9);
     m_pNode->UpdateProperties();
-    m_pNode->DeleteNode();
-    ASSERT_TRUE(m_pNode->IsEdited());
-    ASSERT_TRUE(m_pNode->IsNodeDeleted());
+    m_pNode->Edits().DeleteNode();
+    ASSERT_TRUE(m_pNode->Flags().IsEdited());
+    ASSERT_TRUE(m_pNode->Flags().IsNodeDeleted());
 
     m_pNode->ClearNodeEdits();
     EXPECT_FALSE(pEdits->m_pAllowForces->GetBool());
     EXPECT_EQ(pEdits->m_pRotation->GetFloat(), 0.0);
-    EXPECT_EQ(m_pNode->GetChildrenCountEdit(), 0);
+    EXPECT_EQ(m_pNode->Edits().GetChildrenCountEdit(), 0);
     for (int i = 0; i < EditTestNode::kPropertyCount; ++i)
         EXPECT_TRUE(Record(i).IsUnedited()) << i;
-    EXPECT_FALSE(m_pNode->IsNodeDeleted());
-    EXPECT_FALSE(m_pNode->IsEdited());
+    EXPECT_FALSE(m_pNode->Flags().IsNodeDeleted());
+    EXPECT_FALSE(m_pNode->Flags().IsEdited());
 }
 
 TEST_F(NodeEdits, AllowForcesAloneMarksDirtyButNotEdited)
@@ -482,43 +482,43 @@ TEST_F(NodeEdits, AllowForcesAloneMarksDirtyButNotEdited)
     MakeEdits(m_pNode);
     m_pNode->UpdateProperties();
     MarkClean(m_pNode);
-    m_pNode->GetNodeEdits()->m_pAllowForces->SetBool(false);
+    m_pNode->Edits().GetNodeEdits()->m_pAllowForces->SetBool(false);
     m_pNode->UpdateProperties();
-    EXPECT_TRUE(m_pNode->IsSkeletonDirty());
-    EXPECT_FALSE(m_pNode->IsEdited());
+    EXPECT_TRUE(m_pNode->Flags().IsSkeletonDirty());
+    EXPECT_FALSE(m_pNode->Flags().IsEdited());
 
-    m_pNode->GetNodeEdits()->m_pPosition->SetFloat(0.5);
+    m_pNode->Edits().GetNodeEdits()->m_pPosition->SetFloat(0.5);
     m_pNode->UpdateProperties();
-    EXPECT_TRUE(m_pNode->IsEdited());
+    EXPECT_TRUE(m_pNode->Flags().IsEdited());
 }
 
 TEST_F(NodeEdits, SettersMakeEditsOnDemandAndMarkDirty)
 {
     ASSERT_EQ(Edit(EditTestNode::kEnabled), nullptr);
     MarkClean(m_pNode);
-    m_pNode->SetEditInt(2, EditTestNode::kEnabled);
+    m_pNode->Edits().SetEditInt(2, EditTestNode::kEnabled);
     ASSERT_NE(Edit(EditTestNode::kEnabled), nullptr);
     EXPECT_EQ(Edit(EditTestNode::kEnabled)->GetInt(), 2);
-    EXPECT_NE(m_pNode->GetNodeEdits(), nullptr);
-    EXPECT_TRUE(m_pNode->IsSkeletonDirty());
+    EXPECT_NE(m_pNode->Edits().GetNodeEdits(), nullptr);
+    EXPECT_TRUE(m_pNode->Flags().IsSkeletonDirty());
     // The other edits start at rest.
     EXPECT_TRUE(Record(EditTestNode::kDisplacement).IsUnedited());
 }
 
 TEST_F(NodeEdits, SmallAccessors)
 {
-    EXPECT_EQ(m_pNode->GetDescriptorSecondIndex(EditTestNode::kBranchMaterial), EditTestNode::kDisplacement);
-    EXPECT_EQ(m_pNode->GetDescriptorSecondIndex(EditTestNode::kLength), -1);
-    EXPECT_EQ(m_pNode->GetDescriptorSecondIndex(EditTestNode::kPropertyCount), -1);
-    EXPECT_EQ(m_pNode->GetDescriptorSecondIndex(-1), -1);
+    EXPECT_EQ(m_pNode->Edits().GetDescriptorSecondIndex(EditTestNode::kBranchMaterial), EditTestNode::kDisplacement);
+    EXPECT_EQ(m_pNode->Edits().GetDescriptorSecondIndex(EditTestNode::kLength), -1);
+    EXPECT_EQ(m_pNode->Edits().GetDescriptorSecondIndex(EditTestNode::kPropertyCount), -1);
+    EXPECT_EQ(m_pNode->Edits().GetDescriptorSecondIndex(-1), -1);
 
-    EXPECT_EQ(m_pNode->GetChildrenCountEdit(), 0);
-    m_pNode->DisallowForces(); // without edits: nothing to do
+    EXPECT_EQ(m_pNode->Edits().GetChildrenCountEdit(), 0);
+    m_pNode->Edits().DisallowForces(); // without edits: nothing to do
     MakeEdits(m_pNode);
-    m_pNode->GetNodeEdits()->m_pChildrenCount->SetInt(3);
-    EXPECT_EQ(m_pNode->GetChildrenCountEdit(), 3);
-    m_pNode->DisallowForces();
-    EXPECT_FALSE(m_pNode->GetNodeEdits()->m_pAllowForces->GetBool());
+    m_pNode->Edits().GetNodeEdits()->m_pChildrenCount->SetInt(3);
+    EXPECT_EQ(m_pNode->Edits().GetChildrenCountEdit(), 3);
+    m_pNode->Edits().DisallowForces();
+    EXPECT_FALSE(m_pNode->Edits().GetNodeEdits()->m_pAllowForces->GetBool());
 }
 
 TEST_F(NodeEdits, SelectingInNodeEditingModePreparesTheNode)
@@ -528,8 +528,8 @@ TEST_F(NodeEdits, SelectingInNodeEditingModePreparesTheNode)
     EXPECT_TRUE(m_pNode->IsSelected());
     ASSERT_NE(Edit(EditTestNode::kBranchMaterial), nullptr);
     EXPECT_TRUE(Edit(EditTestNode::kBranchMaterial)->HasOptions()); // lists refreshed
-    EXPECT_FALSE(m_pNode->HasStateFlag(CNode::kStateSuppressReactions));
-    EXPECT_FALSE(m_pNode->IsEdited());
+    EXPECT_FALSE(m_pNode->Flags().HasStateFlag(NodeFlags::kStateSuppressReactions));
+    EXPECT_FALSE(m_pNode->Flags().IsEdited());
     EXPECT_FALSE(m_pGenerator->IsSelected());
 
     m_pNode->SetSelected(false);
@@ -558,8 +558,8 @@ TEST_F(NodeEdits, DeleteNodeMarksDropsControlPointsAndDeselects)
 {
     m_model.m_bNodeEditing = true;
     m_pNode->SetSelected(true);
-    m_pNode->DeleteNode();
-    EXPECT_TRUE(m_pNode->IsNodeDeleted());
+    m_pNode->Edits().DeleteNode();
+    EXPECT_TRUE(m_pNode->Flags().IsNodeDeleted());
     EXPECT_FALSE(m_pNode->IsSelected());
     ASSERT_FALSE(m_model.m_vControlPointRemovals.empty());
     EXPECT_EQ(m_model.m_vControlPointRemovals.back(), std::make_pair(static_cast<CNode*>(m_pNode), false));

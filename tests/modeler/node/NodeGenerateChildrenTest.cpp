@@ -60,7 +60,7 @@ TEST_F(NodeGenerateChildren, EachGeneratorGetsOneRunAndANewRunGoesFirst)
 {
     m_model.Link(m_pTrunk, m_pA);
     m_pA->m_nChildren = 3;
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     ASSERT_EQ(Runs(), (std::vector<CNodeGenerator*>{m_pA, m_pA, m_pA}));
     const std::vector<CNode*> aChildren = Children();
 
@@ -68,16 +68,16 @@ TEST_F(NodeGenerateChildren, EachGeneratorGetsOneRunAndANewRunGoesFirst)
     m_model.Link(m_pTrunk, m_pB);
     m_pB->m_nChildren = 2;
     m_pRoot->MarkChildrenDirty();
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     EXPECT_EQ(Runs(), (std::vector<CNodeGenerator*>{m_pB, m_pB, m_pA, m_pA, m_pA}));
     const std::vector<CNode*> children = Children();
     EXPECT_EQ(std::vector<CNode*>(children.begin() + 2, children.end()), aChildren) << "A's children are reused";
     EXPECT_EQ(SeedIds(children), (std::vector<uint32_t>{0, 1, 0, 1, 2}));
-    EXPECT_FALSE(m_pRoot->AreChildrenDirty());
+    EXPECT_FALSE(m_pRoot->Flags().AreChildrenDirty());
 
     // Growing a run inserts at its end, not at the end of the list.
     m_pB->m_nChildren = 4;
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     EXPECT_EQ(Runs(), (std::vector<CNodeGenerator*>{m_pB, m_pB, m_pB, m_pB, m_pA, m_pA, m_pA}));
     EXPECT_EQ(SeedIds(Children()), (std::vector<uint32_t>{0, 1, 2, 3, 0, 1, 2}));
     EXPECT_EQ(m_pB->GetNodes().size(), 4u);
@@ -91,12 +91,12 @@ TEST_F(NodeGenerateChildren, SurplusChildrenAreDeletedFromTheEndOfTheRun)
     m_model.Link(m_pTrunk, m_pA);
     m_pA->m_nChildren = 3;
     m_pB->m_nChildren = 2;
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     const std::vector<CNode*> before = Children(); // A A A B B: B's run was made last
     ASSERT_EQ(Runs(), (std::vector<CNodeGenerator*>{m_pA, m_pA, m_pA, m_pB, m_pB}));
 
     m_pA->m_nChildren = 1;
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     EXPECT_EQ(Children(), (std::vector<CNode*>{before[0], before[3], before[4]}));
     EXPECT_EQ(m_model.m_vDeleted, (std::vector<CNode*>{before[1], before[2]}));
     for (CNode* pGone : {before[1], before[2]})
@@ -111,21 +111,21 @@ TEST_F(NodeGenerateChildren, SurplusChildrenOfAHandDrawnGeneratorAreKeptAndMarke
 {
     m_model.Link(m_pTrunk, m_pA);
     m_pA->m_nChildren = 3;
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     const std::vector<CNode*> before = Children();
     for (CNode* pChild : before)
     {
-        pChild->SetStateFlag(0xFF, false);
+        pChild->Flags().SetStateFlag(0xFF, false);
         pChild->SetRelativeStartPercent(0.125f); // moved by the user: kept by a hand-drawn generator
     }
 
     m_pA->m_bHandDrawn = true;
     m_pA->m_nChildren = 1;
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     EXPECT_EQ(Children(), before);
     EXPECT_TRUE(m_model.m_vDeleted.empty());
     for (CNode* pChild : before)
-        EXPECT_TRUE(pChild->IsSkeletonDirty());
+        EXPECT_TRUE(pChild->Flags().IsSkeletonDirty());
     for (CNode* pChild : before)
         EXPECT_EQ(pChild->GetRelativeStartPercent(), 0.125f) << "start percents are not overwritten";
 }
@@ -134,14 +134,14 @@ TEST_F(NodeGenerateChildren, HandDrawnNodesKeepTheirStartPercents)
 {
     m_model.Link(m_pTrunk, m_pA);
     m_pA->m_nChildren = 2;
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     CNode* pDrawn = Children()[1];
     pDrawn->GetHandDrawnEditing().SetHandDrawn(true, ZelVector3(), ZelMatrix3(), 1.0f, false);
     pDrawn->SetAbsoluteStartPercent(0.9f);
     CNode* pOther = Children()[0];
     pOther->SetAbsoluteStartPercent(0.9f);
 
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     EXPECT_EQ(pDrawn->GetAbsoluteStartPercent(), 0.9f);
     EXPECT_FLOAT_EQ(pOther->GetAbsoluteStartPercent(), 1.0f / 3.0f);
 }
@@ -152,7 +152,7 @@ TEST_F(NodeGenerateChildren, AnAbortedComputeKeepsTheChildren)
     m_model.Link(m_pTrunk, m_pB);
     m_pA->m_nChildren = 2;
     m_pB->m_nChildren = 2;
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     const std::vector<CNode*> before = Children();
 
     m_pA->m_bAbort = true;
@@ -160,17 +160,17 @@ TEST_F(NodeGenerateChildren, AnAbortedComputeKeepsTheChildren)
     m_pB->m_nChildren = 0;
     const int nBCalls = m_pB->m_nPlacementCalls;
     m_pRoot->MarkChildrenDirty();
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     EXPECT_EQ(Children(), before);
     EXPECT_TRUE(m_model.m_vDeleted.empty());
-    EXPECT_TRUE(m_pRoot->HasGenerationFailed());
-    EXPECT_FALSE(m_pRoot->AreChildrenDirty());
+    EXPECT_TRUE(m_pRoot->Flags().HasGenerationFailed());
+    EXPECT_FALSE(m_pRoot->Flags().AreChildrenDirty());
     EXPECT_EQ(m_pB->m_nPlacementCalls, nBCalls + 1) << "every generator is still asked";
 
     // The next successful generation clears the failure.
     m_pA->m_bAbort = false;
-    m_pRoot->GenerateChildren();
-    EXPECT_FALSE(m_pRoot->HasGenerationFailed());
+    m_pRoot->ChildGeneration().GenerateChildren();
+    EXPECT_FALSE(m_pRoot->Flags().HasGenerationFailed());
     EXPECT_TRUE(Children().empty());
 }
 
@@ -178,20 +178,20 @@ TEST_F(NodeGenerateChildren, WithoutLinksEveryChildIsDeletedAndTheNodeIsClean)
 {
     m_model.Link(m_pTrunk, m_pA);
     m_pA->m_nChildren = 2;
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     CNode* pChild = Children()[0];
     m_pA->m_nChildren = 1;
-    pChild->GenerateChildren(); // A's nodes carry no links: nothing happens
+    pChild->ChildGeneration().GenerateChildren(); // A's nodes carry no links: nothing happens
     EXPECT_TRUE(pChild->GetChildren().empty());
-    EXPECT_FALSE(pChild->AreChildrenDirty());
+    EXPECT_FALSE(pChild->Flags().AreChildrenDirty());
 
     const std::vector<CNode*> before = Children();
     m_model.m_vLinks.clear();
     m_pRoot->MarkChildrenDirty();
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     EXPECT_TRUE(Children().empty());
     EXPECT_EQ(m_model.m_vDeleted, before);
-    EXPECT_FALSE(m_pRoot->AreChildrenDirty());
+    EXPECT_FALSE(m_pRoot->Flags().AreChildrenDirty());
 }
 
 TEST_F(NodeGenerateChildren, DeletingAChildDestroysItsSubtree)
@@ -200,17 +200,17 @@ TEST_F(NodeGenerateChildren, DeletingAChildDestroysItsSubtree)
     m_model.Link(m_pA, m_pB);
     m_pA->m_nChildren = 1;
     m_pB->m_nChildren = 3;
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     CNode* pChild = Children()[0];
     static_cast<StandInNode*>(pChild)->m_fLength = 1.0f;
-    pChild->GenerateChildren();
+    pChild->ChildGeneration().GenerateChildren();
     std::vector<CNode*> grandChildren;
     for (ZelDisplayObject* pGrandChild : pChild->GetChildren())
         grandChildren.push_back(dynamic_cast<CNode*>(pGrandChild));
     ASSERT_EQ(grandChildren.size(), 3u);
 
     m_pA->m_nChildren = 0;
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     EXPECT_TRUE(Children().empty());
     EXPECT_TRUE(m_model.Owns(pChild)) << "the deleted node itself stays with the model";
     for (CNode* pGrandChild : grandChildren)
@@ -222,24 +222,24 @@ TEST_F(NodeGenerateChildren, OnlyNewOrMovedChildrenReceiveTheGeneratorsValues)
 {
     m_model.Link(m_pTrunk, m_pA);
     m_pA->m_nChildren = 2;
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     EXPECT_EQ(m_pA->m_nApplyCalls, 2);
     std::vector<CNode*> children = Children();
-    children[0]->CreateCommonEditProperties();
+    children[0]->Edits().CreateCommonEditProperties();
 
     // Same placements: reused, marked dirty, values not pushed again.
     for (CNode* pChild : children)
-        pChild->SetStateFlag(0xFF, false);
-    m_pRoot->GenerateChildren();
+        pChild->Flags().SetStateFlag(0xFF, false);
+    m_pRoot->ChildGeneration().GenerateChildren();
     EXPECT_EQ(m_pA->m_nApplyCalls, 2);
     EXPECT_EQ(Children(), children);
-    EXPECT_NE(children[0]->GetNodeEdits(), nullptr) << "reused children keep their edits";
+    EXPECT_NE(children[0]->Edits().GetNodeEdits(), nullptr) << "reused children keep their edits";
     for (CNode* pChild : children)
-        EXPECT_TRUE(pChild->IsSkeletonDirty());
+        EXPECT_TRUE(pChild->Flags().IsSkeletonDirty());
 
     // A different relative start counts as a move.
     m_pA->m_fSpacing = 0.01f;
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     EXPECT_EQ(m_pA->m_nApplyCalls, 4);
 }
 
@@ -259,7 +259,7 @@ TEST_F(NodeGenerateChildren, PlacementFieldsReachTheChild)
         placements.push_back(placement);
     };
     m_pRoot->SetLocalSizeScalar(4.0f);
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     ASSERT_EQ(Children().size(), 1u);
     CNode* pChild = Children()[0];
     EXPECT_EQ(pChild->GetAbsoluteStartPercent(), 0.25f);
@@ -277,9 +277,9 @@ TEST_F(NodeGenerateChildren, TheLengthIsDividedByTheSizeScalar)
 {
     m_model.Link(m_pTrunk, m_pA);
     m_pRoot->SetLocalSizeScalar(4.0f);
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     m_pRoot->SetLocalSizeScalar(0.0f);
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     EXPECT_EQ(m_pA->m_vLengths, (std::vector<float>{2.5f, 0.0f}));
 }
 
@@ -290,15 +290,15 @@ TEST_F(NodeGenerateChildren, FailuresWithoutModelOrNodes)
     pLost->m_pModel = nullptr;
     StandInNode orphan;
     orphan.m_pGenerator = pLost;
-    orphan.GenerateChildren();
+    orphan.ChildGeneration().GenerateChildren();
     EXPECT_EQ(m_app.CountConsole("<error>Failed to find generation information.  Compute halted.\n"), 1u);
-    EXPECT_FALSE(orphan.AreChildrenDirty());
+    EXPECT_FALSE(orphan.Flags().AreChildrenDirty());
 
     // A generator that cannot make nodes: placements are skipped.
     m_model.Link(m_pTrunk, m_pA);
     m_pA->m_nChildren = 2;
     m_pA->m_bRefuseNodes = true;
-    m_pRoot->GenerateChildren();
+    m_pRoot->ChildGeneration().GenerateChildren();
     EXPECT_TRUE(Children().empty());
     EXPECT_EQ(m_app.CountConsole("<error>Attempting to create nodes from an invalid generator A\n"), 2u);
 }

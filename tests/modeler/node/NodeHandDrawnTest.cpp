@@ -4,6 +4,7 @@
 #include "StandInTreeModel.h"
 #include "geometry/PolylineFitting.h"
 #include "node/HandDrawnRecord.h"
+#include "node/FrameMatrix.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ TEST_F(NodeHandDrawn, InsertingAtTheLastKnotExtendsTheEnd)
     Record().m_vTransformedControlPoints[2] = ZelVector3(2, 1, 0);
     Record().m_vControlPointOffsets[3] = ZelVector3(0, 0, 1); // Q(3) = (3, 0, 1)
     m_model.m_vControlPointRemovals.clear();
-    m_pNode->SetStateFlag(CNode::kStateSkeletonDirty, false);
+    m_pNode->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
 
     m_pNode->GetHandDrawnEditing().InsertControlPoints(3);
     ASSERT_EQ(Record().m_vTransformedControlPoints.size(), 7u);
@@ -141,7 +142,7 @@ TEST_F(NodeHandDrawn, InsertingAtTheLastKnotExtendsTheEnd)
     ExpectPoint(Record().m_vControlPointOffsets[3], ZelVector3(0, 0, 1));
     EXPECT_EQ(Record().m_vControlPointStyles, (std::vector<int32_t>{0, 1, 2, 3, 0, 0, 0}));
     EXPECT_EQ(m_app.RecomputeRequests(), 1);
-    EXPECT_TRUE(m_pNode->IsSkeletonDirty());
+    EXPECT_TRUE(m_pNode->Flags().IsSkeletonDirty());
     ASSERT_EQ(m_model.m_vControlPointRemovals.size(), 1u);
     EXPECT_TRUE(m_model.m_vControlPointRemovals[0].second);
 }
@@ -216,7 +217,7 @@ TEST_F(NodeHandDrawn, DrawnPointsAreFittedInWorldAndStartFrame)
     const ZelVector3 start(1, 2, 3);
     m_pNode->GetHandDrawnEditing().SetHandDrawn(true, start, frame, 1.0f, false);
     ASSERT_NE(m_pNode->m_pHandDrawn, nullptr);
-    m_pNode->SetStateFlag(CNode::kStateSkeletonDirty, false);
+    m_pNode->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
 
     const std::vector<ZelVector3> points = Stroke();
     m_pNode->GetHandDrawnEditing().SetHandDrawnPoints(points, 0.5f, 2);
@@ -236,7 +237,7 @@ TEST_F(NodeHandDrawn, DrawnPointsAreFittedInWorldAndStartFrame)
         EXPECT_NEAR(back.z, expected[i].z, 1e-4f);
     }
     EXPECT_EQ(Record().m_vControlPointStyles, std::vector<int32_t>(expected.size(), 2));
-    EXPECT_TRUE(m_pNode->IsSkeletonDirty());
+    EXPECT_TRUE(m_pNode->Flags().IsSkeletonDirty());
 }
 
 TEST_F(NodeHandDrawn, TrunksLeaveTheirStartUpward)
@@ -265,14 +266,14 @@ TEST_F(NodeHandDrawn, RebuildRefitsOnlyOnceTheFrameIsKnown)
     EXPECT_TRUE(m_model.m_vControlPointRemovals.empty());
 
     Record().m_bFrameKnown = true;
-    m_pNode->SetStateFlag(CNode::kStateSkeletonDirty, false);
+    m_pNode->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
     m_pNode->GetHandDrawnEditing().RebuildControlPoints();
     std::vector<ZelVector3> expected;
     FitBezierToPolyline(expected, Stroke(), 0.5f, 1, false);
     ExpectSame(Record().m_vControlPoints, expected);
     ExpectSame(Record().m_vTransformedControlPoints, expected); // identity start frame at the origin
     EXPECT_EQ(Record().m_vControlPointStyles, std::vector<int32_t>(expected.size(), 1));
-    EXPECT_TRUE(m_pNode->IsSkeletonDirty());
+    EXPECT_TRUE(m_pNode->Flags().IsSkeletonDirty());
     ASSERT_EQ(m_model.m_vControlPointRemovals.size(), 1u);
     EXPECT_TRUE(m_model.m_vControlPointRemovals[0].second);
 }
@@ -313,7 +314,7 @@ TEST_F(NodeHandDrawn, RebuildAfterTheParentMovedCarriesThePath)
     ExpectPoint(Record().m_vecStartPos, P);
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(Record().m_matStart.m_af[i], N.m_af[i], 1e-6f) << i;
-    const ZelMatrix3 product = CNode::MultiplyFrames(Record().m_matStart, Record().m_matStartInverse);
+    const ZelMatrix3 product = MultiplyFrames(Record().m_matStart, Record().m_matStartInverse);
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(product.m_af[i], i % 4 == 0 ? 1.0f : 0.0f, 1e-5f) << i;
     EXPECT_FALSE(Record().m_vTransformedControlPoints.empty());

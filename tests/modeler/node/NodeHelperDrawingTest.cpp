@@ -178,7 +178,7 @@ TEST_F(NodeHelperDrawingTest, DeletedOrHiddenNodeDrawsNothing)
         void (*m_fnApply)(DrawingNode&, bool);
     };
     const Case aCases[] = {
-        {"deleted node", [](DrawingNode& node, bool bOn) { node.SetNodeFlag(CNode::kNodeDeleted, bOn); }},
+        {"deleted node", [](DrawingNode& node, bool bOn) { node.Flags().SetNodeFlag(NodeFlags::kNodeDeleted, bOn); }},
         {"hidden", [](DrawingNode& node, bool bOn) { node.ZelNode::SetHidden(bOn); }},
     };
     for (const Case& c : aCases)

@@ -54,17 +54,18 @@ TEST_F(NodePersistence, ProceduralNodeSavesOnlyItsFlags)
         uint8_t uiNode;
     } cases[] = {
         {false, 0, 0},
-        {false, CNode::kStateHasSkin | CNode::kStateCulled, CNode::kNodeDeleted},
-        {true, CNode::kStateValidPosition, CNode::kNodeEdited},
+        {false, NodeFlags::kStateHasSkin | NodeFlags::kStateCulled, NodeFlags::kNodeDeleted},
+        {true, NodeFlags::kStateValidPosition, NodeFlags::kNodeEdited},
     };
     for (const Case& c : cases)
     {
         EditTestNode* pNode = NewNode();
         if (c.bEdits)
-            pNode->CreateNodeEditProperties(pNode->GetPropertyTemplate());
-        pNode->SetStateFlag(CNode::kStateHasSkin | CNode::kStateValidPosition | CNode::kStateCulled, false);
-        pNode->SetStateFlag(c.uiState, true);
-        pNode->SetNodeFlag(c.uiNode, true);
+            pNode->Edits().CreateNodeEditProperties(pNode->GetPropertyTemplate());
+        pNode->Flags().SetStateFlag(NodeFlags::kStateHasSkin | NodeFlags::kStateValidPosition | NodeFlags::kStateCulled,
+                                    false);
+        pNode->Flags().SetStateFlag(c.uiState, true);
+        pNode->Flags().SetNodeFlag(c.uiNode, true);
         pNode->m_fRelativeStartPercent = 0.5f; // placement is not saved for procedural nodes
 
         ZelMasterXMLInterface xml;
@@ -77,32 +78,33 @@ TEST_F(NodePersistence, ProceduralNodeSavesOnlyItsFlags)
         EXPECT_EQ(ChildNames(xml), expected);
 
         EditTestNode* pRead = NewNode();
-        pRead->SetStateFlag(CNode::kStateHasSkin | CNode::kStateValidPosition | CNode::kStateCulled, false);
+        pRead->Flags().SetStateFlag(NodeFlags::kStateHasSkin | NodeFlags::kStateValidPosition | NodeFlags::kStateCulled,
+                                    false);
         pRead->ReadXml(xml);
-        const uint8_t uiSaved = CNode::kStateHasSkin | CNode::kStateValidPosition | CNode::kStateCulled;
-        EXPECT_EQ(pRead->GetStateFlags() & uiSaved, pNode->GetStateFlags() & uiSaved);
-        EXPECT_EQ(pRead->IsNodeDeleted(), pNode->IsNodeDeleted());
-        EXPECT_EQ(pRead->IsEdited(), pNode->IsEdited());
+        const uint8_t uiSaved = NodeFlags::kStateHasSkin | NodeFlags::kStateValidPosition | NodeFlags::kStateCulled;
+        EXPECT_EQ(pRead->Flags().GetStateFlags() & uiSaved, pNode->Flags().GetStateFlags() & uiSaved);
+        EXPECT_EQ(pRead->Flags().IsNodeDeleted(), pNode->Flags().IsNodeDeleted());
+        EXPECT_EQ(pRead->Flags().IsEdited(), pNode->Flags().IsEdited());
         EXPECT_EQ(pRead->m_fRelativeStartPercent, -1.0f);
         EXPECT_EQ(pRead->m_pHandDrawn, nullptr);
         // The marker makes the edits before the property block is read.
-        EXPECT_EQ(pRead->GetPropertyRecord(0)->GetEditProperty() != nullptr, c.bEdits);
-        EXPECT_EQ(pRead->GetNodeEdits() != nullptr, c.bEdits);
+        EXPECT_EQ(pRead->Records().GetPropertyRecord(0)->GetEditProperty() != nullptr, c.bEdits);
+        EXPECT_EQ(pRead->Edits().GetNodeEdits() != nullptr, c.bEdits);
     }
 }
 
 TEST_F(NodePersistence, MissingFlagsKeepTheirValues)
 {
     EditTestNode* pNode = NewNode();
-    pNode->SetStateFlag(CNode::kStateHasSkin, true);
-    pNode->SetNodeFlag(CNode::kNodeEdited, true);
+    pNode->Flags().SetStateFlag(NodeFlags::kStateHasSkin, true);
+    pNode->Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
     ZelMasterXMLInterface xml;
     xml.New("Extra");
     xml.WriteBool("m_bDeleted", true);
     pNode->ReadXml(xml);
-    EXPECT_TRUE(pNode->HasSkin());
-    EXPECT_TRUE(pNode->IsEdited());
-    EXPECT_TRUE(pNode->IsNodeDeleted());
+    EXPECT_TRUE(pNode->Flags().HasSkin());
+    EXPECT_TRUE(pNode->Flags().IsEdited());
+    EXPECT_TRUE(pNode->Flags().IsNodeDeleted());
 }
 
 TEST_F(NodePersistence, HandDrawnNodeRoundTrips)
@@ -258,16 +260,16 @@ TEST_F(NodePersistence, MissingPlacementTakesReadDefaults)
 TEST_F(NodePersistence, NodeWithoutHandDrawnElementLeavesHandDrawing)
 {
     EditTestNode* pNode = NewNode();
-    pNode->CreateNodeEditProperties(pNode->GetPropertyTemplate());
-    pNode->ResetEditProperties(pNode->GetPropertyTemplate());
+    pNode->Edits().CreateNodeEditProperties(pNode->GetPropertyTemplate());
+    pNode->Edits().ResetEditProperties(pNode->GetPropertyTemplate());
     pNode->m_pHandDrawn = std::make_unique<HandDrawnRecord>();
-    pNode->DisallowForces();
+    pNode->Edits().DisallowForces();
     ZelMasterXMLInterface xml;
     xml.New("Extra");
     xml.WriteBool("m_bEdited", false);
     pNode->ReadXml(xml);
     EXPECT_EQ(pNode->m_pHandDrawn, nullptr);
-    EXPECT_TRUE(pNode->GetNodeEdits()->m_pAllowForces->GetBool());
+    EXPECT_TRUE(pNode->Edits().GetNodeEdits()->m_pAllowForces->GetBool());
     ASSERT_FALSE(m_model.m_vControlPointRemovals.empty());
     EXPECT_TRUE(m_model.m_vControlPointRemovals.back().second);
 }

@@ -4,6 +4,7 @@
 #include "StandInTreeModel.h"
 #include "ZelProperty.h"
 #include "node/NodeEditRecord.h"
+#include "node/FrameMatrix.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST_F(NodePlacement, ResolvesPositionFramesAndParentRadiusOnTheParent)
     EXPECT_EQ(m_pNode->m_fParentRadiusAux, -1.0f);
 
     // Position edit clamped into [0, 1]; offsets along the node's own axes.
-    NodeEditRecord* pEdits = m_pNode->CreateCommonEditProperties();
+    NodeEditRecord* pEdits = m_pNode->Edits().CreateCommonEditProperties();
     pEdits->m_pPosition->SetFloat(0.75);
     pEdits->m_pX->SetFloat(1.0);
     pEdits->m_pZ->SetFloat(2.0);
@@ -74,8 +75,8 @@ TEST_F(NodePlacement, AnExtraRotationTurnsBothFrames)
     extra.SetIdentity();
     extra.RotateZ(90.0f);
     ASSERT_TRUE(m_pNode->PrepareCompute(nullptr, &extra));
-    const ZelMatrix3 expected = CNode::MultiplyFrames(extra, frame);
-    const ZelMatrix3 expectedStart = CNode::MultiplyFrames(extra, startFrame);
+    const ZelMatrix3 expected = MultiplyFrames(extra, frame);
+    const ZelMatrix3 expectedStart = MultiplyFrames(extra, startFrame);
     for (int i = 0; i < 9; ++i)
     {
         EXPECT_FLOAT_EQ(m_pNode->m_matFrame.m_af[i], expected.m_af[i]);
@@ -94,7 +95,7 @@ TEST_F(NodePlacement, FramesMultiplyAxisByAxis)
         a.m_af[i] = static_cast<float>(i + 1);
         b.m_af[i] = static_cast<float>(10 * (i + 1));
     }
-    const ZelMatrix3 c = CNode::MultiplyFrames(a, b);
+    const ZelMatrix3 c = MultiplyFrames(a, b);
     // Row 0 of a is (1, 2, 3); column 0 of b is (10, 40, 70).
     EXPECT_EQ(c.m_af[0], 1.0f * 10 + 2.0f * 40 + 3.0f * 70);
     // Row 2 of a is (7, 8, 9); column 1 of b is (20, 50, 80).
@@ -104,7 +105,7 @@ TEST_F(NodePlacement, FramesMultiplyAxisByAxis)
 TEST_F(NodePlacement, FailsWithoutParentOrLengthAndUnderThePlacementLimit)
 {
     StandInNode orphan;
-    orphan.SetStateFlag(CNode::kStateValidPosition, true);
+    orphan.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     EXPECT_FALSE(orphan.PrepareCompute(nullptr, nullptr));
     EXPECT_FALSE(orphan.HasValidPosition());
     EXPECT_EQ(m_app.CountConsole("<error>Attempting to compute node with no parent\n"), 1u);
@@ -184,25 +185,25 @@ TEST_F(NodePlacement, VisibilityTests)
         pNode->SetParent(pParent, true);
         for (CNode* p : {pParent, pNode})
         {
-            p->SetStateFlag(CNode::kStateValidPosition, true);
-            p->SetStateFlag(CNode::kStateHasSkin, true);
+            p->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
+            p->Flags().SetStateFlag(NodeFlags::kStateHasSkin, true);
         }
         switch (c.eChange)
         {
-        case kInvalid: pNode->SetStateFlag(CNode::kStateValidPosition, false); break;
-        case kNoSkin: pNode->SetStateFlag(CNode::kStateHasSkin, false); break;
-        case kCulled: pNode->SetStateFlag(CNode::kStateCulled, true); break;
-        case kDeleted: pNode->SetNodeFlag(CNode::kNodeDeleted, true); break;
+        case kInvalid: pNode->Flags().SetStateFlag(NodeFlags::kStateValidPosition, false); break;
+        case kNoSkin: pNode->Flags().SetStateFlag(NodeFlags::kStateHasSkin, false); break;
+        case kCulled: pNode->Flags().SetStateFlag(NodeFlags::kStateCulled, true); break;
+        case kDeleted: pNode->Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true); break;
         case kDisabled: pNode->SetDisabled(true); break;
         case kHidden: pNode->ZelNode::SetHidden(true); break;
-        case kFailed: pNode->SetNodeFlag(CNode::kNodeGenerationFailed, true); break;
+        case kFailed: pNode->Flags().SetNodeFlag(NodeFlags::kNodeGenerationFailed, true); break;
         case kGeneratorHidden: pBranch->SetHidden(true); break;
-        case kParentInvalid: pParent->SetStateFlag(CNode::kStateValidPosition, false); break;
-        case kParentDeleted: pParent->SetNodeFlag(CNode::kNodeDeleted, true); break;
+        case kParentInvalid: pParent->Flags().SetStateFlag(NodeFlags::kStateValidPosition, false); break;
+        case kParentDeleted: pParent->Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true); break;
         case kParentDisabled: pParent->SetDisabled(true); break;
-        case kParentFailed: pParent->SetNodeFlag(CNode::kNodeGenerationFailed, true); break;
+        case kParentFailed: pParent->Flags().SetNodeFlag(NodeFlags::kNodeGenerationFailed, true); break;
         case kParentHidden: pParent->ZelNode::SetHidden(true); break;
-        case kParentCulled: pParent->SetStateFlag(CNode::kStateCulled, true); break;
+        case kParentCulled: pParent->Flags().SetStateFlag(NodeFlags::kStateCulled, true); break;
         case kNone: break;
         }
         EXPECT_EQ(pNode->IsActiveInTree(), c.bActive);

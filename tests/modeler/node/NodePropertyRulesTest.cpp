@@ -41,14 +41,14 @@ public:
 // until it does.
 void MarkEdited(CNode& node)
 {
-    node.SetNodeFlag(CNode::kNodeDeleted, true);
-    node.SetNodeFlag(CNode::kNodeEdited, true);
+    node.Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true);
+    node.Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
 }
 
 TEST(NodePropertyRules, AKindWithoutRulesAnswersAsThePropertyBarBase)
 {
     StandInNode node;
-    NodeEditRecord* pEdits = node.CreateCommonEditProperties();
+    NodeEditRecord* pEdits = node.Edits().CreateCommonEditProperties();
     for (ZelProperty* pProperty : {pEdits->m_pPosition, pEdits->m_pChildrenCount, pEdits->m_pClear})
     {
         EXPECT_TRUE(node.IsPropertyEnabled(pProperty)) << pProperty->GetName();
@@ -67,7 +67,7 @@ TEST(NodePropertyRules, AKindWithoutRulesAnswersAsThePropertyBarBase)
 TEST(NodePropertyRules, TheKindsButtonsJoinTheClearButton)
 {
     ButtonNode node;
-    NodeEditRecord* pEdits = node.CreateCommonEditProperties();
+    NodeEditRecord* pEdits = node.Edits().CreateCommonEditProperties();
     node.m_rules.m_pButton = pEdits->m_pPosition;
     EXPECT_TRUE(node.IsActionProperty(pEdits->m_pPosition));
     EXPECT_TRUE(node.IsActionProperty(pEdits->m_pClear));
@@ -78,8 +78,8 @@ TEST(NodePropertyRules, TheKindsButtonsJoinTheClearButton)
     MarkEdited(node);
     node.DoAction(pEdits->m_pPosition);
     EXPECT_EQ(node.m_rules.m_vPresses, std::vector<ZelProperty*>{pEdits->m_pPosition});
-    EXPECT_TRUE(node.IsNodeDeleted());
-    EXPECT_TRUE(node.IsEdited());
+    EXPECT_TRUE(node.Flags().IsNodeDeleted());
+    EXPECT_TRUE(node.Flags().IsEdited());
 }
 
 TEST(NodePropertyRules, TheClearButtonRunsOnlyWhileTheKindTakesPresses)
@@ -88,13 +88,13 @@ TEST(NodePropertyRules, TheClearButtonRunsOnlyWhileTheKindTakesPresses)
     {
         SCOPED_TRACE(bTakesPresses ? "takes presses" : "busy");
         ButtonNode node;
-        NodeEditRecord* pEdits = node.CreateCommonEditProperties();
+        NodeEditRecord* pEdits = node.Edits().CreateCommonEditProperties();
         node.m_rules.m_bTakesPresses = bTakesPresses;
         MarkEdited(node);
         node.DoAction(pEdits->m_pClear);
         EXPECT_EQ(node.m_rules.m_vPresses, std::vector<ZelProperty*>{pEdits->m_pClear}) << "the kind is asked first";
-        EXPECT_EQ(node.IsNodeDeleted(), !bTakesPresses);
-        EXPECT_EQ(node.IsEdited(), !bTakesPresses);
+        EXPECT_EQ(node.Flags().IsNodeDeleted(), !bTakesPresses);
+        EXPECT_EQ(node.Flags().IsEdited(), !bTakesPresses);
     }
 }
 

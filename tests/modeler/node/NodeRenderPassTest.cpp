@@ -67,7 +67,7 @@ protected:
         m_model.Link(m_pTrunk, m_pLeaves);
         m_pLeaves->m_nChildren = 1;
         m_pParent = static_cast<StandInNode*>(m_model.MakeRoot(m_pTrunk));
-        m_pParent->GenerateChildren();
+        m_pParent->ChildGeneration().GenerateChildren();
         m_pChild = static_cast<StandInNode*>(dynamic_cast<CNode*>(m_pParent->GetChildren().front()));
     }
 
@@ -89,10 +89,10 @@ protected:
             m_pParent->SetDisabled(true);
             break;
         case kDeleted:
-            m_pParent->SetNodeFlag(CNode::kNodeDeleted, true);
+            m_pParent->Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true);
             break;
         case kGenerationFailed:
-            m_pParent->SetNodeFlag(CNode::kNodeGenerationFailed, true);
+            m_pParent->Flags().SetNodeFlag(NodeFlags::kNodeGenerationFailed, true);
             break;
         case kDegradingNodeSelectedInstancePass:
             m_model.m_bInstancePass = true;

@@ -90,11 +90,11 @@ TEST_F(NodeSeedAndSize, SizeScalarAddsTheSizeEditToTheLocalScalar)
     node.SetInheritedSizeScalar(2.0f);
     EXPECT_FLOAT_EQ(node.GetSizeScalar(), 2.0f); // no edit properties: the edit is ignored
 
-    node.CreateCommonEditProperties()->m_pSize->SetFloat(0.5);
+    node.Edits().CreateCommonEditProperties()->m_pSize->SetFloat(0.5);
     EXPECT_FLOAT_EQ(node.GetSizeScalar(), 3.0f);
 
     node.SetSink(0.25f);
-    node.GetNodeEdits()->m_pSink->SetFloat(0.75);
+    node.Edits().GetNodeEdits()->m_pSink->SetFloat(0.75);
     EXPECT_FLOAT_EQ(node.GetScaledSink(), 3.0f);
 }
 
@@ -104,19 +104,19 @@ TEST_F(NodeSeedAndSize, SizeChangesReachEveryDescendantOnce)
     CNode* pRoot = chain[2];
     CNode* pLeaf = chain[0];
     for (CNode* pNode : chain)
-        pNode->SetStateFlag(0xFF, false);
+        pNode->Flags().SetStateFlag(0xFF, false);
 
     pRoot->SetLocalSizeScalar(2.0f);
     EXPECT_FLOAT_EQ(chain[1]->GetSizeScalar(), 2.0f);
     EXPECT_FLOAT_EQ(pLeaf->GetSizeScalar(), 2.0f);
-    EXPECT_TRUE(pLeaf->IsSkeletonDirty());
+    EXPECT_TRUE(pLeaf->Flags().IsSkeletonDirty());
 
     // The same inherited value again neither marks nor propagates.
     for (CNode* pNode : chain)
-        pNode->SetStateFlag(0xFF, false);
+        pNode->Flags().SetStateFlag(0xFF, false);
     chain[1]->SetInheritedSizeScalar(2.0f);
-    EXPECT_FALSE(chain[1]->IsSkeletonDirty());
-    EXPECT_FALSE(pLeaf->IsSkeletonDirty());
+    EXPECT_FALSE(chain[1]->Flags().IsSkeletonDirty());
+    EXPECT_FALSE(pLeaf->Flags().IsSkeletonDirty());
 
     chain[1]->SetLocalSizeScalar(0.5f);
     EXPECT_FLOAT_EQ(pLeaf->GetSizeScalar(), 1.0f);

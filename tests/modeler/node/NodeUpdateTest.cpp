@@ -44,17 +44,18 @@ TEST_F(NodeUpdate, ComputesSkeletonGeometryAndChildrenOnceThenIsClean)
     EXPECT_EQ(m_pNode->m_nGeometryComputes, 1);
     EXPECT_EQ(m_pNode->m_nAfterComputes, 1);
     EXPECT_EQ(m_pNode->GetChildren().size(), 2u);
-    EXPECT_FALSE(m_pNode->IsSkeletonDirty() || m_pNode->IsGeometryDirty() || m_pNode->AreChildrenDirty());
-    EXPECT_TRUE(m_pNode->HasNodeFlag(CNode::kNodeManipulatorsStale));
+    EXPECT_FALSE(m_pNode->Flags().IsSkeletonDirty() || m_pNode->Flags().IsGeometryDirty() ||
+                 m_pNode->Flags().AreChildrenDirty());
+    EXPECT_TRUE(m_pNode->Flags().HasNodeFlag(NodeFlags::kNodeManipulatorsStale));
     EXPECT_EQ(m_pNode->m_iPlacementCount, 1) << "reset to 0 before the skeleton, then set by the kind";
-    EXPECT_TRUE(m_pNode->HasSkin());
+    EXPECT_TRUE(m_pNode->Flags().HasSkin());
 
     // Clean: nothing computed, no after-compute, manipulators still stale.
-    m_pNode->SetNodeFlag(CNode::kNodeManipulatorsStale, false);
+    m_pNode->Flags().SetNodeFlag(NodeFlags::kNodeManipulatorsStale, false);
     m_pNode->Update(0);
     EXPECT_EQ(m_pNode->m_nSkeletonComputes, 1);
     EXPECT_EQ(m_pNode->m_nAfterComputes, 1);
-    EXPECT_TRUE(m_pNode->HasNodeFlag(CNode::kNodeManipulatorsStale));
+    EXPECT_TRUE(m_pNode->Flags().HasNodeFlag(NodeFlags::kNodeManipulatorsStale));
 
     // Geometry alone: no skeleton, no children.
     m_pNode->MarkGeometryDirty();
@@ -113,7 +114,7 @@ TEST_F(NodeUpdate, HiddenOrDisabledNodesAndHiddenGeneratorsAreSkipped)
         node.Update(0);
         node.ComputeSkeletonIfDirty();
         EXPECT_EQ(node.m_nSkeletonComputes, c.bComputes ? 1 : 0);
-        EXPECT_EQ(node.IsSkeletonDirty(), !c.bComputes) << "skipped nodes keep their flags";
+        EXPECT_EQ(node.Flags().IsSkeletonDirty(), !c.bComputes) << "skipped nodes keep their flags";
         m_pBranch->SetHidden(false);
     }
 }
@@ -133,8 +134,8 @@ TEST_F(NodeUpdate, RecomputeAllComputesCleanNodesExceptCageDependentSkeletons)
 
     m_pNode->ComputeSkeletonIfDirty();
     EXPECT_EQ(m_pNode->m_nSkeletonComputes, 3);
-    EXPECT_TRUE(m_pNode->AreChildrenDirty());
-    EXPECT_FALSE(m_pNode->HasSkin());
+    EXPECT_TRUE(m_pNode->Flags().AreChildrenDirty());
+    EXPECT_FALSE(m_pNode->Flags().HasSkin());
 }
 
 TEST_F(NodeUpdate, InteractiveDegradationSparesTheChildrenOfEditedParts)
@@ -175,8 +176,8 @@ TEST_F(NodeUpdate, InteractiveDegradationSparesTheChildrenOfEditedParts)
         m_pNode->ZelSandboxIcon::SetSelected(c.bNodeSelected);
         m_pNode->MarkDirty();
         m_pNode->Update(0);
-        EXPECT_EQ(m_pNode->AreChildrenDirty(), !c.bGenerates);
-        EXPECT_FALSE(m_pNode->IsSkeletonDirty()) << "skeleton and geometry are computed anyway";
+        EXPECT_EQ(m_pNode->Flags().AreChildrenDirty(), !c.bGenerates);
+        EXPECT_FALSE(m_pNode->Flags().IsSkeletonDirty()) << "skeleton and geometry are computed anyway";
         m_pBranch->SetSelected(false);
         m_pNode->ZelSandboxIcon::SetSelected(false);
     }
@@ -187,7 +188,7 @@ TEST_F(NodeUpdate, SkeletonComputeMarksGeometryThatFollowsThisNode)
     m_pNode->Update(0);
     StandInNode* pTwig = static_cast<StandInNode*>(dynamic_cast<CNode*>(m_pNode->GetChildren().front()));
     pTwig->Update(0);
-    ASSERT_FALSE(pTwig->IsGeometryDirty());
+    ASSERT_FALSE(pTwig->Flags().IsGeometryDirty());
 
     // Spare the children's regeneration (the node is being edited), so that
     // only the dependent-geometry marking can reach the twig.
@@ -197,11 +198,11 @@ TEST_F(NodeUpdate, SkeletonComputeMarksGeometryThatFollowsThisNode)
     state.m_pEditedNode = m_pNode;
     m_pNode->m_bDependsOnParent = true;
     pTwig->m_bDependsOnParent = true;
-    m_pNode->SetStateFlag(CNode::kStateSkeletonDirty, true);
+    m_pNode->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, true);
     m_pNode->Update(1);
-    EXPECT_TRUE(pTwig->IsGeometryDirty());
-    EXPECT_TRUE(pTwig->HasStateFlag(CNode::kStatePropertiesTouched));
-    EXPECT_FALSE(pTwig->IsSkeletonDirty());
+    EXPECT_TRUE(pTwig->Flags().IsGeometryDirty());
+    EXPECT_TRUE(pTwig->Flags().HasStateFlag(NodeFlags::kStatePropertiesTouched));
+    EXPECT_FALSE(pTwig->Flags().IsSkeletonDirty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "StandInNode.h"
 
 #include "node/NodePropertyRecord.h"
+#include "node/FrameMatrix.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ std::vector<PropertyTemplateRecord> BuildTemplate()
 
 StandInNode::StandInNode()
 {
-    AllocatePropertyRecords(GetPropertyTemplate());
+    Records().Reset(GetPropertyTemplate().size());
     SetRecordFloat(kLengthProperty, 1.0f, nullptr);
 }
 
@@ -91,11 +92,11 @@ void StandInNode::ComputeSkeleton()
 {
     ++m_nSkeletonComputes;
     if (m_bRoot)
-        SetStateFlag(kStateValidPosition, true);
+        Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     else
         PrepareCompute(nullptr, nullptr);
     m_iPlacementCount = 1;
-    m_fLength = GetPropertyRecord(kLengthProperty)->GetValue().GetFloat() * GetSizeScalar();
+    m_fLength = Records().GetPropertyRecord(kLengthProperty)->GetValue().GetFloat() * GetSizeScalar();
     m_fShape = m_aSeeds[0].Next();
 }
 
@@ -103,7 +104,7 @@ void StandInNode::ComputeGeometry()
 {
     ++m_nGeometryComputes;
     if (HasValidPosition())
-        SetStateFlag(kStateHasSkin, true);
+        Flags().SetStateFlag(NodeFlags::kStateHasSkin, true);
 }
 
 void StandInNode::AfterCompute()

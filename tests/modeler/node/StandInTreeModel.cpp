@@ -92,7 +92,7 @@ void StandInTreeModel::AddEditedNode(CNode* pNode)
 
 bool StandInTreeModel::AnyDirty(CNode* pNode) const
 {
-    if (pNode->IsSkeletonDirty() || pNode->IsGeometryDirty() || pNode->AreChildrenDirty())
+    if (pNode->Flags().IsSkeletonDirty() || pNode->Flags().IsGeometryDirty() || pNode->Flags().AreChildrenDirty())
         return true;
     for (ZelDisplayObject* pChild : pNode->GetChildren())
     {
@@ -124,7 +124,7 @@ int StandInTreeModel::Compute(CNode* pRoot, int nThreads, int nSkipAfterCompute,
             for (int i = 0; i < nCount; ++i)
                 level[static_cast<size_t>(i)]->Update(nSkipAfterCompute, &plans[static_cast<size_t>(i)]);
             for (int i = 0; i < nCount; ++i)
-                level[static_cast<size_t>(i)]->JoinChildren(plans[static_cast<size_t>(i)]);
+                level[static_cast<size_t>(i)]->ChildGeneration().JoinChildren(plans[static_cast<size_t>(i)]);
 
             std::vector<CNode*> next;
             for (CNode* pNode : level)

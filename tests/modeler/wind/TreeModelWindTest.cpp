@@ -91,5 +91,5 @@ TEST_F(FanTest, ResettingTheWindWeightsResetsEveryGeneratorAndRecomputes)
     ASSERT_FALSE(m_model.GetCompute().IsComputeRequested());
     Prop("Wind Commands:Reset wind weights")->SetBool(true);
     EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
-    EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
+    EXPECT_TRUE(m_model.GetRootNode()->Flags().IsSkeletonDirty());
 }

@@ -496,7 +496,7 @@ TEST_F(SimplifyDialogTest, DecliningTheEditLossOrAnEmptyTemplateKeepsTheSourceLi
         return names;
     };
     // Declining: no template is loaded, the graph stays.
-    m_pSource->GetNodes()[0]->SetNodeFlag(CNode::kNodeEdited, true);
+    m_pSource->GetNodes()[0]->Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
     m_app.m_bConfirm = false;
     {
         auto pDialog = MakeDialog();

@@ -64,7 +64,7 @@ TEST_P(NodeHelperDrawingGl, NodeDrawsItsOwnGeometryInFlatOrangeAndRestoresTheEna
     glDisable(GL_LIGHTING);
 
     // A deleted node draws nothing.
-    m_node.SetNodeFlag(CNode::kNodeDeleted, true);
+    m_node.Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true);
     Clear();
     NodeHelperDrawing::DrawHelpers(m_node, nullptr);
     glFinish();

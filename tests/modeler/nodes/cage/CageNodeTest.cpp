@@ -74,11 +74,11 @@ TEST_F(CageNode, WithoutAParentItHasNoPositionAndPlacesNothing)
 TEST_F(CageNode, OnAParentItForwardsPlacementsAndDrawsWithoutASkin)
 {
     CCageNode* pCage = AddCage();
-    m_model.GetRootNode()->SetStateFlag(CNode::kStateValidPosition, true);
+    m_model.GetRootNode()->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     pCage->ComputeSkeleton();
     pCage->ComputeGeometry();
     ASSERT_TRUE(pCage->HasValidPosition());
-    EXPECT_FALSE(pCage->HasSkin());
+    EXPECT_FALSE(pCage->Flags().HasSkin());
     EXPECT_TRUE(pCage->IsDrawable(true));
 
     ZelVector3 vCage;
@@ -95,7 +95,7 @@ TEST_F(CageNode, OnAParentItForwardsPlacementsAndDrawsWithoutASkin)
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(matRoot.m_af[i], matCage.m_af[i]);
 
-    pCage->SetNodeFlag(CNode::kNodeDisabled, true);
+    pCage->Flags().SetNodeFlag(NodeFlags::kNodeDisabled, true);
     EXPECT_FALSE(pCage->IsDrawable(false));
 }
 
@@ -169,7 +169,7 @@ TEST_F(CageNode, AnEditOfTheSubdivisionGeneratorQueuesEachBranchOnce)
         pNoLength->SetCurveValue(30.0f + static_cast<float>(nEdit)); // the branches grow and build patches
         pNoLength->Changed();
         m_pBranchGenerator->UpdateProperties();
-        EXPECT_TRUE(pCage->IsSkeletonDirty()) << "the cage above the edited generator rebuilds";
+        EXPECT_TRUE(pCage->Flags().IsSkeletonDirty()) << "the cage above the edited generator rebuilds";
         ASSERT_TRUE(m_model.GetCompute().Compute());
         std::map<const CSubDivNode*, int> counts;
         for (const CageBranchRecord& record : pCage->m_vecBranches)
@@ -183,14 +183,14 @@ TEST_F(CageNode, AnEditOfTheSubdivisionGeneratorQueuesEachBranchOnce)
 TEST_F(CageNode, ForcesAreOffOnTheGeneratorAndTheNode)
 {
     CCageNode* pCage = AddCage();
-    pCage->CreateNodeEditProperties(pCage->GetPropertyTemplate());
-    pCage->ResetEditProperties(pCage->GetPropertyTemplate());
-    const NodeEditRecord* pEdits = pCage->GetNodeEdits();
+    pCage->Edits().CreateNodeEditProperties(pCage->GetPropertyTemplate());
+    pCage->Edits().ResetEditProperties(pCage->GetPropertyTemplate());
+    const NodeEditRecord* pEdits = pCage->Edits().GetNodeEdits();
     ASSERT_NE(nullptr, pEdits);
     EXPECT_FALSE(pCage->IsPropertyEnabled(pEdits->m_pAllowForces));
     EXPECT_FALSE(pCage->IsPropertyEnabled(pEdits->m_pChildrenCount));
     EXPECT_TRUE(pCage->IsPropertyEnabled(pEdits->m_pPosition));
-    EXPECT_TRUE(pCage->IsPropertyEnabled(pCage->GetPropertyRecord(0)->GetEditProperty()));
+    EXPECT_TRUE(pCage->IsPropertyEnabled(pCage->Records().GetPropertyRecord(0)->GetEditProperty()));
 
     const CNode::GeneratorProperties& properties = m_pCageGenerator->GetDerivedProperties();
     ZelProperty* pAllow = m_pCageGenerator->FindProperty("Forces:Allow forces");
@@ -206,15 +206,15 @@ TEST_F(CageNode, AnEditOfEitherRecordRebuildsTheCage)
     {
         SCOPED_TRACE(nRecord);
         CCageNode* pCage = AddCage();
-        pCage->CreateNodeEditProperties(pCage->GetPropertyTemplate());
-        pCage->ResetEditProperties(pCage->GetPropertyTemplate());
-        pCage->SetStateFlag(kAllDirty, false);
+        pCage->Edits().CreateNodeEditProperties(pCage->GetPropertyTemplate());
+        pCage->Edits().ResetEditProperties(pCage->GetPropertyTemplate());
+        pCage->Flags().SetStateFlag(kAllDirty, false);
         m_model.GetCompute().ClearComputeRequest();
 
-        EditRecord(*pCage->GetPropertyRecord(nRecord));
+        EditRecord(*pCage->Records().GetPropertyRecord(nRecord));
         pCage->UpdateProperties();
-        EXPECT_TRUE(pCage->IsSkeletonDirty());
-        EXPECT_TRUE(pCage->IsEdited());
+        EXPECT_TRUE(pCage->Flags().IsSkeletonDirty());
+        EXPECT_TRUE(pCage->Flags().IsEdited());
         EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     }
 }
@@ -282,7 +282,7 @@ TEST_F(CageNode, TheWireOverlayColoursQuadsByBranchSelectionAndRejection)
     }
 
     // A disabled cage draws nothing at all.
-    pCage->SetNodeFlag(CNode::kNodeDisabled, true);
+    pCage->Flags().SetNodeFlag(NodeFlags::kNodeDisabled, true);
     renderer.m_vDrawn.clear();
     pCage->GetDrawing().DrawOverlays(true, 0);
     EXPECT_TRUE(renderer.m_vDrawn.empty());

@@ -56,7 +56,7 @@ protected:
     SpineOverlayGl() : m_model(m_log), m_generator(&m_model)
     {
         m_node.m_pGenerator = &m_generator;
-        m_node.SetStateFlag(CNode::kStateValidPosition, true);
+        m_node.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         m_node.m_mesh.m_vLods.resize(1);
         auto pPart = std::make_unique<SpinePart>();
         // A horizontal spine across the middle of the view.

@@ -32,7 +32,7 @@ TEST_F(LeafTest, ALeafReportsItsMaterialAndAPositiveMesh)
     for (const Case& c : cases)
     {
         pLeaf->SetRecordValue(CLeafNode::kLeavesType, ZelVariant::FromInt(c.m_nMaterial), nullptr);
-        pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(c.m_nMesh));
+        pLeaf->Records().SetSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(c.m_nMesh));
         std::set<int> unused, materials, meshes, displacements, masks;
         // From the root: the node tree's walk reaches the leaf.
         m_model.GetRootNode()->GetAssetUsage().CollectUsedAssets(unused, materials, meshes, displacements, masks);
@@ -56,7 +56,7 @@ TEST_F(LeafTest, TheModelKeepsWhatOnlyALeafNodeUses)
     assets.AddMesh("Spare mesh", -1);
     CLeafNode* pLeaf = AddLeaf();
     pLeaf->SetRecordValue(CLeafNode::kLeavesType, ZelVariant::FromInt(nMaterial), nullptr);
-    pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(nMesh));
+    pLeaf->Records().SetSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(nMesh));
 
     m_model.GetAssetTools().RemoveUnusedAssets();
 

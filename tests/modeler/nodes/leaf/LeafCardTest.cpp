@@ -81,7 +81,7 @@ TEST_F(LeafCardTest, ACardVertexCarriesTheWholeCardLayout)
     EXPECT_EQ(pLeaf->m_vecLeafPosition, skin.GetAnchor());
     EXPECT_FALSE(skin.IsRelative()) << "card corners are offsets in the card's own plane";
     EXPECT_TRUE(pLeaf->m_uiLeafFlags & Leaf::kFlagFacing);
-    EXPECT_TRUE(pLeaf->HasSkin());
+    EXPECT_TRUE(pLeaf->Flags().HasSkin());
     EXPECT_FLOAT_EQ(4.0f, pLeaf->m_fHeight);
     EXPECT_FLOAT_EQ(4.0f, pLeaf->m_fWidth);
 

@@ -36,11 +36,11 @@ TEST_F(LeafCollections, AMeshDropReadsAndClearsTheLeafTypeEdit)
     CLeafNode* pLeaf = AddDrawnLeaf(false, 1);
     EXPECT_EQ(20, pLeaf->GetKindTraits().m_nMeshEditPropertyIndex);
     EXPECT_EQ(0, pLeaf->GetMeshId()) << "a card";
-    pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(kMesh));
+    pLeaf->Records().SetSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(kMesh));
     EXPECT_EQ(kMesh, pLeaf->GetMeshId());
     EXPECT_FALSE(pLeaf->HasMeshEdit());
-    pLeaf->PrepareNodeEditing();
-    pLeaf->SetEditGeometry(kMeshNoCoarsest, CLeafNode::kLeavesType);
+    pLeaf->Edits().PrepareNodeEditing();
+    pLeaf->Edits().SetEditGeometry(kMeshNoCoarsest, CLeafNode::kLeavesType);
     EXPECT_TRUE(pLeaf->HasMeshEdit());
     pLeaf->ClearMeshEdit();
     EXPECT_FALSE(pLeaf->HasMeshEdit());
@@ -51,12 +51,12 @@ TEST_F(LeafCollections, TheLeafWaitsForACollectionMeshOnlyWhenItsGeneratorFeedsN
     const int nPile = AddCollection("Pile");
     CLeafNode* pLeaf = AddDrawnLeaf(false, 1);
     EXPECT_TRUE(pLeaf->TakesPartInPass(0)) << "a card reads no mesh";
-    pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(nPile));
+    pLeaf->Records().SetSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(nPile));
     EXPECT_FALSE(pLeaf->TakesPartInPass(0)) << "its mesh is a collection";
     EXPECT_TRUE(pLeaf->TakesPartInPass(1)) << "the second pass";
-    pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(kMesh));
+    pLeaf->Records().SetSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(kMesh));
     EXPECT_TRUE(pLeaf->TakesPartInPass(0)) << "a plain mesh";
-    pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(nPile));
+    pLeaf->Records().SetSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(nPile));
     EnableCollection(AddCollection("Other"));
     EXPECT_TRUE(pLeaf->TakesPartInPass(0)) << "its generator feeds a collection";
 }
@@ -64,7 +64,7 @@ TEST_F(LeafCollections, TheLeafWaitsForACollectionMeshOnlyWhenItsGeneratorFeedsN
 TEST_F(LeafCollections, TheLeafUsesItsMeshAndItsGeneratorsCollections)
 {
     CLeafNode* pLeaf = AddDrawnLeaf(false, 1);
-    pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(kMesh));
+    pLeaf->Records().SetSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(kMesh));
     EXPECT_TRUE(pLeaf->GetMeshCollections().UsesAnyMesh(false, {kMesh}));
     EXPECT_FALSE(pLeaf->GetMeshCollections().UsesAnyMesh(true, {kMeshNoCoarsest}));
     const int nPile = AddCollection("Pile");
@@ -79,9 +79,9 @@ TEST_F(LeafCollections, TheLeafUsesItsMeshAndItsGeneratorsCollections)
 
     for (int nChanged : {kMesh, nPile, kMeshNoCoarsest})
     {
-        pLeaf->SetStateFlag(CNode::kStateSkeletonDirty, false);
+        pLeaf->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
         pLeaf->GetMeshCollections().MarkDirtyForChangedMeshes({nChanged});
-        EXPECT_EQ(nChanged != kMeshNoCoarsest, pLeaf->IsSkeletonDirty()) << nChanged;
+        EXPECT_EQ(nChanged != kMeshNoCoarsest, pLeaf->Flags().IsSkeletonDirty()) << nChanged;
     }
 }
 

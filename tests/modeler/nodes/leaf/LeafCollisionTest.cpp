@@ -73,7 +73,7 @@ protected:
     {
         LeafTest::SetUp();
         m_pLeaf = AddLeaf();
-        m_pLeaf->SetRecordSecondaryValue(Leaf::kLeavesType, ZelVariant::FromInt(0)); // a card
+        m_pLeaf->Records().SetSecondaryValue(Leaf::kLeavesType, ZelVariant::FromInt(0)); // a card
         m_pLeaf->m_vecComputedPosition = ZelVector3(1.0f, 2.0f, 3.0f);
         m_pLeaf->m_vecLeafPosition = m_pLeaf->m_vecComputedPosition;
         m_pLeaf->m_fWidth = 3.0f;
@@ -148,8 +148,8 @@ TEST_F(LeafSpreadTest, AnIgnoreSpreadEditOfFalseBlocksSpreadingButNotTheRestore)
     PrepareEdits(m_pLeaf);
     Edit(m_pLeaf, Leaf::kIgnoreSpread)->SetInt(2); // "False"
     m_pLeaf->UpdateProperties();
-    ASSERT_FALSE(m_pLeaf->GetPropertyRecord(Leaf::kIgnoreSpread)->GetBool());
-    m_pLeaf->SetNodeFlag(CNode::kNodeEdited, false); // the edit alone, not an edited node
+    ASSERT_FALSE(m_pLeaf->Records().GetPropertyRecord(Leaf::kIgnoreSpread)->GetBool());
+    m_pLeaf->Flags().SetNodeFlag(NodeFlags::kNodeEdited, false); // the edit alone, not an edited node
 
     Spread(ZelVector3(9.0f, 9.0f, 9.0f));
     EXPECT_EQ(m_pLeaf->m_vecComputedPosition, m_pLeaf->m_vecLeafPosition);
@@ -161,7 +161,7 @@ TEST_F(LeafSpreadTest, AnIgnoreSpreadEditOfFalseBlocksSpreadingButNotTheRestore)
     // "True": neither.
     Edit(m_pLeaf, Leaf::kIgnoreSpread)->SetInt(1);
     m_pLeaf->UpdateProperties();
-    m_pLeaf->SetNodeFlag(CNode::kNodeEdited, false);
+    m_pLeaf->Flags().SetNodeFlag(NodeFlags::kNodeEdited, false);
     m_pLeaf->m_vecLeafPosition = ZelVector3(5.0f, 5.0f, 5.0f);
     m_pLeaf->RestoreLeafPositions();
     EXPECT_EQ(ZelVector3(5.0f, 5.0f, 5.0f), m_pLeaf->m_vecLeafPosition);
@@ -169,7 +169,7 @@ TEST_F(LeafSpreadTest, AnIgnoreSpreadEditOfFalseBlocksSpreadingButNotTheRestore)
 
 TEST_F(LeafSpreadTest, EditedLeavesAreNeitherSpreadNorRestored)
 {
-    m_pLeaf->SetNodeFlag(CNode::kNodeEdited, true);
+    m_pLeaf->Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
     Spread(ZelVector3(9.0f, 9.0f, 9.0f));
     EXPECT_EQ(m_pLeaf->m_vecComputedPosition, m_pLeaf->m_vecLeafPosition);
     m_pLeaf->m_vecLeafPosition = ZelVector3(5.0f, 5.0f, 5.0f);

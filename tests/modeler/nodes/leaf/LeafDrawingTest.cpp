@@ -154,7 +154,7 @@ TEST_F(LeafDrawing, ARemovedLeafTakesPartInNoPassAndHidesWhatHangsBelowIt)
         else if (eRemoval == Removal::kDisabled)
             pLeaf->SetDisabled(true);
         else
-            pLeaf->SetNodeFlag(CNode::kNodeDeleted, true);
+            pLeaf->Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true);
 
         BatchRecorder recorder;
         pLeaf->GetDrawing().AddInstanceGeometry(&recorder, 0, 0, 1, false);
@@ -198,7 +198,7 @@ TEST_F(LeafDrawing, TheGatheringTakesItsWindGroupMaterialAndFacingKindAndSortsBy
     {
         CLeafNode* pLeaf = AddDrawnLeaf(false, 1);
         pLeaf->SetSelected(c.bSelected);
-        pLeaf->SetNodeFlag(CNode::kNodeEdited, c.bEdited);
+        pLeaf->Flags().SetNodeFlag(NodeFlags::kNodeEdited, c.bEdited);
         RenderBatch first;
         RenderBatch second;
         RenderBatch* pSecond = c.bSecondBuffer ? &second : nullptr;
@@ -256,7 +256,7 @@ TEST_F(LeafDrawing, SelectionPointsMarkEditedSelectedAndUnselectedLeaves)
     {
         CLeafNode* pLeaf = AddDrawnLeaf(false, 1);
         pLeaf->SetSelected(c.bSelected);
-        pLeaf->SetNodeFlag(CNode::kNodeEdited, c.bEdited);
+        pLeaf->Flags().SetNodeFlag(NodeFlags::kNodeEdited, c.bEdited);
         ZelImmediateModeBuffer first;
         ZelImmediateModeBuffer second;
         pLeaf->GetDrawing().AddSelectionOverlay(true, 0, &first, &second, c.bSkip, c.bIncludeUnselected);

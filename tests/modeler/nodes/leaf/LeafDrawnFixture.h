@@ -27,11 +27,11 @@ protected:
                             int nMaterial = 5, CNode* pParent = nullptr)
     {
         CLeafNode* pLeaf = AddLeaf(1, pParent);
-        pLeaf->SetStateFlag(CNode::kStateValidPosition, true);
+        pLeaf->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         pLeaf->m_uiLeafFlags = bFacing ? CLeafNode::kFlagFacing : 0;
         pLeaf->SetRecordValue(CLeafNode::kWindGroup, ZelVariant::FromInt(nWindOption), nullptr);
         pLeaf->SetRecordValue(CLeafNode::kLeavesType, ZelVariant::FromInt(nMaterial), nullptr);
-        pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(0));
+        pLeaf->Records().SetSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(0));
         pLeaf->m_fWidth = 2.0f;
         pLeaf->m_fHeight = 1.0f;
         pLeaf->m_vecLeafPosition = ZelVector3(10.0f, 20.0f, 30.0f);

@@ -148,8 +148,8 @@ protected:
     // in node-editing mode makes them).
     static ZelProperty* Edit(CLeafNode* pLeaf, int nIndex)
     {
-        pLeaf->PrepareNodeEditing();
-        return pLeaf->GetPropertyRecord(nIndex)->GetEditProperty();
+        pLeaf->Edits().PrepareNodeEditing();
+        return pLeaf->Records().GetPropertyRecord(nIndex)->GetEditProperty();
     }
     // A curve of one of the numbered preset shapes (3 rises, 4 falls).
     ZelBezierSpline* Preset(int nPreset)

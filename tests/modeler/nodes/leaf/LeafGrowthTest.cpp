@@ -235,12 +235,12 @@ TEST_F(LeafTest, LightmapScaleResetAndEditClears)
     SetCurveEdit(pLeaf, Leaf::kLightmapScale, 0.5f);
     SetCurveEdit(pLeaf, Leaf::kWindScalar, 0.5f);
     pLeaf->UpdateProperties();
-    ASSERT_TRUE(pLeaf->IsRecordEdited(Leaf::kLightmapScale));
+    ASSERT_TRUE(pLeaf->Edits().IsRecordEdited(Leaf::kLightmapScale));
     m_model.GetRootNode()->ResetLightmapScalar();
-    EXPECT_FALSE(pLeaf->IsRecordEdited(Leaf::kLightmapScale));
-    EXPECT_TRUE(pLeaf->IsRecordEdited(Leaf::kWindScalar));
+    EXPECT_FALSE(pLeaf->Edits().IsRecordEdited(Leaf::kLightmapScale));
+    EXPECT_TRUE(pLeaf->Edits().IsRecordEdited(Leaf::kWindScalar));
     m_model.GetRootNode()->ResetGeneration();
-    EXPECT_FALSE(pLeaf->IsRecordEdited(Leaf::kWindScalar));
+    EXPECT_FALSE(pLeaf->Edits().IsRecordEdited(Leaf::kWindScalar));
 }
 
 } // namespace

@@ -35,12 +35,12 @@ protected:
     {
         CLeafNode* pLeaf = AddDrawnLeaf(false, 1, 0, 0, 5, pParent);
         pLeaf->m_matFrame.SetIdentity();
-        pLeaf->PrepareNodeEditing();
+        pLeaf->Edits().PrepareNodeEditing();
         return pLeaf;
     }
     static ZelProperty* EditOf(CLeafNode* pLeaf, int nIndex)
     {
-        return pLeaf->GetPropertyRecord(nIndex)->GetEditProperty();
+        return pLeaf->Records().GetPropertyRecord(nIndex)->GetEditProperty();
     }
 
     ZoneLikeParent m_zone;
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(LeafHandles, TheModeGivesNoneSixOrSevenHandlesAndAZoneSwapsTheLastTwo)
 {
-    m_zone.SetStateFlag(CNode::kStateValidPosition, true);
+    m_zone.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     struct Case
     {
         int nMode;
@@ -92,7 +92,7 @@ TEST_F(LeafHandles, PlacementHandlesDragThePlaceOnTheParentAndTheLeafsPlacement)
     std::vector<NodeManipulatorRecord> records;
     pLeaf->GetManipulators().AddManipulators(records, 1, 2.0f, 100.0f);
     ASSERT_EQ(6u, records.size());
-    const NodeEditRecord& edits = *pLeaf->GetNodeEdits();
+    const NodeEditRecord& edits = *pLeaf->Edits().GetNodeEdits();
     struct Expected
     {
         int nKind;
@@ -137,7 +137,7 @@ TEST_F(LeafHandles, MeshHandlesTurnAndMoveTheLeafAtItsPosition)
     std::vector<NodeManipulatorRecord> records;
     pLeaf->GetManipulators().AddManipulators(records, 2, 1.0f, 100.0f);
     ASSERT_EQ(7u, records.size());
-    const NodeEditRecord& edits = *pLeaf->GetNodeEdits();
+    const NodeEditRecord& edits = *pLeaf->Edits().GetNodeEdits();
     ZelProperty* const apProperties[7] = {EditOf(pLeaf, CLeafNode::kMeshesUpRotation),
                                           EditOf(pLeaf, CLeafNode::kMeshesRightRotation),
                                           EditOf(pLeaf, CLeafNode::kMeshesOutRotation),

@@ -144,7 +144,7 @@ TEST_F(LeafLodTest, TheKeepOverrideAndTheKeepRuleDecideEachLevel)
             EXPECT_EQ(c.abAbsent[l], IsAbsent(pLeaf, l)) << "level " << l;
             EXPECT_EQ(!c.abAbsent[l], pLeaf->m_vecLods[l].pSkin != nullptr) << "level " << l;
         }
-        EXPECT_EQ(!c.abAbsent[0], pLeaf->HasSkin());
+        EXPECT_EQ(!c.abAbsent[0], pLeaf->Flags().HasSkin());
     }
 }
 
@@ -356,7 +356,7 @@ TEST_F(LeafLodTest, TheBonePassMarksTheSkinsOfDrawnLevels)
             Edit(pLeaf, Leaf::kKeepOverride)->SetInt(2);
         Compute(pLeaf);
         if (c.nSetUp == 1)
-            pLeaf->SetNodeFlag(CNode::kNodeDeleted, true);
+            pLeaf->Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true);
         else if (c.nSetUp == 2)
             pLeaf->SetDisabled(true);
         else if (c.nSetUp == 3)

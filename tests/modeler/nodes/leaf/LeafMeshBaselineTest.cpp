@@ -49,7 +49,7 @@ protected:
     CLeafNode* MakeLeaf(int i, int n)
     {
         CLeafNode* pLeaf = AddLeaf(static_cast<uint32_t>(i));
-        pLeaf->SetRecordSecondaryValue(Leaf::kLeavesType, ZelVariant::FromInt(kMesh));
+        pLeaf->Records().SetSecondaryValue(Leaf::kLeavesType, ZelVariant::FromInt(kMesh));
         const float f = static_cast<float>(i);
         pLeaf->m_fAbsoluteStartPercent = (f + 0.5f) / static_cast<float>(n);
         pLeaf->m_fRelativeStartPercent = pLeaf->m_fAbsoluteStartPercent;

@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         LeafGeometryTest::SetUp();
-        m_parent.SetStateFlag(CNode::kStateValidPosition, true);
+        m_parent.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         AddMesh(kMesh, 3);
         AddMesh(kMeshNoCoarsest, 2);
         AddMesh(kMeshFinestOnly, 1);
@@ -106,7 +106,7 @@ protected:
     CLeafNode* AddMeshLeaf(int nMesh, uint32_t uiSeedId = 1)
     {
         CLeafNode* pLeaf = AddLeaf(uiSeedId);
-        pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(nMesh));
+        pLeaf->Records().SetSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(nMesh));
         Set(pLeaf, CLeafNode::kLocalSmoothing, 0.0f);
         Set(pLeaf, CLeafNode::kGlobalSmoothing, 0.0f);
         return pLeaf;

@@ -77,8 +77,8 @@ TEST_F(LeafMeshOrientation, CameraFacingKeepsTheWorldAxesTurnedByTheThreeRotatio
 
     // A force then turns the Z axis towards the sum of Z and its push.
     m_force.m_vPush = ZelVector3(3.0f, 0.0f, 0.0f);
-    pLeaf->AddForceProperty(&m_force, true);
-    pLeaf->SetForceStrength(0, true, 1.0f, nullptr);
+    pLeaf->Forces().AddForceProperty(&m_force, true);
+    pLeaf->Forces().SetForceStrength(0, true, 1.0f, nullptr);
     const ZelMatrix3 pushed = Orient(pLeaf);
     ExpectNear(Normalised(Axis(expected, 2) + m_force.m_vPush), Axis(pushed, 2), "pushed z");
 }
@@ -123,8 +123,8 @@ TEST_F(LeafMeshOrientation, SeasonLightForcesNeverOrientAMesh)
         LeafTestForce force;
         force.m_nType = c.nForceType;
         force.m_vPush = ZelVector3(0.0f, 4.0f, -1.0f);
-        pLeaf->AddForceProperty(&force, true);
-        pLeaf->SetForceStrength(0, true, 1.0f, nullptr);
+        pLeaf->Forces().AddForceProperty(&force, true);
+        pLeaf->Forces().SetForceStrength(0, true, 1.0f, nullptr);
         const ZelMatrix3 pushed = Orient(pLeaf);
         float fDifference = 0.0f;
         for (int i = 0; i < 9; ++i)
@@ -288,8 +288,9 @@ TEST_F(LeafMeshTest, TheSeasonPopsOrScalesTheLeafAndEndsItsLife)
         Set(pLeaf, Leaf::kSeasonLifeDuration, c.fLife);
         Set(pLeaf, Leaf::kSeasonVisibility, 0.0f, pRising);
         SetOption(pLeaf, Leaf::kSeasonVisibilityStyle, c.nStyle);
-        const float d =
-            pLeaf->GetPropertyRecord(Leaf::kSeasonVisibility)->EvaluateProfile(UnownedHostServices(), c.fPosition);
+        const float d = pLeaf->Records()
+                            .GetPropertyRecord(Leaf::kSeasonVisibility)
+                            ->EvaluateProfile(UnownedHostServices(), c.fPosition);
         ASSERT_TRUE(c.fPosition < 0.5f ? (d > 0.001f && d < 0.5f) : d > 0.5f) << d;
         Compute(pLeaf);
         SetSeason(false, 0.0f);
@@ -312,7 +313,7 @@ TEST_F(LeafMeshTest, AMeshThatIsNoAssetBuildsNothing)
     Compute(pLeaf);
     ASSERT_EQ(1u, pLeaf->m_vecLods.size());
     EXPECT_TRUE(!pLeaf->m_vecLods[0].pSkin || pLeaf->m_vecLods[0].pSkin->GetVertexCount() == 0);
-    EXPECT_FALSE(pLeaf->HasStateFlag(CNode::kStateHasSkin));
+    EXPECT_FALSE(pLeaf->Flags().HasStateFlag(NodeFlags::kStateHasSkin));
 }
 
 } // namespace

@@ -114,7 +114,8 @@ TEST_F(LeafTest, LevelRecordsKeepTheirSkinsWhenMovedAndFreeThemWhenDropped)
 TEST_F(LeafTest, BoundsOfACardSurroundItsDiagonal)
 {
     CLeafNode* pLeaf = AddLeaf();
-    pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(0)); // new rows hold the built-in leaf
+    pLeaf->Records().SetSecondaryValue(CLeafNode::kLeavesType,
+                                       ZelVariant::FromInt(0)); // new rows hold the built-in leaf
     pLeaf->m_fWidth = 3.0f;
     pLeaf->m_fHeight = 4.0f;
     pLeaf->m_vecLeafPosition = ZelVector3(10.0f, 0.0f, 0.0f);
@@ -130,13 +131,13 @@ TEST_F(LeafTest, BoundsOfAMeshLeafFollowItsFirstLevel)
     pLeaf->m_vecLeafPosition = ZelVector3(1.0f, 2.0f, 3.0f);
 
     // An id the library does not have: the zero box at the position.
-    pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(4711));
+    pLeaf->Records().SetSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(4711));
     ASSERT_EQ(4711, pLeaf->GetLeafMeshId());
     pLeaf->UpdateBounds();
     EXPECT_EQ(ZelBox(1.0f, 2.0f, 3.0f, 1.0f, 2.0f, 3.0f), pLeaf->GetBounds());
 
     // The built-in leaf: its farther corner's length times the larger size.
-    pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(-3));
+    pLeaf->Records().SetSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(-3));
     const SMeshLod& lod = m_model.GetBuiltInLeafMesh()->Lods[0];
     const ZelVector3 vMin = ZelVector3::Load(lod.Extents);
     const ZelVector3 vMax = ZelVector3::Load(lod.Extents + 3);

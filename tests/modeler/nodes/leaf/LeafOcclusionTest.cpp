@@ -187,7 +187,7 @@ TEST_F(LeafOcclusion, MeshLevelsOfOtherGeometryBlendTheFirstLevelByDistance)
     for (const Case& c : cases)
     {
         CLeafNode* pLeaf = AddDrawnLeaf(false, 2);
-        pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(c.nMesh));
+        pLeaf->Records().SetSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(c.nMesh));
         // Level 1's vertex 0 sits on level 0's vertex 1, its others far off.
         NodeSkin& second = SkinOf(pLeaf, 1);
         second.GetVertices()[0].m_afPosition[0] = 1.0f;

@@ -39,7 +39,7 @@ protected:
         m_model.GetCompute().SetTimelineState(timeline);
     }
 
-    bool HasValidPosition() const { return m_pLeaf->HasStateFlag(CNode::kStateValidPosition); }
+    bool HasValidPosition() const { return m_pLeaf->Flags().HasStateFlag(NodeFlags::kStateValidPosition); }
 
     CLeafNode* m_pLeaf = nullptr;
 };
@@ -214,7 +214,7 @@ TEST_F(LeafPlacementTest, ALeafNotBornYetHasNoPositionAndNoSkins)
         EXPECT_EQ(c.bPlaced, m_pLeaf->m_vecLods[0].pSkin != nullptr);
         m_pLeaf->ComputeGeometry();
         EXPECT_EQ(c.bPlaced, m_pLeaf->m_vecLods[0].pSkin != nullptr);
-        EXPECT_EQ(c.bPlaced, m_pLeaf->HasSkin());
+        EXPECT_EQ(c.bPlaced, m_pLeaf->Flags().HasSkin());
     }
 }
 
@@ -226,7 +226,7 @@ TEST_F(LeafPlacementTest, ALeafThatCannotBePlacedKeepsNoSkins)
     Compute(m_pLeaf);
     EXPECT_FALSE(HasValidPosition());
     EXPECT_FALSE(m_pLeaf->m_vecLods[0].pSkin);
-    EXPECT_FALSE(m_pLeaf->HasSkin());
+    EXPECT_FALSE(m_pLeaf->Flags().HasSkin());
 }
 
 } // namespace

@@ -81,10 +81,10 @@ TEST_F(LeafTest, NodeEditsOfGeneratorOnlyPropertiesAreDisabled)
                                        Leaf::kFaceCamera, Leaf::kGrowthStartRotation, Leaf::kEditLeafCollision,
                                        Leaf::kGrowthSpeedScale, Leaf::kGrowthSyncWith, 63, 68})
         EXPECT_FALSE(pLeaf->IsPropertyEnabled(Edit(pLeaf, nIndex))) << Edit(pLeaf, nIndex)->GetName();
-    EXPECT_FALSE(pLeaf->IsPropertyEnabled(pLeaf->GetNodeEdits()->m_pChildrenCount));
+    EXPECT_FALSE(pLeaf->IsPropertyEnabled(pLeaf->Edits().GetNodeEdits()->m_pChildrenCount));
     for (int nIndex : {Leaf::kLeavesSize, Leaf::kWeld, Leaf::kEditGlobalWind, Leaf::kLightmapScale})
         EXPECT_TRUE(pLeaf->IsPropertyEnabled(Edit(pLeaf, nIndex))) << Edit(pLeaf, nIndex)->GetName();
-    EXPECT_TRUE(pLeaf->IsPropertyEnabled(pLeaf->GetNodeEdits()->m_pPosition));
+    EXPECT_TRUE(pLeaf->IsPropertyEnabled(pLeaf->Edits().GetNodeEdits()->m_pPosition));
 }
 
 TEST_F(LeafTest, NodeEditRulesFollowTheNodesOrientation)
@@ -111,22 +111,22 @@ TEST_F(LeafTest, ChangedEditsActAsTheirFlagsSay)
     PrepareEdits(pLeaf);
     pLeaf->Update(0);
     m_model.GetDrawState().SetAllBatchesDirty(false);
-    ASSERT_FALSE(pLeaf->IsSkeletonDirty());
-    ASSERT_FALSE(pLeaf->IsGeometryDirty());
+    ASSERT_FALSE(pLeaf->Flags().IsSkeletonDirty());
+    ASSERT_FALSE(pLeaf->Flags().IsGeometryDirty());
 
     // "Ambient Occlusion:Offset" only rebuilds the render batches.
     Edit(pLeaf, 26)->SetFloat(0.25);
     pLeaf->UpdateProperties();
     EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
-    EXPECT_FALSE(pLeaf->IsSkeletonDirty());
-    EXPECT_FALSE(pLeaf->IsGeometryDirty());
-    EXPECT_TRUE(pLeaf->IsEdited());
+    EXPECT_FALSE(pLeaf->Flags().IsSkeletonDirty());
+    EXPECT_FALSE(pLeaf->Flags().IsGeometryDirty());
+    EXPECT_TRUE(pLeaf->Flags().IsEdited());
 
     // "Leaves:Size" affects the geometry only.
     Edit(pLeaf, Leaf::kLeavesSize)->SetFloat(2.0);
     pLeaf->UpdateProperties();
-    EXPECT_TRUE(pLeaf->IsGeometryDirty());
-    EXPECT_FALSE(pLeaf->IsSkeletonDirty());
+    EXPECT_TRUE(pLeaf->Flags().IsGeometryDirty());
+    EXPECT_FALSE(pLeaf->Flags().IsSkeletonDirty());
 
     // "Placement:Weld" recomputes the skeleton and, the node being
     // selected, refreshes the property bar.
@@ -134,7 +134,7 @@ TEST_F(LeafTest, ChangedEditsActAsTheirFlagsSay)
     const size_t nRefreshes = m_app.PropertyBarRefreshes().size();
     Edit(pLeaf, Leaf::kWeld)->SetInt(1);
     pLeaf->UpdateProperties();
-    EXPECT_TRUE(pLeaf->IsSkeletonDirty());
+    EXPECT_TRUE(pLeaf->Flags().IsSkeletonDirty());
     ASSERT_EQ(nRefreshes + 1, m_app.PropertyBarRefreshes().size());
     EXPECT_TRUE(m_app.PropertyBarRefreshes().back().m_bRebuild);
 }
@@ -158,7 +158,7 @@ TEST_F(LeafTest, EditGlobalWindShowsTheFanUnlessADocumentIsBusy)
     PrepareEdits(pLeaf);
     SetCurveEdit(pLeaf, Leaf::kWindScalar, 0.5f);
     pLeaf->UpdateProperties();
-    ASSERT_TRUE(pLeaf->IsRecordEdited(Leaf::kWindScalar));
+    ASSERT_TRUE(pLeaf->Edits().IsRecordEdited(Leaf::kWindScalar));
     ZelProperty* pButton = Edit(pLeaf, Leaf::kEditGlobalWind);
     ASSERT_TRUE(pLeaf->IsActionProperty(pButton));
 
@@ -180,7 +180,7 @@ TEST_F(LeafTest, EditGlobalWindShowsTheFanUnlessADocumentIsBusy)
     EXPECT_EQ(std::vector<std::string>{""}, m_app.PropertyFilters());
     EXPECT_EQ(nRecomputes + 1, m_app.RecomputeRequests());
     // The button is not the node's clear button: the edits stay.
-    EXPECT_TRUE(pLeaf->IsRecordEdited(Leaf::kWindScalar));
+    EXPECT_TRUE(pLeaf->Edits().IsRecordEdited(Leaf::kWindScalar));
     EXPECT_EQ(nPushes, m_app.UndoPushes().size());
 }
 

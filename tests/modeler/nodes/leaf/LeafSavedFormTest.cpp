@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         LeafGeometryTest::SetUp();
-        m_parent.SetStateFlag(CNode::kStateValidPosition, true);
+        m_parent.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     }
 
     // A computed card leaf with the model's level count.
@@ -42,9 +42,9 @@ protected:
     {
         SetLods(nLods);
         CLeafNode* pLeaf = AddLeaf();
-        pLeaf->SetRecordSecondaryValue(Leaf::kLeavesType, ZelVariant::FromInt(0));
+        pLeaf->Records().SetSecondaryValue(Leaf::kLeavesType, ZelVariant::FromInt(0));
         Compute(pLeaf);
-        EXPECT_TRUE(pLeaf->HasStateFlag(CNode::kStateValidPosition));
+        EXPECT_TRUE(pLeaf->Flags().HasStateFlag(NodeFlags::kStateValidPosition));
         return pLeaf;
     }
 
@@ -182,7 +182,7 @@ TEST_F(LeafSavedForm, TheCollisionOffsetAndCullingComeBackExactly)
     ASSERT_TRUE(LoadXmlText(shortXml, kShort));
     pRead->ReadXml(shortXml);
     EXPECT_EQ(-2.0f, pRead->m_vecCollisionOffset.y);
-    EXPECT_FALSE(pRead->HasStateFlag(CNode::kStateCulled));
+    EXPECT_FALSE(pRead->Flags().HasStateFlag(NodeFlags::kStateCulled));
     EXPECT_EQ(0u, m_app.CountConsole("<error>"));
 }
 
@@ -195,10 +195,10 @@ TEST_F(LeafSavedForm, ALeafNotDrawnOrASaveWithoutGeometryWritesOnlyTheCollision)
         bool bCulled;
     };
     const std::vector<Case> cases = {
-        {"culled", [](CLeafNode& leaf) { leaf.SetStateFlag(CNode::kStateCulled, true); }, true},
+        {"culled", [](CLeafNode& leaf) { leaf.Flags().SetStateFlag(NodeFlags::kStateCulled, true); }, true},
         {"generator hidden", [this](CLeafNode&) { m_pGenerator->ZelNode::SetHidden(true); }, false},
         {"parent without position",
-         [this](CLeafNode&) { m_parent.SetStateFlag(CNode::kStateValidPosition, false); }, false},
+         [this](CLeafNode&) { m_parent.Flags().SetStateFlag(NodeFlags::kStateValidPosition, false); }, false},
         {"auto-save", [this](CLeafNode&) { m_app.m_bAutoSaving = true; }, false},
         {"applying undo", [this](CLeafNode&) { m_app.m_bApplyingUndo = true; }, false},
     };
@@ -214,7 +214,7 @@ TEST_F(LeafSavedForm, ALeafNotDrawnOrASaveWithoutGeometryWritesOnlyTheCollision)
         EXPECT_EQ(c.bCulled, xml.ReadBool("Culled", !c.bCulled));
 
         m_pGenerator->ZelNode::SetHidden(false);
-        m_parent.SetStateFlag(CNode::kStateValidPosition, true);
+        m_parent.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         m_app.m_bAutoSaving = false;
         m_app.m_bApplyingUndo = false;
     }
@@ -233,7 +233,7 @@ TEST_F(LeafSavedForm, AMeshLeafSavesItsTrianglesWoundToTheirNormalsAndKeepsItsOw
     {
         SCOPED_TRACE(c.nMesh);
         CLeafNode* pLeaf = AddComputedLeaf(1);
-        pLeaf->SetRecordSecondaryValue(Leaf::kLeavesType, ZelVariant::FromInt(c.nMesh));
+        pLeaf->Records().SetSecondaryValue(Leaf::kLeavesType, ZelVariant::FromInt(c.nMesh));
         pLeaf->m_vecLods[0].pSkin = BackwardTriangle();
         const NodeSkin* pOwn = pLeaf->m_vecLods[0].pSkin.get();
 

@@ -221,8 +221,8 @@ TEST(LeafTemplate, ASecondBuildAddsNothing)
     EXPECT_EQ(pRecords, &first.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf)->GetPropertyTemplate());
     EXPECT_EQ(82u, pRecords->size());
     EXPECT_EQ(82u, pTemplate->GetPropertyOrder().size());
-    EXPECT_EQ(82u, pTemplate->GetPropertyRecordCount());
-    EXPECT_EQ(82u, CLeafNode().GetPropertyRecordCount());
+    EXPECT_EQ(82u, pTemplate->Records().size());
+    EXPECT_EQ(82u, CLeafNode().Records().size());
 }
 
 TEST(PropertyFlagBytes, EachBitSetsOneFlagInDeclaredOrder)

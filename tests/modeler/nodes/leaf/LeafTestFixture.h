@@ -36,18 +36,18 @@ protected:
     const CNode::GeneratorProperties& Properties() const { return m_pGenerator->GetDerivedProperties(); }
 
     // The leaf's node edits made as selecting it in node-editing mode does.
-    static void PrepareEdits(CLeafNode* pLeaf) { pLeaf->PrepareNodeEditing(); }
+    static void PrepareEdits(CLeafNode* pLeaf) { pLeaf->Edits().PrepareNodeEditing(); }
     // A curve record's edit is a curve: its value is the offset.
     static void SetCurveEdit(CLeafNode* pLeaf, int nIndex, float fValue)
     {
-        CSplineProperty* pCurve = pLeaf->GetPropertyRecord(nIndex)->GetEditCurve();
+        CSplineProperty* pCurve = pLeaf->Records().GetPropertyRecord(nIndex)->GetEditCurve();
         ASSERT_NE(nullptr, pCurve);
         pCurve->SetCurveValue(fValue);
         pCurve->Changed();
     }
     static ZelProperty* Edit(CLeafNode* pLeaf, int nIndex)
     {
-        return pLeaf->GetPropertyRecord(nIndex)->GetEditProperty();
+        return pLeaf->Records().GetPropertyRecord(nIndex)->GetEditProperty();
     }
 
     ModelTestApp m_app;

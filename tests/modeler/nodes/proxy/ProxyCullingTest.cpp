@@ -94,7 +94,7 @@ TEST_F(ProxyCulling, UnplacedDeletedAndDisabledProxiesStayCulled)
     m_pParent->m_bPlaces = true;
     CProxyNode* pDeleted = Place(ZelVector3(20, 0, 0), 1.0f, 1.0f);
     CProxyNode* pDisabled = Place(ZelVector3(30, 0, 0), 1.0f, 1.0f);
-    pDeleted->SetNodeFlag(CNode::kNodeDeleted, true);
+    pDeleted->Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true);
     pDisabled->SetDisabled(true);
     m_app.m_vSteps.clear();
     m_model.GetLeafPasses().CullProxies();

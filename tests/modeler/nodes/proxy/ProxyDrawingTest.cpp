@@ -170,7 +170,7 @@ TEST_F(ProxyDrawing, OnlySelectedProxiesGoToTheSelectionBatches)
     m_pGenerator->SetSelected(true);
     pProxy->GetDrawing().AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &first, &second);
     EXPECT_EQ(9u, first.GetIndexCount());
-    pProxy->SetNodeFlag(CNode::kNodeEdited, true);
+    pProxy->Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
     pProxy->GetDrawing().AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &first, &second);
     EXPECT_EQ(9u, second.GetIndexCount()) << "edited proxies go to the second batch";
     // Another material filters the proxy out.
@@ -217,8 +217,8 @@ TEST_F(ProxyDrawing, OverlaysMaterialAndGeometryQueryAnswerForCategoryFifteen)
     // The query answers for proxies active in the tree: placed, with placed
     // ancestors.
     EXPECT_FALSE(pProxy->CreateMeshAssetGeometry(15, 0, vertices, indices, nMaterial, false));
-    m_pParent->SetStateFlag(CNode::kStateValidPosition, true);
-    m_model.GetRootNode()->SetStateFlag(CNode::kStateValidPosition, true);
+    m_pParent->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
+    m_model.GetRootNode()->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     ASSERT_TRUE(pProxy->CreateMeshAssetGeometry(15, 0, vertices, indices, nMaterial, false));
     EXPECT_EQ(3, nMaterial);
     EXPECT_EQ(4u, vertices.size());
@@ -237,7 +237,7 @@ TEST_F(ProxyHandles, OddModesAppendFiveHandlesEvenModesNone)
     EXPECT_EQ(1u, records.size()) << "no node edits, no handles";
     EXPECT_EQ(-1, pProxy->m_nManipulatorCount);
 
-    pProxy->PrepareNodeEditing();
+    pProxy->Edits().PrepareNodeEditing();
     struct Case
     {
         int nMode;
@@ -256,8 +256,8 @@ TEST_F(ProxyHandles, OddModesAppendFiveHandlesEvenModesNone)
 TEST_F(ProxyHandles, TheFiveHandlesTurnMoveAndSizeTheProxy)
 {
     CProxyNode* pProxy = AddComputedProxy();
-    pProxy->PrepareNodeEditing();
-    const NodeEditRecord& edits = *pProxy->GetNodeEdits();
+    pProxy->Edits().PrepareNodeEditing();
+    const NodeEditRecord& edits = *pProxy->Edits().GetNodeEdits();
     std::vector<NodeManipulatorRecord> records;
     // Tree size 100, culling radius 1: 0.05 x 100 is held to max(0.05, 2) = 2.
     pProxy->GetManipulators().AddManipulators(records, 1, 3.0f, 100.0f);
@@ -273,7 +273,7 @@ TEST_F(ProxyHandles, TheFiveHandlesTurnMoveAndSizeTheProxy)
         uint8_t uiActive;
     };
     const Expected expected[] = {
-        {1, pProxy->GetPropertyRecord(Proxy::kUpRotation)->GetEditProperty(), p, 500.0f, 1},
+        {1, pProxy->Records().GetPropertyRecord(Proxy::kUpRotation)->GetEditProperty(), p, 500.0f, 1},
         {2, edits.m_pX, p + ZelVector3(s, 0, 0), 1.0f, 0},
         {2, edits.m_pY, p + ZelVector3(0, s, 0), 1.0f, 0},
         {2, edits.m_pZ, p + ZelVector3(0, 0, s), 1.0f, 0},
@@ -281,9 +281,9 @@ TEST_F(ProxyHandles, TheFiveHandlesTurnMoveAndSizeTheProxy)
         {2, edits.m_pSize, p + s * ZelVector3(std::sqrt(0.5f), -0.5f, 0.5f), 100.0f, 9},
     };
     records[4].m_uiActive = 9; // the size handle leaves its active byte alone
-    pProxy->SetNodeFlag(CNode::kNodeManipulatorsStale, true);
+    pProxy->Flags().SetNodeFlag(NodeFlags::kNodeManipulatorsStale, true);
     pProxy->GetManipulators().RefreshManipulators(records, 1, 3.0f, 100.0f);
-    EXPECT_FALSE(pProxy->HasNodeFlag(CNode::kNodeManipulatorsStale));
+    EXPECT_FALSE(pProxy->Flags().HasNodeFlag(NodeFlags::kNodeManipulatorsStale));
     for (size_t i = 0; i < 5; ++i)
     {
         SCOPED_TRACE(i);

@@ -60,7 +60,7 @@ TEST_F(ProxyGeometry, TheDefaultSpikeIsAnOpenPyramidWithTheSpikeRadiusAsCullingR
     EXPECT_FLOAT_EQ(2.5f * 1.0f, pProxy->m_fCullingRadius) << "not the box-based distance";
     EXPECT_FLOAT_EQ(3.0f, pProxy->m_fCullingWeight);
     EXPECT_FLOAT_EQ(20.0f, pProxy->GetLength());
-    EXPECT_TRUE(pProxy->HasSkin());
+    EXPECT_TRUE(pProxy->Flags().HasSkin());
     EXPECT_NEAR(s.z + 20.0f, pProxy->GetBounds().m_vMax.z, 1e-5f);
     EXPECT_NEAR(s.x - 0.5f, pProxy->GetBounds().m_vMin.x, 1e-5f);
 }
@@ -187,7 +187,7 @@ TEST_F(ProxyGeometry, AParentWithoutAPlaceLeavesNoPositionAndNoSphere)
     m_pParent->m_bPlaces = false;
     Compute(pProxy);
     EXPECT_FALSE(pProxy->HasValidPosition());
-    EXPECT_FALSE(pProxy->HasSkin());
+    EXPECT_FALSE(pProxy->Flags().HasSkin());
     EXPECT_EQ(0u, pProxy->m_skin.GetVertexCount());
     EXPECT_EQ(0.0f, pProxy->m_fCullingRadius);
     EXPECT_FALSE(pProxy->IsDrawable(false));

@@ -28,7 +28,7 @@ TEST(ProxyTemplate, TenRowsWithTheirColumnsAndDisplayOrder)
     // Rotations, geometry, then "Collision:Allow" before the three scales.
     EXPECT_EQ((std::vector<int32_t>{3, 4, 5, 0, 1, 2, 9, 6, 7, 8}), node.GetPropertyOrder());
     EXPECT_EQ((std::vector<std::string>{"Random Seeds:Skin"}), node.GetSeedNames());
-    EXPECT_EQ(10u, node.GetPropertyRecordCount());
+    EXPECT_EQ(10u, node.Records().size());
 
     struct Expected
     {
@@ -121,7 +121,7 @@ class ProxyRules : public ProxyTest
 TEST_F(ProxyRules, TheChildrenCountIsNotEditedPerProxy)
 {
     CProxyNode* pProxy = AddPlainProxy();
-    const NodeEditRecord* pEdits = pProxy->CreateCommonEditProperties();
+    const NodeEditRecord* pEdits = pProxy->Edits().CreateCommonEditProperties();
     ASSERT_NE(nullptr, pEdits);
     EXPECT_FALSE(pProxy->IsPropertyEnabled(pEdits->m_pChildrenCount));
     EXPECT_TRUE(pProxy->IsPropertyEnabled(pEdits->m_pSize));
@@ -135,12 +135,12 @@ TEST_F(ProxyRules, TheFirstChangedRecordMarksTheNodeOrItsGeometry)
     {
         SCOPED_TRACE(nIndex);
         CProxyNode* pProxy = AddPlainProxy();
-        pProxy->CreateNodeEditProperties(pProxy->GetPropertyTemplate());
+        pProxy->Edits().CreateNodeEditProperties(pProxy->GetPropertyTemplate());
         Compute(pProxy);
-        pProxy->SetStateFlag(CNode::kStateSkeletonDirty, false);
-        pProxy->SetStateFlag(CNode::kStateGeometryDirty, false);
+        pProxy->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
+        pProxy->Flags().SetStateFlag(NodeFlags::kStateGeometryDirty, false);
         m_model.GetCompute().ClearComputeRequest();
-        NodePropertyRecord& record = *pProxy->GetPropertyRecord(nIndex);
+        NodePropertyRecord& record = *pProxy->Records().GetPropertyRecord(nIndex);
         if (CSplineProperty* pCurve = record.GetEditCurve())
         {
             pCurve->SetCurveValue(0.5f);
@@ -157,9 +157,9 @@ TEST_F(ProxyRules, TheFirstChangedRecordMarksTheNodeOrItsGeometry)
             record.GetEditProperty()->SetInt(2);
         }
         pProxy->UpdateFromProperties();
-        EXPECT_TRUE(pProxy->IsGeometryDirty());
-        EXPECT_EQ(nIndex >= Proxy::kUpRotation, pProxy->IsSkeletonDirty());
-        EXPECT_TRUE(pProxy->IsEdited());
+        EXPECT_TRUE(pProxy->Flags().IsGeometryDirty());
+        EXPECT_EQ(nIndex >= Proxy::kUpRotation, pProxy->Flags().IsSkeletonDirty());
+        EXPECT_TRUE(pProxy->Flags().IsEdited());
         EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     }
 }
@@ -168,14 +168,14 @@ TEST_F(ProxyRules, ReadingTheNodeMarksItDirty)
 {
     CProxyNode* pProxy = AddPlainProxy();
     Compute(pProxy);
-    pProxy->SetStateFlag(CNode::kStateSkeletonDirty, false);
-    pProxy->SetStateFlag(CNode::kStateGeometryDirty, false);
+    pProxy->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
+    pProxy->Flags().SetStateFlag(NodeFlags::kStateGeometryDirty, false);
     ZelMasterXMLInterface xml;
     xml.New("Extra");
     pProxy->WriteXml(xml);
     pProxy->ReadXml(xml);
-    EXPECT_TRUE(pProxy->IsSkeletonDirty());
-    EXPECT_TRUE(pProxy->IsGeometryDirty());
+    EXPECT_TRUE(pProxy->Flags().IsSkeletonDirty());
+    EXPECT_TRUE(pProxy->Flags().IsGeometryDirty());
 }
 
 class ProxyCullAnswers : public ProxyTest

@@ -154,7 +154,7 @@ protected:
     static void SetMesh(CProxyNode* pProxy, int nMeshId, int nMaterialId = 0)
     {
         pProxy->SetRecordValue(Proxy::kMesh, ZelVariant::FromInt(nMaterialId), nullptr);
-        pProxy->SetRecordSecondaryValue(Proxy::kMesh, ZelVariant::FromInt(nMeshId));
+        pProxy->Records().SetSecondaryValue(Proxy::kMesh, ZelVariant::FromInt(nMeshId));
     }
 
     static void Compute(CProxyNode* pProxy)

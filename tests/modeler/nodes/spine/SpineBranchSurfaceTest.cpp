@@ -109,7 +109,7 @@ TEST_F(SpineSurface, TwoRingsOfNineWorkedByHand)
 TEST_F(SpineSurface, CollapsedTipTakesThePreviousFrame)
 {
     // The default radius profile tapers to 0 at the tip.
-    SetFloatCurve(CSpineNode::kBranchRadius, m_node.GetPropertyRecord(CSpineNode::kBranchRadius)->GetFloat(),
+    SetFloatCurve(CSpineNode::kBranchRadius, m_node.Records().GetPropertyRecord(CSpineNode::kBranchRadius)->GetFloat(),
                   Curve(4));
     Compute();
     const std::vector<SpineVertex>& spine = Samples(0, 0);

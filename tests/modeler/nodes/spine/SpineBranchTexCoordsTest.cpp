@@ -200,9 +200,9 @@ TEST_F(SpineSurface, ForksContinueTheTrunksRingsAndV)
         EXPECT_EQ(9, point.m_nRingVertexCount);
     EXPECT_EQ(9, main.back().m_nRingVertexCount);
 
-    const float fScale = m_node.GetPropertyRecord(CSpineNode::kBifurcationRadiusScale)->GetFloat();
+    const float fScale = m_node.Records().GetPropertyRecord(CSpineNode::kBifurcationRadiusScale)->GetFloat();
     const int anSide[2] = {CSpineNode::kBifurcationLeftRadiusScale, CSpineNode::kBifurcationRightRadiusScale};
-    const float fTile = m_node.GetPropertyRecord(CSpineNode::kTexBaseStyle + 2)->GetFloat();
+    const float fTile = m_node.Records().GetPropertyRecord(CSpineNode::kTexBaseStyle + 2)->GetFloat();
     for (int p = 1; p <= 2; ++p)
     {
         const std::vector<SpineVertex>& fork = Samples(0, p);
@@ -211,7 +211,7 @@ TEST_F(SpineSurface, ForksContinueTheTrunksRingsAndV)
         EXPECT_EQ(9, fork[1].m_nRingVertexCount) << p;
         EXPECT_EQ(main.back().m_fTexV, fork[0].m_fTexV) << p;
         EXPECT_EQ(main.back().m_fDetailTexV, fork[0].m_fDetailTexV) << p;
-        const float f = 1.0f / (fScale * m_node.GetPropertyRecord(anSide[p - 1])->GetFloat());
+        const float f = 1.0f / (fScale * m_node.Records().GetPropertyRecord(anSide[p - 1])->GetFloat());
         for (size_t i = 1; i < fork.size(); ++i)
         {
             const float g = fork[i].m_fDistance - fork[i - 1].m_fDistance;
@@ -292,7 +292,7 @@ TEST_F(SpineSurface, AWeldedPartsFirstRingIsNotDisplaced)
 // or not, with finite texture coordinates.
 TEST_F(SpineSurface, ATipOnItsSpinePointIsNotDisplaced)
 {
-    SetFloatCurve(CSpineNode::kBranchRadius, m_node.GetPropertyRecord(CSpineNode::kBranchRadius)->GetFloat(),
+    SetFloatCurve(CSpineNode::kBranchRadius, m_node.Records().GetPropertyRecord(CSpineNode::kBranchRadius)->GetFloat(),
                   Curve(4));
     SetFloat(CSpineNode::kDisplacementAmount, 1.0f);
     SetFloat(CSpineNode::kDisplacementOffset, 0.5f);

@@ -171,14 +171,14 @@ TEST_F(SpineEndCap, BorderRingAndBand)
 TEST_F(SpineEndCap, WhenAPartGetsACap)
 {
     // The default taper closes the tip: nothing to cap.
-    SetFloatCurve(CSpineNode::kBranchRadius, m_node.GetPropertyRecord(CSpineNode::kBranchRadius)->GetFloat(),
+    SetFloatCurve(CSpineNode::kBranchRadius, m_node.Records().GetPropertyRecord(CSpineNode::kBranchRadius)->GetFloat(),
                   Curve(4));
     Compute();
     EXPECT_EQ(nullptr, CapOf(0));
     EXPECT_EQ(18u, Skin().GetVertexCount());
 
     // The cap-rings curve at 0 still leaves the rim and the centre.
-    SetFloatCurve(CSpineNode::kBranchRadius, m_node.GetPropertyRecord(CSpineNode::kBranchRadius)->GetFloat(),
+    SetFloatCurve(CSpineNode::kBranchRadius, m_node.Records().GetPropertyRecord(CSpineNode::kBranchRadius)->GetFloat(),
                   nullptr);
     SetFloatCurve(CSpineNode::kLodCapRings, 1.0f, FlatCurve(0.0f));
     SetInt(CSpineNode::kSegmentsCap, 5);

@@ -193,7 +193,7 @@ TEST_F(SpineChildQueries, WindAnchorsOfPlacedFirstLevelSpines)
 {
     CSpineNode child;
     m_node.AddChild(&child, true);
-    child.SetStateFlag(CNode::kStateValidPosition, true);
+    child.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     child.m_mesh.m_nWindLevel = 1;
     child.m_vecPosition = ZelVector3(0.0f, 0.0f, 4.0f);
     child.m_shape.m_fSpineLength = 3.0f;
@@ -218,9 +218,9 @@ TEST_F(SpineChildQueries, WindAnchorsOfPlacedFirstLevelSpines)
     };
     for (const Case& c : cases)
     {
-        m_node.SetStateFlag(CNode::kStateValidPosition, c.bValid);
-        m_node.SetStateFlag(CNode::kStateCulled, c.bCulled);
-        m_node.SetNodeFlag(CNode::kNodeDeleted, c.bDeleted);
+        m_node.Flags().SetStateFlag(NodeFlags::kStateValidPosition, c.bValid);
+        m_node.Flags().SetStateFlag(NodeFlags::kStateCulled, c.bCulled);
+        m_node.Flags().SetNodeFlag(NodeFlags::kNodeDeleted, c.bDeleted);
         m_node.m_mesh.m_nWindLevel = c.nLevel;
         ZelVector3 vSum;
         int nCount = 0;
@@ -243,28 +243,30 @@ TEST_F(SpineChildQueries, WindEditResetAndRandomizeButtons)
     const std::vector<PropertyTemplateRecord>& templ = m_node.GetPropertyTemplate();
     for (CSpineNode* pNode : {&m_node, &child})
     {
-        pNode->CreateNodeEditProperties(templ);
-        pNode->ResetEditProperties(templ);
+        pNode->Edits().CreateNodeEditProperties(templ);
+        pNode->Edits().ResetEditProperties(templ);
         for (int nIndex : {static_cast<int>(CSpineNode::kWindWeight), static_cast<int>(CSpineNode::kWindRotation), kRippleScale,
                            static_cast<int>(CSpineNode::kSpineLength)})
-            pNode->GetPropertyRecord(nIndex)->GetEditCurve()->SetCurveValue(0.5f);
+            pNode->Records().GetPropertyRecord(nIndex)->GetEditCurve()->SetCurveValue(0.5f);
     }
     m_node.ResetGeneration();
     for (CSpineNode* pNode : {&m_node, &child})
     {
         for (int nIndex : {static_cast<int>(CSpineNode::kWindWeight), static_cast<int>(CSpineNode::kWindRotation), kRippleScale})
-            EXPECT_FALSE(pNode->IsRecordEdited(nIndex)) << nIndex;
-        EXPECT_TRUE(pNode->IsRecordEdited(CSpineNode::kSpineLength)) << "other edits stay";
+            EXPECT_FALSE(pNode->Edits().IsRecordEdited(nIndex)) << nIndex;
+        EXPECT_TRUE(pNode->Edits().IsRecordEdited(CSpineNode::kSpineLength)) << "other edits stay";
     }
 
     // The seed edits get a randomize button; nothing else does.
     for (int nIndex : {CSpineNode::kSpineDisturbanceSeed, CSpineNode::kSpineBreakSeed, CSpineNode::kBranchFlaresSeed,
                        CSpineNode::kBifurcationSeed})
-        EXPECT_TRUE(m_node.HasRandomizeButton(m_node.GetPropertyRecord(nIndex)->GetEditProperty())) << nIndex;
+        EXPECT_TRUE(m_node.HasRandomizeButton(m_node.Records().GetPropertyRecord(nIndex)->GetEditProperty())) << nIndex;
     for (int nIndex : {CSpineNode::kSpineLength, CSpineNode::kBranchRadius, CSpineNode::kBifurcationChance})
-        EXPECT_FALSE(m_node.HasRandomizeButton(m_node.GetPropertyRecord(nIndex)->GetEditProperty())) << nIndex;
+        EXPECT_FALSE(m_node.HasRandomizeButton(m_node.Records().GetPropertyRecord(nIndex)->GetEditProperty()))
+            << nIndex;
     EXPECT_FALSE(m_node.HasRandomizeButton(nullptr));
-    EXPECT_FALSE(m_node.HasRandomizeButton(child.GetPropertyRecord(CSpineNode::kSpineBreakSeed)->GetEditProperty()))
+    EXPECT_FALSE(
+        m_node.HasRandomizeButton(child.Records().GetPropertyRecord(CSpineNode::kSpineBreakSeed)->GetEditProperty()))
         << "another node's seed edit";
     m_node.RemoveChild(&child, true);
 }
@@ -292,7 +294,7 @@ TEST_F(SpineChildQueries, BoundsTakeInTheSkinsEveryLevelShows)
         TestSkins::Fill(*lod.m_apParts[0]->m_pFrondSkin, {{3, 0, 0}, {3, 1, 0}, {3, 0, 1}}, {0, 1, 2});
         lod.m_apParts[1] = part(nLevel == 0 ? 5.0f : 6.0f);
     }
-    m_node.SetStateFlag(CNode::kStateValidPosition, true);
+    m_node.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     auto largestX = [this]() {
         ZelBox box;
         m_node.ExpandBounds(box);
@@ -312,7 +314,7 @@ TEST_F(SpineChildQueries, BoundsTakeInTheSkinsEveryLevelShows)
     TestSkins::Fill(*m_node.m_mesh.m_vLods[0].m_apParts[0]->m_pFrondMeshSkin, {{4, 0, 0}, {4, 1, 0}, {4, 0, 1}},
                     {0, 1, 2});
     EXPECT_EQ(4.0f, largestX()) << "frond meshes in place of the strips";
-    m_node.SetStateFlag(CNode::kStateValidPosition, false);
+    m_node.Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
     EXPECT_EQ(-1.0f, largestX()) << "an inactive node adds no skins";
 }
 
@@ -353,7 +355,7 @@ TEST(SpineCollectionPass, ANodeWaitsForTheCollectionsItReads)
     ApplySpineTemplateDefaults(node);
     node.m_pGenerator = pGenerator;
     MeshForce force;
-    node.AddForceProperty(&force, true);
+    node.Forces().AddForceProperty(&force, true);
 
     struct Case
     {
@@ -387,7 +389,7 @@ TEST(SpineCollectionPass, ANodeWaitsForTheCollectionsItReads)
         library.m_bCollections = c.bCollections;
         pGenerator->m_bCollections = c.bGeneratorFills;
         force.m_nMesh = c.nForceMesh;
-        node.m_vForceProperties[0].SetActiveBit(c.bForceActive);
+        node.Forces().GetForceProperties()[0].SetActiveBit(c.bForceActive);
         node.SetRecordValue(CSpineNode::kGeometryTypesFrond, ZelVariant::FromBool(c.bFronds), nullptr);
         node.SetRecordValue(CSpineNode::kMaterialsFrond, ZelVariant::FromInt(c.nFrondMesh), nullptr);
         parent.m_mesh.m_nFrondMesh = c.nParentFrondMesh;

@@ -20,7 +20,7 @@ class SpineCapsule : public SpineFixture
 protected:
     SpineCapsule()
     {
-        m_node.SetStateFlag(CNode::kStateValidPosition, true);
+        m_node.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         SetBool(CSpineNode::kGeometryTypesFrond, false);
         m_node.m_mesh.m_vLods.emplace_back();
         SpineLod& lod = m_node.m_mesh.m_vLods[0];
@@ -72,7 +72,7 @@ TEST_F(SpineCapsule, NoCapsuleBelowTheFirstPointOrWithoutGeometry)
     EXPECT_FALSE(Fit(1.0f));
     m_node.m_mesh.m_vLods[0].m_bNoBranch = false;
 
-    m_node.SetStateFlag(CNode::kStateValidPosition, false);
+    m_node.Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
     EXPECT_FALSE(Fit(1.0f)) << "inactive nodes give none";
 }
 

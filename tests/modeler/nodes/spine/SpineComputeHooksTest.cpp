@@ -237,7 +237,7 @@ protected:
         NodeForceProperty entry;
         entry.m_pForce = &m_force;
         entry.SetActiveBit(true);
-        m_node.GetForceProperties().push_back(entry);
+        m_node.Forces().GetForceProperties().push_back(entry);
         Clean();
     }
 
@@ -246,8 +246,8 @@ protected:
         for (CSpineNode* pNode : {&m_node, &m_child})
         {
             for (uint8_t uiFlag :
-                 {CNode::kStateSkeletonDirty, CNode::kStateGeometryDirty, CNode::kStateChildrenDirty})
-                pNode->SetStateFlag(uiFlag, false);
+                 {NodeFlags::kStateSkeletonDirty, NodeFlags::kStateGeometryDirty, NodeFlags::kStateChildrenDirty})
+                pNode->Flags().SetStateFlag(uiFlag, false);
         }
     }
 
@@ -289,7 +289,7 @@ TEST_F(SpineCollections, AForcedCollectionIsOneOfTheGeneratorsCollectionsInAMesh
     EXPECT_FALSE(m_node.GetMeshCollections().ForceReadsFedCollection()) << "the force's mesh 8 is no collection";
     m_force.m_nMeshId = 6;
     EXPECT_TRUE(m_node.GetMeshCollections().ForceReadsFedCollection());
-    m_node.GetForceProperties()[0].SetActiveBit(false);
+    m_node.Forces().GetForceProperties()[0].SetActiveBit(false);
     EXPECT_FALSE(m_node.GetMeshCollections().ForceReadsFedCollection()) << "an inactive force";
 }
 
@@ -311,8 +311,8 @@ TEST_F(SpineCollections, AfterTheForcesChangedMeshesMarkTheUsersDirty)
     {
         Clean();
         m_node.GetMeshCollections().MarkDirtyForChangedMeshes(c.changed);
-        EXPECT_EQ(c.bNodeDirty, m_node.IsSkeletonDirty()) << *c.changed.begin();
-        EXPECT_EQ(c.bChildDirty, m_child.IsSkeletonDirty()) << *c.changed.begin();
+        EXPECT_EQ(c.bNodeDirty, m_node.Flags().IsSkeletonDirty()) << *c.changed.begin();
+        EXPECT_EQ(c.bChildDirty, m_child.Flags().IsSkeletonDirty()) << *c.changed.begin();
     }
 }
 

@@ -134,7 +134,7 @@ TEST_F(SpineControlPoints, ADeletedNodeOrOneWithoutARecordGetsNone)
     m_node.GetHandDrawnEditing().CreateControlPointObjects(); // no spine record yet
     EXPECT_EQ(nullptr, m_node.m_pSpineHandDrawn);
     m_node.ComputeSkeleton();
-    m_node.SetNodeFlag(CNode::kNodeDeleted, true);
+    m_node.Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true);
     m_node.GetHandDrawnEditing().CreateControlPointObjects();
     EXPECT_TRUE(Points().empty());
     EXPECT_TRUE(m_model.m_vListed.empty());
@@ -354,14 +354,14 @@ class SpineManipulators : public SpineLevelZero
 protected:
     SpineManipulators()
     {
-        m_node.CreateNodeEditProperties(m_node.GetPropertyTemplate());
-        m_node.ResetEditProperties(m_node.GetPropertyTemplate());
-        m_node.AddForceProperty(&m_force, true);
+        m_node.Edits().CreateNodeEditProperties(m_node.GetPropertyTemplate());
+        m_node.Edits().ResetEditProperties(m_node.GetPropertyTemplate());
+        m_node.Forces().AddForceProperty(&m_force, true);
         m_node.m_vecPosition = ZelVector3(1.0f, 2.0f, 3.0f);
         m_node.m_matFrame.SetIdentity();
         m_app.ClearRecords();
     }
-    ZelProperty* Edit(int nIndex) { return m_node.GetPropertyRecord(nIndex)->GetEditProperty(); }
+    ZelProperty* Edit(int nIndex) { return m_node.Records().GetPropertyRecord(nIndex)->GetEditProperty(); }
 
     PlacedForce m_force;
 };
@@ -372,7 +372,7 @@ TEST_F(SpineManipulators, FiveRecordsAndOnePerForceInOrder)
     m_node.GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     ASSERT_EQ(2 + 5 + 1u, records.size());
     EXPECT_EQ(2, m_node.m_nManipulatorCount);
-    EXPECT_FALSE(m_node.HasNodeFlag(CNode::kNodeManipulatorsStale));
+    EXPECT_FALSE(m_node.Flags().HasNodeFlag(NodeFlags::kNodeManipulatorsStale));
 
     // No branch mesh and no fronds: 5 % of the spine length (0.5), within 2
     // and 5 of the model extent 100.
@@ -388,12 +388,12 @@ TEST_F(SpineManipulators, FiveRecordsAndOnePerForceInOrder)
         int nRing;
     };
     const Case cases[] = {
-        {1, m_node.m_pNodeEdits->m_pRotation, p, d, 500.0f, 1},
+        {1, m_node.Edits().GetNodeEdits()->m_pRotation, p, d, 500.0f, 1},
         {0, Edit(CSpineNode::kSpineStartAngle), p, d, 500.0f, 1},
-        {2, m_node.m_pNodeEdits->m_pPosition, p + ZelVector3(0.0f, 0.0f, d), d, 10.0f, 0},
+        {2, m_node.Edits().GetNodeEdits()->m_pPosition, p + ZelVector3(0.0f, 0.0f, d), d, 10.0f, 0},
         {2, Edit(CSpineNode::kSpineLength), p + ZelVector3(0.0f, 0.0f, d), d, 1.0f, 0},
         {0, Edit(CSpineNode::kSpineRoll), p, d, 500.0f, 1},
-        {2, m_node.m_vForceProperties[0].m_pProperty, ZelVector3(2.5f, 4.0f, 5.0f), 1.0f, 10.0f, 0},
+        {2, m_node.Forces().GetForceProperties()[0].m_pProperty, ZelVector3(2.5f, 4.0f, 5.0f), 1.0f, 10.0f, 0},
     };
     for (size_t i = 0; i < 6; ++i)
     {
@@ -456,12 +456,12 @@ TEST_F(SpineManipulators, SizeIsHeldWithinTwoAndFivePercentOfTheModel)
 TEST_F(SpineManipulators, NoneWhenSwitchedOffOrWithoutASpine)
 {
     std::vector<NodeManipulatorRecord> records(1);
-    m_node.SetNodeFlag(CNode::kNodeManipulatorsStale, true);
+    m_node.Flags().SetNodeFlag(NodeFlags::kNodeManipulatorsStale, true);
     m_node.GetManipulators().AddManipulators(records, 2, 1.0f, 100.0f);
     EXPECT_EQ(1u, records.size());
     EXPECT_EQ(1, m_node.m_nManipulatorCount);
     EXPECT_EQ(nullptr, records[0].m_pNode);
-    EXPECT_TRUE(m_node.HasNodeFlag(CNode::kNodeManipulatorsStale)) << "nothing filled";
+    EXPECT_TRUE(m_node.Flags().HasNodeFlag(NodeFlags::kNodeManipulatorsStale)) << "nothing filled";
 
     Spine(0).clear();
     m_node.GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
@@ -477,18 +477,18 @@ TEST_F(SpineManipulators, RefillsOnlyWhenStaleAndWarnsPastTheList)
     records[0].m_pProperty = nullptr;
     m_node.GetManipulators().RefreshManipulators(records, 1, 1.0f, 100.0f);
     EXPECT_EQ(nullptr, records[0].m_pProperty) << "not stale: untouched";
-    m_node.SetNodeFlag(CNode::kNodeManipulatorsStale, true);
+    m_node.Flags().SetNodeFlag(NodeFlags::kNodeManipulatorsStale, true);
     m_node.GetManipulators().RefreshManipulators(records, 1, 1.0f, 100.0f);
-    EXPECT_EQ(m_node.m_pNodeEdits->m_pRotation, records[0].m_pProperty);
+    EXPECT_EQ(m_node.Edits().GetNodeEdits()->m_pRotation, records[0].m_pProperty);
 
     // A list cut short: the records that fit are written, then a warning.
     records.resize(4);
-    m_node.SetNodeFlag(CNode::kNodeManipulatorsStale, true);
+    m_node.Flags().SetNodeFlag(NodeFlags::kNodeManipulatorsStale, true);
     m_node.GetManipulators().RefreshManipulators(records, 1, 1.0f, 100.0f);
     const std::string strLine =
         std::string("<warning>[INTERNAL WARNING]Node manipulator out of bounds [") + m_node.GetName() + ", 4].\n";
     EXPECT_EQ(1u, m_app.CountConsole(strLine)) << m_app.ConsoleText();
-    EXPECT_TRUE(m_node.HasNodeFlag(CNode::kNodeManipulatorsStale));
+    EXPECT_TRUE(m_node.Flags().HasNodeFlag(NodeFlags::kNodeManipulatorsStale));
 }
 
 TEST_F(SpineManipulators, BaseFrameIsTheSecondSpinePoint)

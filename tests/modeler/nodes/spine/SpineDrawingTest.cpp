@@ -30,7 +30,7 @@ protected:
         GiveGeometry(0, 0, 2, 1);
         m_pChildGenerator = m_model.AddGenerator("Twigs", 3);
         m_child.m_pGenerator = m_pChildGenerator;
-        m_child.SetStateFlag(CNode::kStateValidPosition, true);
+        m_child.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         m_child.m_mesh.m_vLods.resize(1);
         m_child.m_mesh.m_vLods[0].m_apParts[0] = std::make_unique<SpinePart>();
         m_child.m_mesh.m_vLods[0].m_apParts[0]->m_pBranchSkin = Triangles(1, 50.0f);
@@ -58,10 +58,10 @@ protected:
 TEST_F(SpineDrawing, ADisabledOrDeletedNodeStopsTheWalk)
 {
     ASSERT_EQ(6u + 3u, BranchVertices()) << "the node's two triangles and its child's one";
-    for (uint8_t uiFlag : {CNode::kNodeDisabled, CNode::kNodeDeleted})
+    for (uint8_t uiFlag : {NodeFlags::kNodeDisabled, NodeFlags::kNodeDeleted})
     {
         SCOPED_TRACE(static_cast<int>(uiFlag));
-        m_node.SetNodeFlag(uiFlag, true);
+        m_node.Flags().SetNodeFlag(uiFlag, true);
         EXPECT_EQ(0u, BranchVertices());
         RenderBatch caps;
         m_node.GetDrawing().AddGeometry(GeometryPass::Cap, 0, true, -1, 0, &caps, nullptr);
@@ -75,7 +75,7 @@ TEST_F(SpineDrawing, ADisabledOrDeletedNodeStopsTheWalk)
         EXPECT_TRUE(m_model.m_vEntries.empty());
         m_pGenerator->SetSelected(false);
         m_pChildGenerator->SetSelected(false);
-        m_node.SetNodeFlag(uiFlag, false);
+        m_node.Flags().SetNodeFlag(uiFlag, false);
     }
 }
 
@@ -100,7 +100,7 @@ TEST_F(SpineDrawing, WithAHighlightBatchOnlySelectedNodesAddAndEditedOnesGoToIt)
     {
         SCOPED_TRACE(testing::Message() << "selected " << c.m_bSelected << " edited " << c.m_bEdited);
         m_pGenerator->SetSelected(c.m_bSelected);
-        m_node.SetNodeFlag(CNode::kNodeEdited, c.m_bEdited);
+        m_node.Flags().SetNodeFlag(NodeFlags::kNodeEdited, c.m_bEdited);
         RenderBatch first;
         RenderBatch second;
         m_node.GetDrawing().AddGeometry(GeometryPass::Branch, 0, true, -1, 0, &first, &second);
@@ -220,7 +220,7 @@ TEST_F(SpineDrawing, SpineLinesJoinNeighbouringPointsWithTheSelectionAlpha)
     {
         SCOPED_TRACE(testing::Message() << c.m_bSelected << c.m_bEdited << c.m_bUnselected << c.m_bLevelLimit);
         m_pGenerator->SetSelected(c.m_bSelected);
-        m_node.SetNodeFlag(CNode::kNodeEdited, c.m_bEdited);
+        m_node.Flags().SetNodeFlag(NodeFlags::kNodeEdited, c.m_bEdited);
         ZelImmediateModeBuffer lines;
         m_node.GetDrawing().AddSelectionOverlay(true, 0, &lines, nullptr, c.m_bLevelLimit, c.m_bUnselected);
         ASSERT_EQ(c.m_nVertices, lines.GetVertexCount());

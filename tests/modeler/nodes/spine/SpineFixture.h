@@ -36,7 +36,7 @@ public:
     {
         m_fLength = 10.0f;
         m_matPlace.SetIdentity();
-        SetStateFlag(kStateValidPosition, true);
+        Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     }
 
     bool ComputeChildFrame(float, float, ZelVector3& vPosition, ZelMatrix3& matFrame, ZelMatrix3& matStartFrame,

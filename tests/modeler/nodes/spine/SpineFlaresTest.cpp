@@ -98,7 +98,7 @@ TEST_F(SpineFlares, BalanceOneSpacesTheFlaresEvenly)
     m_flares.m_length.SetCurveValue(1.0f);
     Compute();
     ASSERT_EQ(4u, Flares().size());
-    RandomStream stream(m_node.GetPropertyRecord(CSpineNode::kBranchFlaresSeed)->GetSeed());
+    RandomStream stream(m_node.Records().GetPropertyRecord(CSpineNode::kBranchFlaresSeed)->GetSeed());
     const float rho = kTwoPi * stream.Next();
     for (size_t i = 0; i < 4; ++i)
     {
@@ -126,8 +126,8 @@ TEST_F(SpineFlares, FlaresWidenTheRingsNearTheBase)
     SetFloat(CSpineNode::kBranchFlaresLength, 5.0f);
     Compute();
     ASSERT_EQ(4u, Flares().size());
-    const NodePropertyRecord* pAcross = m_node.GetPropertyRecord(CSpineNode::kBranchFlaresLength);
-    const NodePropertyRecord* pAlong = m_node.GetPropertyRecord(CSpineNode::kBranchFlaresHeight);
+    const NodePropertyRecord* pAcross = m_node.Records().GetPropertyRecord(CSpineNode::kBranchFlaresLength);
+    const NodePropertyRecord* pAlong = m_node.Records().GetPropertyRecord(CSpineNode::kBranchFlaresHeight);
     float fWidest = 0.0f;
     for (size_t i = 0; i < Samples(0, 0).size(); ++i)
     {

@@ -81,7 +81,7 @@ TEST_F(SpineFronds, OneStraightFrondWorkedByHand)
         EXPECT_FLOAT_EQ(1.0f, v.m_afBlendTexCoord[2]) << what;
         EXPECT_EQ(k == 0 ? 0 : 2, spine[k].m_nFrondFirstVertex);
     }
-    EXPECT_TRUE(m_node.HasSkin());
+    EXPECT_TRUE(m_node.Flags().HasSkin());
     EXPECT_EQ(0u, m_app.CountConsole("<error>")) << m_app.ConsoleText();
 }
 
@@ -207,8 +207,9 @@ TEST_F(SpineFronds, FlipValuesAndEdits)
     {
         SetInt(Frond::kFlip, c.nValue);
         m_node.m_uiSeedId = c.uiSeed;
-        m_node.SetEditInt(c.nEdit, Frond::kFlip);
-        ASSERT_EQ(c.nEdit, m_node.GetPropertyRecord(Frond::kFlip)->GetEditInt()) << "the edit holds its value";
+        m_node.Edits().SetEditInt(c.nEdit, Frond::kFlip);
+        ASSERT_EQ(c.nEdit, m_node.Records().GetPropertyRecord(Frond::kFlip)->GetEditInt())
+            << "the edit holds its value";
         m_app.ClearRecords();
         Compute();
         const std::string what = "value " + std::to_string(c.nValue) + " seed " + std::to_string(c.uiSeed) +
@@ -379,7 +380,7 @@ TEST_F(SpineFronds, BonesOfALevel)
 // back. (The strip used to be dropped without a word.)
 TEST_F(SpineFronds, FrondsNoSkinCanHoldLeaveTheLevelWithoutFronds)
 {
-    const int32_t nSegments = m_node.GetPropertyRecord(Frond::kSegmentsFrondShape)->GetInt();
+    const int32_t nSegments = m_node.Records().GetPropertyRecord(Frond::kSegmentsFrondShape)->GetInt();
     SetInt(Frond::kSegmentsFrondShape, 2000000000);
     Compute();
     EXPECT_EQ(nullptr, FrondSkin());

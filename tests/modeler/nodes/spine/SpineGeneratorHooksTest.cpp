@@ -261,10 +261,10 @@ TEST_F(SpineGeneratorHooks, NodeEditsFollowTheSegmentStyle)
     ASSERT_NE(nullptr, pNode);
     // Without edits nothing is touched.
     pNode->SyncEditedProperties();
-    pNode->CreateNodeEditProperties(pNode->GetPropertyTemplate());
-    auto edit = [pNode](int nIndex) { return pNode->GetPropertyRecord(nIndex)->GetEditProperty(); };
+    pNode->Edits().CreateNodeEditProperties(pNode->GetPropertyTemplate());
+    auto edit = [pNode](int nIndex) { return pNode->Records().GetPropertyRecord(nIndex)->GetEditProperty(); };
     auto rounded = [pNode](int nIndex) {
-        const CSplineProperty* pCurve = pNode->GetPropertyRecord(nIndex)->GetEditCurve();
+        const CSplineProperty* pCurve = pNode->Records().GetPropertyRecord(nIndex)->GetEditCurve();
         return pCurve != nullptr && pCurve->HasFlagsB(CSplineProperty::kRounded);
     };
     const int kPhysicsBones = 96;

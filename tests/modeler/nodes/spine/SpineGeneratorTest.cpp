@@ -108,8 +108,8 @@ TEST_F(SpineGenerator, FrondCountDrawsNoVariance)
     for (uint32_t uiSeedId = 0; uiSeedId < 4; ++uiSeedId)
     {
         CSpineNode* pNode = AddNode(uiSeedId);
-        EXPECT_EQ(3, pNode->GetPropertyRecord(kFrondCount)->GetInt()) << "seed id " << uiSeedId;
-        spacings.push_back(pNode->GetPropertyRecord(kFrondSpacing)->GetFloat());
+        EXPECT_EQ(3, pNode->Records().GetPropertyRecord(kFrondCount)->GetInt()) << "seed id " << uiSeedId;
+        spacings.push_back(pNode->Records().GetPropertyRecord(kFrondSpacing)->GetFloat());
     }
     EXPECT_NE(spacings.end(), std::find_if(spacings.begin(), spacings.end(), [](float f) { return f != 3.0f; }))
         << "the seeded property draws its variance";

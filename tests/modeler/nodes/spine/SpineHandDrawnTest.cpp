@@ -1,6 +1,7 @@
 #include "SpineFixture.h"
 #include "../../VectorExpectations.h"
 #include "node/NodeGeneratorRules.h"
+#include "node/FrameMatrix.h"
 
 #include "../../node/StandInGenerator.h"
 #include "../../node/StandInTreeModel.h"
@@ -246,7 +247,7 @@ TEST_F(SpineHandDrawn, AZeroLengthSegmentKeepsTheFrameAndTakesNoStep)
     {
         ZelMatrix3 inverse = frames[i - 1];
         ASSERT_TRUE(inverse.Invert());
-        turns[i] = CNode::MultiplyFrames(frames[i], inverse);
+        turns[i] = MultiplyFrames(frames[i], inverse);
     }
     SpineDrawnSkeleton(m_node).Grow(turns);
     ASSERT_EQ(5u, Part(0).size());
@@ -296,7 +297,7 @@ protected:
     SpineHandDrawnForces()
     {
         SetInt(CSpineNode::kSegmentsAccuracy, 20);
-        m_node.AddForceProperty(&m_force, true);
+        m_node.Forces().AddForceProperty(&m_force, true);
     }
     StubForce m_force;
 };
@@ -338,9 +339,9 @@ TEST_F(SpineHandDrawnForces, MeshKeepRules)
         std::vector<CNodeForce*> forces = {&m_force};
         if (c.bSecondMeshWithoutCollisions)
             forces.push_back(&second);
-        m_node.SyncForceProperties(forces);
-        for (size_t i = m_node.m_vForceProperties.size(); i < forces.size(); ++i)
-            m_node.AddForceProperty(forces[i], true);
+        m_node.Forces().SyncForceProperties(forces);
+        for (size_t i = m_node.Forces().GetForceProperties().size(); i < forces.size(); ++i)
+            m_node.Forces().AddForceProperty(forces[i], true);
 
         m_force.m_nType = CNodeForce::kForceTypeMesh;
         m_force.m_bCollisions = c.bCollisions;
@@ -360,12 +361,12 @@ class SpineHandDrawnSwitch : public SpineFixture
 protected:
     SpineHandDrawnSwitch()
     {
-        m_node.CreateNodeEditProperties(m_node.GetPropertyTemplate());
-        m_node.ResetEditProperties(m_node.GetPropertyTemplate());
-        m_node.AddForceProperty(&m_force, true);
+        m_node.Edits().CreateNodeEditProperties(m_node.GetPropertyTemplate());
+        m_node.Edits().ResetEditProperties(m_node.GetPropertyTemplate());
+        m_node.Forces().AddForceProperty(&m_force, true);
         m_app.ClearRecords();
     }
-    ZelProperty* Edit(int nIndex) { return m_node.GetPropertyRecord(nIndex)->GetEditProperty(); }
+    ZelProperty* Edit(int nIndex) { return m_node.Records().GetPropertyRecord(nIndex)->GetEditProperty(); }
 
     StubForce m_force;
 };
@@ -376,19 +377,19 @@ TEST_F(SpineHandDrawnSwitch, SwitchingOnTurnsPerturbanceAndForcesOffUnlessEditsA
     {
         SpineFixture::SetBool(CSpineNode::kSpinePerturbance, true);
         Edit(CSpineNode::kSpinePerturbance)->SetInt(0);
-        m_node.m_pNodeEdits->m_pAllowForces->SetBool(true);
+        m_node.Edits().GetNodeEdits()->m_pAllowForces->SetBool(true);
         Edit(CSpineNode::kSpineRoll)->SetFloat(0.25f);
-        m_node.m_pNodeEdits->m_pRotation->SetFloat(0.5f);
-        m_node.m_pNodeEdits->m_pPosition->SetFloat(0.1f);
+        m_node.Edits().GetNodeEdits()->m_pRotation->SetFloat(0.5f);
+        m_node.Edits().GetNodeEdits()->m_pPosition->SetFloat(0.1f);
         m_node.m_pHandDrawn.reset();
 
         m_node.GetHandDrawnEditing().SetHandDrawn(true, ZelVector3(), m_node.m_matFrame, 0.75f, bKeep);
         ASSERT_NE(nullptr, m_node.m_pHandDrawn);
         EXPECT_EQ(bKeep ? 0 : 2, Edit(CSpineNode::kSpinePerturbance)->GetInt()) << bKeep;
-        EXPECT_EQ(bKeep, m_node.m_pNodeEdits->m_pAllowForces->GetBool()) << bKeep;
+        EXPECT_EQ(bKeep, m_node.Edits().GetNodeEdits()->m_pAllowForces->GetBool()) << bKeep;
         EXPECT_EQ(0.0f, Edit(CSpineNode::kSpineRoll)->GetFloat()) << bKeep;
-        EXPECT_EQ(0.0f, m_node.m_pNodeEdits->m_pRotation->GetFloat()) << bKeep;
-        EXPECT_EQ(0.0f, m_node.m_pNodeEdits->m_pPosition->GetFloat()) << bKeep;
+        EXPECT_EQ(0.0f, m_node.Edits().GetNodeEdits()->m_pRotation->GetFloat()) << bKeep;
+        EXPECT_EQ(0.0f, m_node.Edits().GetNodeEdits()->m_pPosition->GetFloat()) << bKeep;
         EXPECT_FLOAT_EQ(0.75f, m_node.m_pHandDrawn->m_fControlPointScalar);
     }
 }
@@ -426,7 +427,7 @@ TEST_F(SpineHandDrawnSwitch, LeavingGivesTheForcesBackTheGeneratorsFlagExceptWhi
     StandInTreeModel model;
     StandInGenerator generator(&model, "B", 1);
     m_node.m_pGenerator = &generator;
-    CSplineProperty* pBinding = m_node.m_vForceProperties[0].m_pProperty;
+    CSplineProperty* pBinding = m_node.Forces().GetForceProperties()[0].m_pProperty;
     ASSERT_NE(nullptr, pBinding);
     CSplineProperty* pSource = AddSplineProperty(&generator, pBinding->GetFullName().c_str());
     ASSERT_NE(nullptr, pSource);

@@ -89,11 +89,11 @@ TEST_F(SpineJunctions, ForksAndSpinesOnSpinesAreJunctions)
     EXPECT_EQ(std::vector<ZelVector3>{ZelVector3(0, 0, 1)}, Junctions()) << "no fork";
 
     m_node.m_shape.m_uSpineFlags = SpineShape::kFlagBifurcated;
-    for (uint8_t uiFlag : {CNode::kNodeDeleted, CNode::kNodeDisabled})
+    for (uint8_t uiFlag : {NodeFlags::kNodeDeleted, NodeFlags::kNodeDisabled})
     {
-        m_node.SetNodeFlag(uiFlag, true);
+        m_node.Flags().SetNodeFlag(uiFlag, true);
         EXPECT_EQ(std::vector<ZelVector3>{ZelVector3(0, 0, 1)}, Junctions()) << "the children still count";
-        m_node.SetNodeFlag(uiFlag, false);
+        m_node.Flags().SetNodeFlag(uiFlag, false);
     }
     m_node.m_mesh.m_vLods[0].m_apParts[2]->m_vSpine.clear();
     EXPECT_EQ(1u, Junctions().size()) << "a fork without points";

@@ -230,7 +230,7 @@ TEST_F(SpineLightmap, CopyingTwoNodesOneAfterTheOtherGivesOneValidTriangleList)
     GiveGeometry(0, 0, 2);
     CSpineNode second;
     m_parent.AddChild(&second, true);
-    second.SetStateFlag(CNode::kStateValidPosition, true);
+    second.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     second.m_mesh.m_nBranchMaterial = 21;
     second.m_mesh.m_vLods.resize(1);
     second.m_mesh.m_vLods[0].m_apParts[0] = std::make_unique<SpinePart>();

@@ -75,7 +75,7 @@ protected:
         const std::vector<PropertyTemplateRecord>& templ = m_node.GetPropertyTemplate();
         for (size_t i = 0; i < templ.size(); ++i)
         {
-            const NodePropertyRecord* pRecord = m_node.GetPropertyRecord(static_cast<int>(i));
+            const NodePropertyRecord* pRecord = m_node.Records().GetPropertyRecord(static_cast<int>(i));
             if (templ[i].m_bProfileCurve && pRecord->GetCurve() == nullptr)
                 m_node.SetRecordValue(static_cast<int>(i), pRecord->GetValue(), Curve(1));
         }

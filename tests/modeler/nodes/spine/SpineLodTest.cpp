@@ -124,7 +124,7 @@ TEST_F(SpineLod3, LevelDecisions)
         SetFloatCurve(CSpineNode::kLodFrondAreaThreshold, 1.0f, Curve(c.bFallingThresholds ? 8 : 1));
         GiveProfilesFlatCurves();
         SetBool(CSpineNode::kLodKeepOverride, c.bKeepSwitch);
-        m_node.SetEditInt(c.nKeepEdit, CSpineNode::kLodKeepOverride);
+        m_node.Edits().SetEditInt(c.nKeepEdit, CSpineNode::kLodKeepOverride);
         Compute();
 
         ASSERT_EQ(3u, m_node.m_mesh.m_vLods.size()) << c.pName;

@@ -70,7 +70,7 @@ protected:
         return m_pChild.get();
     }
 
-    NodePropertyRecord& Record(int nIndex) { return *m_node.GetPropertyRecord(nIndex); }
+    NodePropertyRecord& Record(int nIndex) { return *m_node.Records().GetPropertyRecord(nIndex); }
 
     RecordingSysApp m_app;
     CSpineNode m_node;
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(SpineNode, ANewNodeIsEmpty)
 {
-    EXPECT_EQ(210u, m_node.GetPropertyRecordCount());
+    EXPECT_EQ(210u, m_node.Records().size());
     for (const auto& pPart : m_node.m_shape.m_apSkeleton)
         EXPECT_EQ(nullptr, pPart);
     EXPECT_TRUE(m_node.m_mesh.m_vLods.empty());
@@ -165,8 +165,8 @@ TEST_F(SpineNode, FrondMeshComesFromTheFrondMaterialGroup)
     EXPECT_EQ(4, m_node.GetMeshId());
     EXPECT_FALSE(m_node.HasMeshEdit());
 
-    m_node.CreateNodeEditProperties(m_node.GetPropertyTemplate());
-    m_node.ResetEditProperties(m_node.GetPropertyTemplate());
+    m_node.Edits().CreateNodeEditProperties(m_node.GetPropertyTemplate());
+    m_node.Edits().ResetEditProperties(m_node.GetPropertyTemplate());
     // With the two-column edit at rest, the generated mesh (the second value).
     EXPECT_EQ(9, m_node.GetMeshId());
     ZelProperty* pGeometry = Record(CSpineNode::kMaterialsFrond).GetEditCell(0);
@@ -189,14 +189,14 @@ TEST_F(SpineNode, PassesThatStopAtTheSpine)
     EXPECT_EQ(0, pChild->m_nRestores);
 
     // The lightmap-scale clear does the node's own edit, then the children.
-    m_node.CreateNodeEditProperties(m_node.GetPropertyTemplate());
-    m_node.ResetEditProperties(m_node.GetPropertyTemplate());
+    m_node.Edits().CreateNodeEditProperties(m_node.GetPropertyTemplate());
+    m_node.Edits().ResetEditProperties(m_node.GetPropertyTemplate());
     ZelProperty* pEdit = Record(CSpineNode::kLightmapScale).GetEditProperty();
     ASSERT_NE(nullptr, pEdit);
     Record(CSpineNode::kLightmapScale).GetEditCurve()->SetCurveValue(0.5f);
-    EXPECT_TRUE(m_node.IsRecordEdited(CSpineNode::kLightmapScale));
+    EXPECT_TRUE(m_node.Edits().IsRecordEdited(CSpineNode::kLightmapScale));
     m_node.ResetLightmapScalar();
-    EXPECT_FALSE(m_node.IsRecordEdited(CSpineNode::kLightmapScale));
+    EXPECT_FALSE(m_node.Edits().IsRecordEdited(CSpineNode::kLightmapScale));
     EXPECT_EQ(1, pChild->m_nLightmapResets);
 }
 
@@ -221,7 +221,7 @@ TEST_F(SpineNode, ResetAndDestructionFreeWhatTheNodeOwns)
     }
     pNode->m_shape.m_fSpineLength = 3.0f;
     pNode->SetBounds(ZelBox(0, 0, 0, 1, 1, 1));
-    pNode->SetStateFlag(CNode::kStateValidPosition, true);
+    pNode->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
 
     pNode->ResetSkeleton();
     for (const auto& pPart : pNode->m_shape.m_apSkeleton)

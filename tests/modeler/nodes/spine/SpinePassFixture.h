@@ -80,7 +80,7 @@ protected:
         m_node.m_pGenerator = m_pGenerator;
         m_model.m_pAssetLibrary = &m_library;
         m_model.m_pDrawModel = &m_draw;
-        m_node.SetStateFlag(CNode::kStateValidPosition, true);
+        m_node.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         m_node.m_mesh.m_nBranchMaterial = 11;
         m_node.m_mesh.m_nCapMaterial = 12;
         m_node.m_mesh.m_nFrondMaterial = 13;

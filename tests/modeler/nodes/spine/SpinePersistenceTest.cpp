@@ -151,9 +151,9 @@ TEST_F(SpinePersistence, AnInactiveNodeAnAutoSaveOrAnUndoRecordWritesTheBaseElem
     };
     const Case cases[] = {
         {"hidden", [&](bool b) { m_node.SetHidden(b); }},
-        {"disabled", [&](bool b) { m_node.SetNodeFlag(CNode::kNodeDisabled, b); }},
-        {"deleted", [&](bool b) { m_node.SetNodeFlag(CNode::kNodeDeleted, b); }},
-        {"culled", [&](bool b) { m_node.SetStateFlag(CNode::kStateCulled, b); }},
+        {"disabled", [&](bool b) { m_node.Flags().SetNodeFlag(NodeFlags::kNodeDisabled, b); }},
+        {"deleted", [&](bool b) { m_node.Flags().SetNodeFlag(NodeFlags::kNodeDeleted, b); }},
+        {"culled", [&](bool b) { m_node.Flags().SetStateFlag(NodeFlags::kStateCulled, b); }},
         {"auto-save", [&](bool b) { m_app.m_bAutoSaving = b; }},
         {"undo", [&](bool b) { m_app.m_bApplyingUndo = b; }},
     };
@@ -202,8 +202,9 @@ TEST_F(SpinePersistence, WritingWhatWasReadGivesTheSameSkinsWithoutBones)
     loaded.ReadXml(first);
     EXPECT_TRUE(first.IsCurrentName("Extra")) << "the cursor is back on the block";
     EXPECT_EQ(0u, m_app.CountConsole("<")) << m_app.ConsoleText();
-    EXPECT_TRUE(loaded.IsSkeletonDirty() && loaded.IsGeometryDirty() && loaded.AreChildrenDirty());
-    loaded.SetStateFlag(CNode::kStateValidPosition, true);
+    EXPECT_TRUE(loaded.Flags().IsSkeletonDirty() && loaded.Flags().IsGeometryDirty() &&
+                loaded.Flags().AreChildrenDirty());
+    loaded.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     loaded.m_mesh.m_vLods[0].m_bWelded = true;
 
     std::string strOriginal;
@@ -307,7 +308,7 @@ TEST_F(SpinePersistence, TheReaderRefusesCountsLevelsAndPartsOutOfRange)
         EXPECT_TRUE(xml.IsCurrentName("Extra"));
         EXPECT_EQ(c.m_nLevels, m_node.m_mesh.m_vLods.size());
         EXPECT_EQ(c.m_nWarnings, m_app.CountConsole("<warning>")) << m_app.ConsoleText();
-        EXPECT_TRUE(m_node.IsGeometryDirty());
+        EXPECT_TRUE(m_node.Flags().IsGeometryDirty());
     }
 }
 } // namespace

@@ -22,7 +22,7 @@ const int kContourStyle = 73;
 
 bool Dirty(const CNode* pNode)
 {
-    return pNode->IsSkeletonDirty() || pNode->IsGeometryDirty();
+    return pNode->Flags().IsSkeletonDirty() || pNode->Flags().IsGeometryDirty();
 }
 
 // A straight drawn path along z, its frame known: ready for a refit.
@@ -44,7 +44,7 @@ TEST_F(SpineRulesTest, TheLayerSwitchOnlyRebuildsThePropertyBar)
     ASSERT_EQ(1u, m_app.PropertyBarRefreshes().size());
     EXPECT_TRUE(m_app.PropertyBarRefreshes()[0].m_bRebuild);
     EXPECT_FALSE(m_app.PropertyBarRefreshes()[0].m_bNow);
-    EXPECT_TRUE(pNode->IsEdited());
+    EXPECT_TRUE(pNode->Flags().IsEdited());
 }
 
 TEST_F(SpineRulesTest, AnOcclusionEditOnlyRebuildsTheRenderBatches)
@@ -63,24 +63,24 @@ TEST_F(SpineRulesTest, SkeletonAndGeometryEditsMarkWhatTheyAffect)
     // "Frond:Shape:Contour style" reshapes the fronds only.
     Edit(pNode, kContourStyle)->SetInt(1);
     pNode->UpdateProperties();
-    EXPECT_TRUE(pNode->IsGeometryDirty());
-    EXPECT_FALSE(pNode->IsSkeletonDirty());
+    EXPECT_TRUE(pNode->Flags().IsGeometryDirty());
+    EXPECT_FALSE(pNode->Flags().IsSkeletonDirty());
 
     // "Segments:Accuracy" regrows the spine; back at neutral the node stays
     // edited.
     Edit(pNode, CSpineNode::kSegmentsAccuracy)->SetInt(60);
     pNode->UpdateProperties();
-    EXPECT_TRUE(pNode->IsSkeletonDirty());
-    pNode->SetNodeFlag(CNode::kNodeEdited, false);
+    EXPECT_TRUE(pNode->Flags().IsSkeletonDirty());
+    pNode->Flags().SetNodeFlag(NodeFlags::kNodeEdited, false);
     Edit(pNode, kContourStyle)->SetInt(0);
     pNode->UpdateProperties();
-    EXPECT_FALSE(pNode->IsEdited()) << "a neutral edit does not mark the node edited";
+    EXPECT_FALSE(pNode->Flags().IsEdited()) << "a neutral edit does not mark the node edited";
     Edit(pNode, CSpineNode::kSegmentsAccuracy)->SetInt(61);
     pNode->UpdateProperties();
-    ASSERT_TRUE(pNode->IsEdited());
+    ASSERT_TRUE(pNode->Flags().IsEdited());
     Edit(pNode, CSpineNode::kSegmentsAccuracy)->SetInt(0);
     pNode->UpdateProperties();
-    EXPECT_TRUE(pNode->IsEdited());
+    EXPECT_TRUE(pNode->Flags().IsEdited());
 }
 
 TEST_F(SpineRulesTest, TheSelectedNodeRefreshesTheBarForPanelProperties)
@@ -105,14 +105,14 @@ TEST_F(SpineRulesTest, TheCurveFitScalarRefitsControlPointsUnlessAFileLoads)
         CSpineNode* pNode = AddSpine();
         MakeHandDrawn(pNode);
         m_app.m_bLoadingModelFile = bLoading;
-        CSplineProperty* pScalar = pNode->GetPropertyRecord(kResampleCurveFit)->GetEditCurve();
+        CSplineProperty* pScalar = pNode->Records().GetPropertyRecord(kResampleCurveFit)->GetEditCurve();
         ASSERT_NE(nullptr, pScalar);
         pScalar->SetCurveValue(0.5f);
         pScalar->Changed();
         pNode->UpdateProperties();
         m_app.m_bLoadingModelFile = false;
         EXPECT_EQ(bLoading, pNode->m_pHandDrawn->m_vControlPoints.empty());
-        EXPECT_EQ(!bLoading, pNode->IsSkeletonDirty()) << "the refit marks the node dirty";
+        EXPECT_EQ(!bLoading, pNode->Flags().IsSkeletonDirty()) << "the refit marks the node dirty";
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(SpineRulesTest, TheActionButtonsAreTheTwoEditsAndTheClearButton)
     CSpineNode* pNode = AddSpine();
     EXPECT_TRUE(pNode->IsActionProperty(Edit(pNode, kEditGlobalWind)));
     EXPECT_TRUE(pNode->IsActionProperty(Edit(pNode, kToggleHandDrawn)));
-    EXPECT_TRUE(pNode->IsActionProperty(pNode->GetNodeEdits()->m_pClear));
+    EXPECT_TRUE(pNode->IsActionProperty(pNode->Edits().GetNodeEdits()->m_pClear));
     EXPECT_FALSE(pNode->IsActionProperty(Edit(pNode, CSpineNode::kGeometryTypesBranch)));
     EXPECT_FALSE(pNode->IsActionProperty(nullptr));
 }
@@ -139,12 +139,12 @@ TEST_F(SpineRulesTest, NoButtonActsWhileAFileLoadsOrAnUndoApplies)
         m_app.m_bLoadingModelFile = nBusy == 0;
         m_app.m_bApplyingUndo = nBusy == 1;
         for (ZelProperty* pButton :
-             {Edit(pNode, kEditGlobalWind), Edit(pNode, kToggleHandDrawn), pNode->GetNodeEdits()->m_pClear})
+             {Edit(pNode, kEditGlobalWind), Edit(pNode, kToggleHandDrawn), pNode->Edits().GetNodeEdits()->m_pClear})
             pNode->DoAction(pButton);
         for (const char* pName : {"Wind:Edit global wind", "Hand Drawn:Toggle hand drawn"})
             pNode->DoGeneratorAction(Property(pName), Properties());
         EXPECT_NE(nullptr, pNode->m_pHandDrawn);
-        EXPECT_TRUE(pNode->IsRecordEdited(CSpineNode::kSegmentsAccuracy));
+        EXPECT_TRUE(pNode->Edits().IsRecordEdited(CSpineNode::kSegmentsAccuracy));
         EXPECT_FALSE(m_pGenerator->IsHandDrawn());
         EXPECT_FALSE(m_model.GetFan()->IsSelected());
         EXPECT_EQ(0, m_app.RecomputeRequests());
@@ -162,7 +162,7 @@ TEST_F(SpineRulesTest, EditGlobalWindSelectsTheFan)
     pNode->DoAction(Edit(pNode, kEditGlobalWind));
     EXPECT_TRUE(m_model.GetFan()->IsSelected());
     EXPECT_EQ(1, m_app.RecomputeRequests());
-    EXPECT_TRUE(pNode->IsRecordEdited(CSpineNode::kSegmentsAccuracy)) << "not the clear button";
+    EXPECT_TRUE(pNode->Edits().IsRecordEdited(CSpineNode::kSegmentsAccuracy)) << "not the clear button";
 
     m_model.GetFan()->SetSelected(false);
     pNode->DoGeneratorAction(Property("Wind:Edit global wind"), Properties());

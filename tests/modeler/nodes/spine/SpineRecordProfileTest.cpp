@@ -29,12 +29,12 @@ protected:
 
     void MakeEdits()
     {
-        m_node.CreateNodeEditProperties(m_node.GetPropertyTemplate());
-        m_node.ResetEditProperties(m_node.GetPropertyTemplate());
+        m_node.Edits().CreateNodeEditProperties(m_node.GetPropertyTemplate());
+        m_node.Edits().ResetEditProperties(m_node.GetPropertyTemplate());
         m_app.ClearRecords();
     }
 
-    NodePropertyRecord& Record(int nIndex) { return *m_node.GetPropertyRecord(nIndex); }
+    NodePropertyRecord& Record(int nIndex) { return *m_node.Records().GetPropertyRecord(nIndex); }
 
     std::string ImproperCurveLine(int nIndex)
     {

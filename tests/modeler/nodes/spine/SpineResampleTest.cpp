@@ -157,7 +157,7 @@ TEST_F(SpineResample, ClassicWeldEndOnAnExistingSampleUsesThatSample)
     SetFloat(CSpineNode::kSpineLength, 16.0f);
     SetAbsoluteSegments(4);
     std::vector<float> params;
-    m_node.GetPropertyRecord(CSpineNode::kSegmentsLength)->GetCurvePoints(UnownedHostServices(), 4, params);
+    m_node.Records().GetPropertyRecord(CSpineNode::kSegmentsLength)->GetCurvePoints(UnownedHostServices(), 4, params);
     ASSERT_EQ(5u, params.size());
 
     SetBool(CSpineNode::kWeldingEnabled, true);

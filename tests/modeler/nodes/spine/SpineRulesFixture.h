@@ -29,9 +29,10 @@ protected:
         m_pGenerator->AddNode(pNode);
         m_model.GetRootNode()->AddChild(pNode, true);
         m_pGenerator->ApplyPropertiesToNode(pNode, false, true);
-        pNode->PrepareNodeEditing();
-        for (uint8_t uiFlag : {CNode::kStateSkeletonDirty, CNode::kStateGeometryDirty, CNode::kStateChildrenDirty})
-            pNode->SetStateFlag(uiFlag, false);
+        pNode->Edits().PrepareNodeEditing();
+        for (uint8_t uiFlag :
+             {NodeFlags::kStateSkeletonDirty, NodeFlags::kStateGeometryDirty, NodeFlags::kStateChildrenDirty})
+            pNode->Flags().SetStateFlag(uiFlag, false);
         m_model.GetDrawState().SetAllBatchesDirty(false);
         m_app.ClearRecords();
         return pNode;
@@ -42,7 +43,7 @@ protected:
     const CNode::GeneratorProperties& Properties() const { return m_pGenerator->GetDerivedProperties(); }
     static ZelProperty* Edit(CSpineNode* pNode, int nIndex)
     {
-        return pNode->GetPropertyRecord(nIndex)->GetEditProperty();
+        return pNode->Records().GetPropertyRecord(nIndex)->GetEditProperty();
     }
 
     ModelTestApp m_app;

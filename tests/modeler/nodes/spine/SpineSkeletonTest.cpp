@@ -177,7 +177,7 @@ TEST_F(SpineSkeleton, BifurcationByEditSpotAndGrowth)
         node.SetRecordFloat(CSpineNode::kBifurcationChance, c.fChance, nullptr);
         node.SetRecordFloat(CSpineNode::kBifurcationSpot, c.fSpot, nullptr);
         if (c.nEdit >= 0)
-            node.SetEditInt(c.nEdit, CSpineNode::kBifurcationBifurcated);
+            node.Edits().SetEditInt(c.nEdit, CSpineNode::kBifurcationBifurcated);
         if (c.bGrowth)
             node.m_pGenerator = pGrowing;
         node.ComputeSkeleton();
@@ -416,7 +416,7 @@ public:
 class SpineForces : public SpineFixture
 {
 protected:
-    SpineForces() { m_node.AddForceProperty(&m_force, true); }
+    SpineForces() { m_node.Forces().AddForceProperty(&m_force, true); }
 
     // Answers nCode at point j of the parts the predicate accepts.
     void AnswerAt(int j, int nCode, std::function<bool(const ZelVector3&)> fnOnPart = nullptr)

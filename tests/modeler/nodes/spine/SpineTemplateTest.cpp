@@ -418,7 +418,7 @@ TEST_F(SpineTemplate, ASecondTreeModelBuildsNothingAgain)
         CNode* pTemplate = second.GetNodeTemplates().Get(CTreeModel::kTemplateSpine);
         ASSERT_NE(nullptr, pTemplate);
         EXPECT_STREQ("Spine", pTemplate->GetTypeName());
-        EXPECT_EQ(210u, pTemplate->GetPropertyRecordCount());
+        EXPECT_EQ(210u, pTemplate->Records().size());
     }
     EXPECT_EQ(pRecords, Records().data());
     EXPECT_EQ(pOrder, Order().data());

@@ -38,7 +38,10 @@ protected:
         return indices;
     }
 
-    void SetRecord(int nIndex, float fValue) { Root()->GetPropertyRecord(nIndex)->AssignFloat(fValue, nullptr); }
+    void SetRecord(int nIndex, float fValue)
+    {
+        Root()->Records().GetPropertyRecord(nIndex)->AssignFloat(fValue, nullptr);
+    }
 };
 
 TEST_F(StartNodeBehaviour, TreeGeneratorListsItsTreeWideProperties)
@@ -109,7 +112,7 @@ TEST_F(StartNodeBehaviour, GroundDiscGrowsItsRingWithTheRadius)
         Root()->SetLocalSizeScalar(c.fSizeScalar);
         Root()->ComputeSkeleton();
         const NodeSkin& disc = Root()->GetGroundDisc();
-        EXPECT_TRUE(Root()->HasStateFlag(CNode::kStateValidPosition));
+        EXPECT_TRUE(Root()->Flags().HasStateFlag(NodeFlags::kStateValidPosition));
         if (c.uiSegments == 0)
         {
             EXPECT_EQ(disc.GetVertexCount(), 0u);
@@ -195,9 +198,9 @@ TEST_F(StartNodeBehaviour, LightmapResolutionFollowsTheOptionIndex)
     {
         SCOPED_TRACE(c.nTarget);
         CStartNode* pRoot = Root();
-        pRoot->GetPropertyRecord(CStartNode::kLightmapTargetResolution)
+        pRoot->Records().GetPropertyRecord(CStartNode::kLightmapTargetResolution)
             ->Assign(ZelVariant::FromInt(c.nTarget), nullptr);
-        pRoot->GetPropertyRecord(CStartNode::kLightmapDisplayMultiplier)
+        pRoot->Records().GetPropertyRecord(CStartNode::kLightmapDisplayMultiplier)
             ->Assign(ZelVariant::FromInt(c.nMultiplier), nullptr);
         EXPECT_EQ(Root()->GetLightmapResolution(false), c.nSize);
         EXPECT_EQ(Root()->GetLightmapResolution(true), c.nDisplay);

@@ -263,7 +263,7 @@ TEST_F(RootDispatch, ModelSettingsTakeTheValues)
         EXPECT_FLOAT_EQ(c.read(m_model), c.fExpected);
     }
     // The stored value stays what the generator gave.
-    EXPECT_FLOAT_EQ(Root()->GetPropertyRecord(9)->GetFloat(), 0.3f);
+    EXPECT_FLOAT_EQ(Root()->Records().GetPropertyRecord(9)->GetFloat(), 0.3f);
     // Levels of detail on: the count takes effect.
     EXPECT_EQ(m_model.GetRootSettings().GetActiveLodCount(), 2);
 }
@@ -283,7 +283,7 @@ TEST_F(RootDispatch, DegradationReachesTheModelWithFixedInteractiveValues)
         {43, ZelVariant::FromBool(true)},  {44, ZelVariant::FromBool(true)},  {51, ZelVariant::FromBool(true)},
     };
     for (const Value& v : values)
-        Root()->GetPropertyRecord(v.nIndex)->Assign(v.value, nullptr);
+        Root()->Records().GetPropertyRecord(v.nIndex)->Assign(v.value, nullptr);
 
     // The root reads its records as they are.
     const DegradationSettings read = Root()->ReadDegradationSettings();
@@ -296,11 +296,11 @@ TEST_F(RootDispatch, DegradationReachesTheModelWithFixedInteractiveValues)
     Root()->ComputeSkeleton();
     Set(39, ZelVariant::FromFloat(0.1f));
     EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
-    EXPECT_FALSE(Root()->IsSkeletonDirty());
+    EXPECT_FALSE(Root()->Flags().IsSkeletonDirty());
     // A degradation value: the tree recomputes.
     Set(34, ZelVariant::FromFloat(0.5f));
     EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
-    EXPECT_TRUE(Root()->IsSkeletonDirty());
+    EXPECT_TRUE(Root()->Flags().IsSkeletonDirty());
 
     const DegradationSettings& kept = m_model.GetRootSettings().GetDegradationSettings();
     EXPECT_FALSE(kept.m_bEnabled) << "stays off so collision is never gated";
@@ -364,14 +364,14 @@ TEST_F(RootDispatch, OtherValuesAreOnlyStored)
     // The lightmap resolution recomputes the tree; user data is only kept.
     Root()->ComputeSkeleton();
     Set(CStartNode::kLightmapTargetResolution, ZelVariant::FromInt(5));
-    EXPECT_TRUE(Root()->IsSkeletonDirty());
+    EXPECT_TRUE(Root()->Flags().IsSkeletonDirty());
     EXPECT_EQ(Root()->GetLightmapResolution(false), 512);
 
     Root()->ComputeSkeleton();
     m_model.GetCompute().ClearComputeRequest();
     Set(CStartNode::kUserData1, ZelVariant::FromText(ZEL_TYPE_STRING, "owner"));
-    EXPECT_EQ(Root()->GetPropertyRecord(CStartNode::kUserData1)->GetText(), "owner");
-    EXPECT_FALSE(Root()->IsSkeletonDirty());
+    EXPECT_EQ(Root()->Records().GetPropertyRecord(CStartNode::kUserData1)->GetText(), "owner");
+    EXPECT_FALSE(Root()->Flags().IsSkeletonDirty());
     EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(m_model.m_vPasses.empty());
 
@@ -379,13 +379,13 @@ TEST_F(RootDispatch, OtherValuesAreOnlyStored)
     Set(-1, ZelVariant::FromInt(1));
     Set(CStartNode::kTemplateSize, ZelVariant::FromInt(1));
     Root()->SetRecordFloat(500, 1.0f, nullptr);
-    EXPECT_EQ(Root()->GetPropertyRecordCount(), static_cast<size_t>(CStartNode::kTemplateSize));
+    EXPECT_EQ(Root()->Records().size(), static_cast<size_t>(CStartNode::kTemplateSize));
 
     // A root node without a model stores and does nothing more.
     CStartNode loose;
     loose.SetRecordValue(CStartNode::kLodCount, ZelVariant::FromInt(2), nullptr);
     loose.SetRecordFloat(CStartNode::kLeafCullTolerance, 0.1f, nullptr);
-    EXPECT_EQ(loose.GetPropertyRecord(CStartNode::kLodCount)->GetInt(), 2);
+    EXPECT_EQ(loose.Records().GetPropertyRecord(CStartNode::kLodCount)->GetInt(), 2);
     EXPECT_TRUE(m_model.m_vPasses.empty());
 }
 

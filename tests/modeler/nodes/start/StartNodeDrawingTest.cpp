@@ -44,8 +44,8 @@ class RootDrawing : public ::testing::Test
 protected:
     RootDrawing()
     {
-        Root()->GetPropertyRecord(CStartNode::kShapeRadius)->AssignFloat(1.0f, nullptr);
-        Root()->GetPropertyRecord(CStartNode::kShapeSink)->AssignFloat(0.5f, nullptr);
+        Root()->Records().GetPropertyRecord(CStartNode::kShapeRadius)->AssignFloat(1.0f, nullptr);
+        Root()->Records().GetPropertyRecord(CStartNode::kShapeSink)->AssignFloat(0.5f, nullptr);
         Root()->ComputeSkeleton();
     }
 
@@ -132,7 +132,7 @@ TEST_F(RootDrawing, HelperLinesGoToTheSetTheSelectionChooses)
         SCOPED_TRACE(c.pName);
         Root()->ZelSandboxIcon::SetSelected(c.eSelection == kNode);
         m_model.GetTreeGenerator()->SetSelected(c.eSelection == kGenerator);
-        Root()->SetNodeFlag(CNode::kNodeEdited, c.bEdited);
+        Root()->Flags().SetNodeFlag(NodeFlags::kNodeEdited, c.bEdited);
         NodeDrawBuffers plain;
         NodeDrawBuffers selected;
         Root()->DrawHelperLines(false, 0, &plain, c.bSelectedSet ? &selected : nullptr);
@@ -159,8 +159,8 @@ TEST_F(RootDrawing, NoGuidesForAnEmptyHiddenOrDisabledRoot)
          [](CStartNode& r, CTreeModel&) { r.m_fRadius = 1.0f; }},
         {"disabled", [](CStartNode& r, CTreeModel&) { r.SetDisabled(true); },
          [](CStartNode& r, CTreeModel&) { r.SetDisabled(false); }},
-        {"deleted", [](CStartNode& r, CTreeModel&) { r.SetNodeFlag(CNode::kNodeDeleted, true); },
-         [](CStartNode& r, CTreeModel&) { r.SetNodeFlag(CNode::kNodeDeleted, false); }},
+        {"deleted", [](CStartNode& r, CTreeModel&) { r.Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true); },
+         [](CStartNode& r, CTreeModel&) { r.Flags().SetNodeFlag(NodeFlags::kNodeDeleted, false); }},
         {"generator hidden", [](CStartNode&, CTreeModel& m) { m.GetTreeGenerator()->ZelNode::SetHidden(true); },
          [](CStartNode&, CTreeModel& m) { m.GetTreeGenerator()->ZelNode::SetHidden(false); }},
     };

@@ -32,7 +32,10 @@ class RootGeometry : public ::testing::Test
 protected:
     CStartNode* Root() const { return m_model.GetRootNode(); }
     CGenerator* TreeGenerator() const { return m_model.GetTreeGenerator(); }
-    void SetRecord(int nIndex, float fValue) { Root()->GetPropertyRecord(nIndex)->AssignFloat(fValue, nullptr); }
+    void SetRecord(int nIndex, float fValue)
+    {
+        Root()->Records().GetPropertyRecord(nIndex)->AssignFloat(fValue, nullptr);
+    }
     // Radius, sink and roll of the disc, then its skeleton.
     void MakeDisc(float fRadius, float fSink, float fRoll)
     {
@@ -259,12 +262,12 @@ TEST_F(RootGeometry, TheRootHandsItsPassesAndQueriesOn)
 
 TEST_F(RootGeometry, NodePropertiesOfFileOptionsDistancesApexAndDegradationAreNotListed)
 {
-    Root()->CreateNodeEditProperties(Root()->GetPropertyTemplate());
+    Root()->Edits().CreateNodeEditProperties(Root()->GetPropertyTemplate());
     std::vector<int> hidden;
     std::vector<int> shown;
     for (int i = 0; i < CStartNode::kTemplateSize; ++i)
     {
-        ZelProperty* pEdit = Root()->GetPropertyRecord(i)->GetEditProperty();
+        ZelProperty* pEdit = Root()->Records().GetPropertyRecord(i)->GetEditProperty();
         if (pEdit == nullptr)
             continue;
         (Root()->IsPropertyEnabled(pEdit) ? shown : hidden).push_back(i);

@@ -19,7 +19,7 @@ TEST(StartNodePersistence, WritesTheNodeBlockThenRadiusAndCompilerValues)
     RecordingSysApp app;
     CStartNode node;
     node.m_fRadius = 12.5f;
-    node.SetNodeFlag(CNode::kNodeDeleted, true);
+    node.Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true);
     node.SetRecordValue(CStartNode::kLodEnabled, ZelVariant::FromBool(true), nullptr);
     const float afDistances[] = {120.0f, 350.5f, 410.0f, 520.25f};
     for (int i = 0; i < 4; ++i)
@@ -49,10 +49,10 @@ TEST(StartNodePersistence, WritesTheNodeBlockThenRadiusAndCompilerValues)
     CStartNode read;
     read.ReadXml(xml);
     EXPECT_EQ(read.m_fRadius, 12.5f);
-    EXPECT_TRUE(read.IsNodeDeleted());
-    EXPECT_FALSE(read.GetPropertyRecord(CStartNode::kLodEnabled)->GetBool());
-    EXPECT_EQ(read.GetPropertyRecord(CStartNode::kUserData1 + 2)->GetText(),
-              CStartNode().GetPropertyRecord(CStartNode::kUserData1 + 2)->GetText());
+    EXPECT_TRUE(read.Flags().IsNodeDeleted());
+    EXPECT_FALSE(read.Records().GetPropertyRecord(CStartNode::kLodEnabled)->GetBool());
+    EXPECT_EQ(read.Records().GetPropertyRecord(CStartNode::kUserData1 + 2)->GetText(),
+              CStartNode().Records().GetPropertyRecord(CStartNode::kUserData1 + 2)->GetText());
     EXPECT_EQ(app.CountConsole("<warning>"), 0u);
 }
 

@@ -298,7 +298,7 @@ TEST(StartNode, HasOneRecordPerTemplateEntryAndOneSeed)
 {
     RecordingSysApp app;
     CStartNode node;
-    EXPECT_EQ(90u, node.GetPropertyRecordCount());
+    EXPECT_EQ(90u, node.Records().size());
     EXPECT_NE(nullptr, node.GetSeed(0));
     EXPECT_EQ(nullptr, node.GetSeed(1));
     EXPECT_EQ(nullptr, node.GetSeed(-1));
@@ -308,7 +308,7 @@ TEST(StartNode, HasOneRecordPerTemplateEntryAndOneSeed)
 
     std::unique_ptr<CNode> pCopy(node.CreateInstance());
     ASSERT_NE(nullptr, dynamic_cast<CStartNode*>(pCopy.get()));
-    EXPECT_EQ(90u, pCopy->GetPropertyRecordCount());
+    EXPECT_EQ(90u, pCopy->Records().size());
     const auto nodes = node.CreateArray(3);
     ASSERT_EQ(3u, nodes.size());
     for (const auto& pNode : nodes)

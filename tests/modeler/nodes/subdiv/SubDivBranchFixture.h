@@ -117,7 +117,7 @@ protected:
             SetBool(*pNode, CSubDivNode::kPerturbanceEnabled, false);
             SetInt(*pNode, CSubDivNode::kSegmentsAccuracy, 21);
         }
-        m_parent.SetStateFlag(CNode::kStateValidPosition, true);
+        m_parent.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         m_cage.ComputeSkeleton();
     }
 

@@ -116,7 +116,7 @@ TEST_F(SubDivChildFrames, ABranchWhoseAttachmentFailedCarriesNothing)
     ApplySubDivTemplateDefaults(grandchild);
     m_branch.AddChild(&grandchild, true);
     grandchild.ComputeSkeleton();
-    EXPECT_FALSE(grandchild.HasStateFlag(CNode::kStateValidPosition));
+    EXPECT_FALSE(grandchild.Flags().HasStateFlag(NodeFlags::kStateValidPosition));
     EXPECT_TRUE(grandchild.m_vecSkeleton.empty());
     EXPECT_TRUE(m_branch.m_vecPatches.empty()) << "nothing asked of the parent's skin";
 }

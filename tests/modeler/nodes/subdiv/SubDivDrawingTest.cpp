@@ -47,7 +47,7 @@ protected:
         m_pChild = AddBranch(m_pBranch, 1);
         for (CNode* pNode : {static_cast<CNode*>(m_model.GetRootNode()), static_cast<CNode*>(m_pCage), static_cast<CNode*>(m_pBranch),
                              static_cast<CNode*>(m_pChild)})
-            pNode->SetStateFlag(CNode::kStateValidPosition, true);
+            pNode->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         FillSkin(m_pBranch->m_sBranchSkin, 1.0f);
         FillSkin(m_pChild->m_sBranchSkin, 5.0f);
         FillSkin(m_pChild->m_sCapSkin, 6.0f);
@@ -76,7 +76,7 @@ TEST_F(SubDivDrawing, ADisabledBranchHidesItsSubtreeFromTheGeometryPasses)
 TEST_F(SubDivDrawing, BoundsAndBakePassesStillVisitTheChildrenOfAnInactiveBranch)
 {
     // A culled branch is inactive itself, but its children are not.
-    m_pBranch->SetStateFlag(CNode::kStateCulled, true);
+    m_pBranch->Flags().SetStateFlag(NodeFlags::kStateCulled, true);
 
     ZelBox box(FLT_MAX, FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX);
     m_pCage->ExpandBounds(box);

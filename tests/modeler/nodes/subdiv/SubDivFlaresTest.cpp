@@ -89,7 +89,7 @@ protected:
 
     float FirstDraw() const
     {
-        RandomStream stream(m_branch.GetPropertyRecord(CSubDivNode::kFlaresSeed)->GetSeed());
+        RandomStream stream(m_branch.Records().GetPropertyRecord(CSubDivNode::kFlaresSeed)->GetSeed());
         return stream.Next();
     }
     // Every control and seam vertex's displacement, ring by ring.

@@ -295,9 +295,9 @@ protected:
     {
         SCOPED_TRACE(pWhen);
         EXPECT_FALSE(m_pTree->GetCompute().IsComputeRequested());
-        EXPECT_EQ(0, Cage()->GetStateFlags() & kAllDirty);
+        EXPECT_EQ(0, Cage()->Flags().GetStateFlags() & kAllDirty);
         for (const CSubDivNode* pBranch : m_branches)
-            EXPECT_EQ(0, pBranch->GetStateFlags() & kAllDirty) << pBranch->m_uiSeedId;
+            EXPECT_EQ(0, pBranch->Flags().GetStateFlags() & kAllDirty) << pBranch->m_uiSeedId;
     }
 
     // Each branch queued once in the cage and refined into a skin.
@@ -333,7 +333,7 @@ TEST_F(SubDivHandDrawnEditing, ADraggedControlPointRefinesTheWholeCageAndTheSkin
     const float fBefore = DistanceToSkeleton(*m_branches[0], vTarget);
 
     pKnot->SetTranslation(vTarget);
-    EXPECT_TRUE(Cage()->IsSkeletonDirty()) << "the cage refines its branches together";
+    EXPECT_TRUE(Cage()->Flags().IsSkeletonDirty()) << "the cage refines its branches together";
     ASSERT_TRUE(m_pTree->GetCompute().Compute());
 
     ExpectEveryBranchRefined();
@@ -372,7 +372,7 @@ TEST_F(SubDivHandDrawnEditing, AnInsertedOrDeletedControlPointRefinesTheWholeCag
     ControlPoint(3)->SetSelected(true);
     m_pTree->DeleteSelection();
     ASSERT_EQ(7u, m_branches[0]->m_pHandDrawn->m_vTransformedControlPoints.size());
-    EXPECT_TRUE(Cage()->IsSkeletonDirty());
+    EXPECT_TRUE(Cage()->Flags().IsSkeletonDirty());
     ASSERT_TRUE(m_pTree->GetCompute().Compute());
     ExpectEveryBranchRefined();
     ExpectPlacedCleanly("the compute after the deletion");

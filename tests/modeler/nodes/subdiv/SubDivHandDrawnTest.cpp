@@ -203,7 +203,7 @@ TEST_F(SubDivHandDrawn, ForcesBendADrawnBranchCollisionsDoNotTouchIt)
     entry.m_pForce = &force;
     entry.m_fStrengthScale = 1.0f;
     entry.SetActiveBit(true);
-    m_branch.m_vForceProperties.push_back(entry);
+    m_branch.Forces().GetForceProperties().push_back(entry);
 
     force.m_vPush = ZelVector3(0.5f, 0.0f, 0.0f);
     m_branch.ComputeSkeleton();
@@ -480,15 +480,16 @@ class SubDivHandDrawnSwitch : public SubDivBranchFixture
 protected:
     SubDivHandDrawnSwitch()
     {
-        m_branch.CreateNodeEditProperties(m_branch.GetPropertyTemplate());
-        m_branch.ResetEditProperties(m_branch.GetPropertyTemplate());
+        m_branch.Edits().CreateNodeEditProperties(m_branch.GetPropertyTemplate());
+        m_branch.Edits().ResetEditProperties(m_branch.GetPropertyTemplate());
         m_app.ClearRecords();
     }
-    ZelProperty* Edit(int nIndex) { return m_branch.GetPropertyRecord(nIndex)->GetEditProperty(); }
+    ZelProperty* Edit(int nIndex) { return m_branch.Records().GetPropertyRecord(nIndex)->GetEditProperty(); }
     void CleanCage()
     {
-        for (uint8_t uiFlag : {CNode::kStateSkeletonDirty, CNode::kStateGeometryDirty, CNode::kStateChildrenDirty})
-            m_cage.SetStateFlag(uiFlag, false);
+        for (uint8_t uiFlag :
+             {NodeFlags::kStateSkeletonDirty, NodeFlags::kStateGeometryDirty, NodeFlags::kStateChildrenDirty})
+            m_cage.Flags().SetStateFlag(uiFlag, false);
     }
 };
 
@@ -498,22 +499,23 @@ TEST_F(SubDivHandDrawnSwitch, SwitchingOnTurnsPerturbanceAndForcesOffUnlessEdits
     {
         SCOPED_TRACE(bKeep);
         Edit(CSubDivNode::kPerturbanceEnabled)->SetInt(0);
-        m_branch.m_pNodeEdits->m_pAllowForces->SetBool(true);
+        m_branch.Edits().GetNodeEdits()->m_pAllowForces->SetBool(true);
         Edit(CSubDivNode::kSpineRoll)->SetFloat(0.25f);
-        m_branch.m_pNodeEdits->m_pRotation->SetFloat(0.5f);
-        m_branch.m_pNodeEdits->m_pPosition->SetFloat(0.1f);
+        m_branch.Edits().GetNodeEdits()->m_pRotation->SetFloat(0.5f);
+        m_branch.Edits().GetNodeEdits()->m_pPosition->SetFloat(0.1f);
         m_branch.m_pHandDrawn.reset();
         CleanCage();
 
         m_branch.GetHandDrawnEditing().SetHandDrawn(true, ZelVector3(), m_branch.m_matFrame, 0.75f, bKeep);
         ASSERT_NE(nullptr, m_branch.m_pHandDrawn);
         EXPECT_EQ(bKeep ? 0 : 2, Edit(CSubDivNode::kPerturbanceEnabled)->GetInt());
-        EXPECT_EQ(bKeep, m_branch.m_pNodeEdits->m_pAllowForces->GetBool());
+        EXPECT_EQ(bKeep, m_branch.Edits().GetNodeEdits()->m_pAllowForces->GetBool());
         EXPECT_EQ(0.0f, Edit(CSubDivNode::kSpineRoll)->GetFloat());
-        EXPECT_EQ(0.0f, m_branch.m_pNodeEdits->m_pRotation->GetFloat());
-        EXPECT_EQ(0.0f, m_branch.m_pNodeEdits->m_pPosition->GetFloat());
+        EXPECT_EQ(0.0f, m_branch.Edits().GetNodeEdits()->m_pRotation->GetFloat());
+        EXPECT_EQ(0.0f, m_branch.Edits().GetNodeEdits()->m_pPosition->GetFloat());
         EXPECT_FLOAT_EQ(0.75f, m_branch.m_pHandDrawn->m_fControlPointScalar);
-        EXPECT_TRUE(m_cage.HasStateFlag(CNode::kStateSkeletonDirty)) << "the cage refines its branches together";
+        EXPECT_TRUE(m_cage.Flags().HasStateFlag(NodeFlags::kStateSkeletonDirty))
+            << "the cage refines its branches together";
     }
 }
 
@@ -541,7 +543,7 @@ TEST_F(SubDivHandDrawnSwitch, LeavingFreesThePathAndRestoresPerturbanceExceptWhi
         EXPECT_EQ(nullptr, m_branch.m_pHandDrawn);
         EXPECT_EQ(nullptr, m_branch.m_pDrawnPath);
         EXPECT_EQ(c.bRestored ? 0 : 2, Edit(CSubDivNode::kPerturbanceEnabled)->GetInt());
-        EXPECT_TRUE(m_cage.HasStateFlag(CNode::kStateSkeletonDirty));
+        EXPECT_TRUE(m_cage.Flags().HasStateFlag(NodeFlags::kStateSkeletonDirty));
         m_app.m_bActiveViewBusy = false;
         m_app.m_bApplyingUndo = false;
         Edit(CSubDivNode::kPerturbanceEnabled)->SetInt(0);

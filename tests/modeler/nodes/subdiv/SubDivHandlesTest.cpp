@@ -43,7 +43,7 @@ class SubDivHandles : public SubDivBranchFixture
 protected:
     SubDivHandles()
     {
-        m_branch.CreateNodeEditProperties(m_branch.GetPropertyTemplate());
+        m_branch.Edits().CreateNodeEditProperties(m_branch.GetPropertyTemplate());
         m_branch.m_vecSpine.resize(2);
         m_branch.m_vecSpine[0].m_vPosition = ZelVector3(1.0f, 2.0f, 3.0f);
         m_branch.m_vecSpine[0].m_fRadius = 0.4f;
@@ -51,7 +51,7 @@ protected:
         m_branch.m_vecSpine[1].m_mFrame.SetIdentity();
         m_branch.m_fLength = 10.0f;
     }
-    ZelProperty* EditOf(int nIndex) { return m_branch.GetPropertyRecord(nIndex)->GetEditProperty(); }
+    ZelProperty* EditOf(int nIndex) { return m_branch.Records().GetPropertyRecord(nIndex)->GetEditProperty(); }
 };
 
 TEST_F(SubDivHandles, FourRecordsAndOnePerForceInOrder)
@@ -63,13 +63,13 @@ TEST_F(SubDivHandles, FourRecordsAndOnePerForceInOrder)
         forces[j].m_fDrawn = 0.5f + static_cast<float>(j);
         NodeForceProperty entry;
         entry.m_pForce = &forces[j];
-        m_branch.m_vForceProperties.push_back(entry);
+        m_branch.Forces().GetForceProperties().push_back(entry);
     }
     std::vector<NodeManipulatorRecord> records(2);
     m_branch.GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     ASSERT_EQ(9u, records.size()) << "seven records after the two present";
     EXPECT_EQ(2, m_branch.m_nManipulatorCount);
-    EXPECT_FALSE(m_branch.HasNodeFlag(CNode::kNodeManipulatorsStale));
+    EXPECT_FALSE(m_branch.Flags().HasNodeFlag(NodeFlags::kNodeManipulatorsStale));
 
     // 3 x 0.4 lies within 2 .. 5 units: held at 2.
     const float d = 2.0f;
@@ -84,9 +84,9 @@ TEST_F(SubDivHandles, FourRecordsAndOnePerForceInOrder)
         int nActive;
     };
     const Case cases[] = {
-        {1, m_branch.m_pNodeEdits->m_pRotation, o, d, 500.0f, 1},
+        {1, m_branch.Edits().GetNodeEdits()->m_pRotation, o, d, 500.0f, 1},
         {0, EditOf(CSubDivNode::kSpineStartAngle), o, d, 500.0f, 1},
-        {2, m_branch.m_pNodeEdits->m_pPosition, o + ZelVector3(0.0f, 0.0f, d), d, m_cage.GetLength(), 0},
+        {2, m_branch.Edits().GetNodeEdits()->m_pPosition, o + ZelVector3(0.0f, 0.0f, d), d, m_cage.GetLength(), 0},
         {2, EditOf(CSubDivNode::kSpineLength), o + ZelVector3(0.0f, 0.0f, d), d, 1.0f, 0},
         {2, nullptr, ZelVector3(-0.5f, 1.0f, 0.0f), 1.0f, 10.0f, 0},
         {2, nullptr, ZelVector3(8.5f, 1.0f, 0.0f), 3.0f, 10.0f, 0},
@@ -188,11 +188,11 @@ TEST_F(SubDivHandles, SizeFromRadiusOrLengthHeldWithinTheTreeSize)
 TEST_F(SubDivHandles, HiddenOrWithoutEditsAddNone)
 {
     std::vector<NodeManipulatorRecord> records(3);
-    m_branch.SetNodeFlag(CNode::kNodeManipulatorsStale, true);
+    m_branch.Flags().SetNodeFlag(NodeFlags::kNodeManipulatorsStale, true);
     m_branch.GetManipulators().AddManipulators(records, 2, 1.0f, 100.0f);
     EXPECT_EQ(3u, records.size());
     EXPECT_EQ(3, m_branch.m_nManipulatorCount) << "the first index is still set";
-    EXPECT_TRUE(m_branch.HasNodeFlag(CNode::kNodeManipulatorsStale)) << "nothing filled";
+    EXPECT_TRUE(m_branch.Flags().HasNodeFlag(NodeFlags::kNodeManipulatorsStale)) << "nothing filled";
 
     m_child.GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     EXPECT_EQ(3u, records.size());
@@ -207,9 +207,9 @@ TEST_F(SubDivHandles, RefillsOnlyWhenStaleAndWarnsPastTheList)
     records[0].m_pProperty = nullptr;
     m_branch.GetManipulators().RefreshManipulators(records, 1, 1.0f, 100.0f);
     EXPECT_EQ(nullptr, records[0].m_pProperty) << "not stale: untouched";
-    m_branch.SetNodeFlag(CNode::kNodeManipulatorsStale, true);
+    m_branch.Flags().SetNodeFlag(NodeFlags::kNodeManipulatorsStale, true);
     m_branch.GetManipulators().RefreshManipulators(records, 1, 1.0f, 100.0f);
-    EXPECT_EQ(m_branch.m_pNodeEdits->m_pRotation, records[0].m_pProperty);
+    EXPECT_EQ(m_branch.Edits().GetNodeEdits()->m_pRotation, records[0].m_pProperty);
 
     struct Case
     {
@@ -219,19 +219,19 @@ TEST_F(SubDivHandles, RefillsOnlyWhenStaleAndWarnsPastTheList)
     for (const Case& c : {Case{1, "1 - 2"}, Case{2, "2 - 3"}, Case{3, "3 - 4"}})
     {
         records.resize(c.nKept);
-        m_branch.SetNodeFlag(CNode::kNodeManipulatorsStale, true);
+        m_branch.Flags().SetNodeFlag(NodeFlags::kNodeManipulatorsStale, true);
         m_branch.GetManipulators().RefreshManipulators(records, 1, 1.0f, 100.0f);
         const std::string strLine = std::string("<warning>[INTERNAL WARNING]Node manipulator out of bounds [") +
                                     m_branch.GetName() + ", " + c.pSuffix + "].\n";
         EXPECT_EQ(1u, m_app.CountConsole(strLine)) << m_app.ConsoleText();
-        EXPECT_TRUE(m_branch.HasNodeFlag(CNode::kNodeManipulatorsStale));
+        EXPECT_TRUE(m_branch.Flags().HasNodeFlag(NodeFlags::kNodeManipulatorsStale));
     }
     PlacedForce force;
     NodeForceProperty entry;
     entry.m_pForce = &force;
-    m_branch.m_vForceProperties.push_back(entry);
+    m_branch.Forces().GetForceProperties().push_back(entry);
     records.resize(4);
-    m_branch.SetNodeFlag(CNode::kNodeManipulatorsStale, true);
+    m_branch.Flags().SetNodeFlag(NodeFlags::kNodeManipulatorsStale, true);
     m_branch.GetManipulators().RefreshManipulators(records, 1, 1.0f, 100.0f);
     const std::string strForce = std::string("<warning>[INTERNAL WARNING]Node manipulator out of bounds [") +
                                  m_branch.GetName() + ", 4 - 7].\n";

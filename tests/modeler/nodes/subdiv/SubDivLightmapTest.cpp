@@ -125,7 +125,7 @@ protected:
         m_pBranch = AddBranch(m_pCage, 3);
         for (CNode* pNode : {static_cast<CNode*>(m_model.GetRootNode()), static_cast<CNode*>(m_pCage),
                              static_cast<CNode*>(m_pBranch)})
-            pNode->SetStateFlag(CNode::kStateValidPosition, true);
+            pNode->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         FillTwistedSkin(m_pBranch->m_sBranchSkin);
         m_pBranch->m_nBranchMaterial = 7;
         m_pBranch->m_nCapMaterial = 8;
@@ -253,7 +253,7 @@ TEST_F(SubDivLightmap, ADisabledBranchHidesItsSubtreeFromDrawingButNotFromBounds
     auto pRecorder = std::make_unique<PassRecorder>();
     m_pBranch->AddChild(pRecorder.get(), true);
     CSubDivNode* pSibling = AddBranch(m_pCage, 4);
-    pSibling->SetStateFlag(CNode::kStateValidPosition, true);
+    pSibling->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     FillTwistedSkin(pSibling->m_sBranchSkin);
     m_pBranch->SetDisabled(true);
 

@@ -39,7 +39,7 @@ protected:
         m_pCage->Subdivide(false);
         for (CNode* pNode : {static_cast<CNode*>(m_model.GetRootNode()), static_cast<CNode*>(m_pCage),
                              static_cast<CNode*>(m_pBranch)})
-            pNode->SetStateFlag(CNode::kStateValidPosition, true);
+            pNode->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     }
 
     CCageNode* m_pCage = nullptr;
@@ -85,7 +85,7 @@ TEST_F(SubDivLightmapUvs, OnePairAndOneOwnerPerIndexAtLevelZeroOnly)
 
 TEST_F(SubDivLightmapUvs, AnInactiveBranchGathersNothing)
 {
-    m_pBranch->SetStateFlag(CNode::kStateValidPosition, false);
+    m_pBranch->Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
     std::vector<float> coordinates;
     SubDivLightmapPass(*m_pBranch).GatherOwnUnwrappedUvs(0, 0, m_layout, coordinates, nullptr, nullptr);
     EXPECT_TRUE(coordinates.empty());

@@ -35,7 +35,7 @@ TEST(SubDivNodeConstruction, ANewNodeIsEmptyWithUnitTiles)
     EXPECT_EQ(1.0f, node.m_fDetailUTileCount);
     EXPECT_EQ(1.0f, node.m_fParentUTileCount);
     EXPECT_EQ(0, node.m_nWindLevel);
-    EXPECT_EQ(104u, node.GetPropertyRecordCount());
+    EXPECT_EQ(104u, node.Records().size());
     EXPECT_EQ(&node.m_aSeedStreams[1], node.GetSeed(1));
     EXPECT_EQ(nullptr, node.GetSeed(2));
     EXPECT_EQ(nullptr, node.GetSeed(-1));
@@ -166,7 +166,7 @@ TEST_F(SubDivNode, WindExtentsCountTrunkLevelBranchesAndSkipRemovedSubtrees)
     CSubDivNode* pChild = AddBranch(pTrunk);
     for (CSubDivNode* pNode : {pTrunk, pChild})
     {
-        pNode->SetStateFlag(CNode::kStateValidPosition, true);
+        pNode->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         pNode->m_nWindLevel = 1;
     }
     pTrunk->m_vecPosition = ZelVector3(1, 2, 3);
@@ -182,7 +182,7 @@ TEST_F(SubDivNode, WindExtentsCountTrunkLevelBranchesAndSkipRemovedSubtrees)
     EXPECT_EQ(ZelVector3(4, 4, 4), vSum);
     EXPECT_EQ(7.0f, fMax);
 
-    pTrunk->SetNodeFlag(CNode::kNodeDisabled, true);
+    pTrunk->Flags().SetNodeFlag(NodeFlags::kNodeDisabled, true);
     nCount = 0;
     pTrunk->CollectWindExtents(vSum, nCount, fMax);
     EXPECT_EQ(0, nCount) << "a disabled branch hides its children";
@@ -233,7 +233,7 @@ TEST_F(SubDivNode, OnlyBranchesWithPatchesQueueWithTheirCage)
     pChild->m_vecSkeleton = pBranch->m_vecSkeleton;
     pChild->m_fLength = pBranch->m_fLength;
     pChild->m_fRadius = pBranch->m_fRadius;
-    pChild->SetStateFlag(CNode::kStateValidPosition, true);
+    pChild->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     pChild->m_bAttachFailed = 1;
     pChild->ComputeGeometry();
     EXPECT_FALSE(pChild->m_vecPatches.empty());

@@ -328,16 +328,16 @@ TEST_F(SubDivPatches, NoCageOrARefusedAttachmentLeavesThingsOut)
 TEST_F(SubDivPatches, TheGeometryStepBuildsTheSkinOnlyForAPlacedBranch)
 {
     m_branch.ComputeSkeleton();
-    ASSERT_TRUE(m_branch.HasStateFlag(CNode::kStateValidPosition));
+    ASSERT_TRUE(m_branch.Flags().HasStateFlag(NodeFlags::kStateValidPosition));
     m_branch.ComputeGeometry();
-    EXPECT_TRUE(m_branch.HasStateFlag(CNode::kStateHasSkin));
+    EXPECT_TRUE(m_branch.Flags().HasStateFlag(NodeFlags::kStateHasSkin));
     EXPECT_FALSE(m_branch.m_vecPatches.empty());
     EXPECT_FALSE(m_branch.GetBounds() == ZelBox());
     EXPECT_EQ(1u, CountQueued(m_cage, &m_branch));
 
-    m_branch.SetStateFlag(CNode::kStateValidPosition, false);
+    m_branch.Flags().SetStateFlag(NodeFlags::kStateValidPosition, false);
     m_branch.ComputeGeometry();
-    EXPECT_FALSE(m_branch.HasStateFlag(CNode::kStateHasSkin));
+    EXPECT_FALSE(m_branch.Flags().HasStateFlag(NodeFlags::kStateHasSkin));
     EXPECT_TRUE(m_branch.m_vecPatches.empty());
     EXPECT_TRUE(m_branch.m_vecSpine.empty());
     EXPECT_EQ(ZelBox(), m_branch.GetBounds());

@@ -22,7 +22,7 @@ protected:
         CSubDivNode* pBranch = AddBranch(pCage);
         for (CNode* pNode : {static_cast<CNode*>(m_model.GetRootNode()), static_cast<CNode*>(pCage),
                              static_cast<CNode*>(pBranch)})
-            pNode->SetStateFlag(CNode::kStateValidPosition, true);
+            pNode->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         pBranch->m_nBranchMaterial = 3;
         pBranch->m_nCapMaterial = 5;
         return pBranch;
@@ -134,7 +134,7 @@ TEST_F(SubDivSavedForm, InactiveNodesAutoSaveAndUndoWriteTheBaseOnly)
     {
         SCOPED_TRACE(c.pName);
         CSubDivNode* pBranch = AddPlacedBranch();
-        pBranch->SetStateFlag(CNode::kStateValidPosition, c.bPlaced);
+        pBranch->Flags().SetStateFlag(NodeFlags::kStateValidPosition, c.bPlaced);
         m_app.m_bAutoSaving = c.bAutoSaving;
         m_app.m_bApplyingUndo = c.bApplyingUndo;
         ZelMasterXMLInterface xml;
@@ -172,12 +172,12 @@ TEST_F(SubDivSavedForm, ReadingTakesTheSkinsOfLevelZeroOnly)
     ReloadXml(xml);
 
     CSubDivNode* pBranch = AddPlacedBranch();
-    pBranch->SetStateFlag(kAllDirty, false);
+    pBranch->Flags().SetStateFlag(kAllDirty, false);
     pBranch->ReadXml(xml);
     EXPECT_EQ(1u, pBranch->m_sBranchSkin.GetVertexCount());
     EXPECT_EQ(4u, pBranch->m_sCapSkin.GetVertexCount());
     EXPECT_TRUE(pBranch->HasValidPosition()) << "the node base's part is read too";
-    EXPECT_TRUE(pBranch->IsSkeletonDirty()) << "the branch is computed again";
+    EXPECT_TRUE(pBranch->Flags().IsSkeletonDirty()) << "the branch is computed again";
     EXPECT_TRUE(xml.IsCurrentName("Extra")) << "the cursor returns to the node's element";
     EXPECT_EQ(0u, m_app.CountConsole("<error>")) << m_app.ConsoleText();
 }

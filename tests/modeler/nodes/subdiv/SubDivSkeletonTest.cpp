@@ -81,7 +81,7 @@ void Bind(CNode& node, CNodeForce& force)
     entry.m_pForce = &force;
     entry.m_fStrengthScale = 1.0f;
     entry.SetActiveBit(true);
-    node.m_vForceProperties.push_back(entry);
+    node.Forces().GetForceProperties().push_back(entry);
 }
 
 TEST_F(SubDivSkeleton, FewerThanTwoPointsGiveTwoOneLengthApart)
@@ -94,7 +94,7 @@ TEST_F(SubDivSkeleton, FewerThanTwoPointsGiveTwoOneLengthApart)
         SetFloat(m_branch, CSubDivNode::kSpineStartAngle, 0.25f);
         m_branch.ComputeSkeleton();
         ASSERT_EQ(2u, m_branch.m_vecSkeleton.size());
-        EXPECT_TRUE(m_branch.HasStateFlag(CNode::kStateValidPosition));
+        EXPECT_TRUE(m_branch.Flags().HasStateFlag(NodeFlags::kStateValidPosition));
         EXPECT_EQ(7.0f, m_branch.m_fLength);
         const SpineVertex& first = m_branch.m_vecSkeleton[0];
         const ZelVector3 vExpected = first.m_vPosition + Axis(first.m_mFrame, 2) * 7.0f;
@@ -189,7 +189,7 @@ TEST_F(SubDivSkeleton, AZeroLengthLeavesNothingAndReleasesTheCoveredPatches)
     EXPECT_TRUE(m_child.m_vecSkeleton.empty());
     EXPECT_TRUE(m_child.m_vecSpine.empty());
     EXPECT_EQ(ZelBox(), m_child.GetBounds());
-    EXPECT_FALSE(m_child.HasStateFlag(CNode::kStateValidPosition));
+    EXPECT_FALSE(m_child.Flags().HasStateFlag(NodeFlags::kStateValidPosition));
     EXPECT_EQ(0.0f, m_child.m_fLength);
     ASSERT_EQ(1u, m_parent.m_vReleased.size());
     EXPECT_EQ((std::vector<int>{3, 5}), m_parent.m_vReleased[0]);
@@ -263,16 +263,16 @@ TEST_F(SubDivSkeleton, ARefusedAttachmentStillGrowsTheBranch)
         m_parent.m_vAttached.clear();
         if (!c.bCage)
             m_root.AddChild(&m_parent, true);
-        m_child.SetNodeFlag(CNode::kNodeDeleted, c.bDeleted);
+        m_child.Flags().SetNodeFlag(NodeFlags::kNodeDeleted, c.bDeleted);
         m_child.m_vecSkeleton.resize(5);
         m_child.m_bAttachFailed = 7;
         m_child.ComputeSkeleton();
-        EXPECT_EQ(c.bValid, m_child.HasStateFlag(CNode::kStateValidPosition));
+        EXPECT_EQ(c.bValid, m_child.Flags().HasStateFlag(NodeFlags::kStateValidPosition));
         EXPECT_EQ(c.uiFailed, m_child.m_bAttachFailed);
         EXPECT_EQ(c.nPoints, m_child.m_vecSkeleton.size());
         const bool bAsked = c.bPlaces && c.bCage && !c.bDeleted;
         EXPECT_EQ(bAsked ? 1u : 0u, m_parent.m_vAttached.size());
-        m_child.SetNodeFlag(CNode::kNodeDeleted, false);
+        m_child.Flags().SetNodeFlag(NodeFlags::kNodeDeleted, false);
         m_cage.AddChild(&m_parent, true);
     }
 }
@@ -307,14 +307,14 @@ TEST_F(SubDivSkeleton, CollisionResults)
         ScriptedForce force;
         force.m_fHitDistance = 3.0f;
         force.m_nResult = c.nResult;
-        m_branch.m_vForceProperties.clear();
+        m_branch.Forces().GetForceProperties().clear();
         Bind(m_branch, force);
         m_branch.ComputeSkeleton();
         EXPECT_EQ(c.nApplied, force.m_nApplied);
         EXPECT_EQ(c.nTests, force.m_vRadii.size());
         EXPECT_EQ(c.nErrors, m_app.CountConsole("Invalid collision type.") - nErrorsBefore);
         ASSERT_EQ(c.nPoints, m_branch.m_vecSkeleton.size());
-        EXPECT_EQ(c.nPoints != 0, m_branch.HasStateFlag(CNode::kStateValidPosition));
+        EXPECT_EQ(c.nPoints != 0, m_branch.Flags().HasStateFlag(NodeFlags::kStateValidPosition));
         if (c.nPoints == 0)
             continue;
         ExpectNear(c.vStep, m_branch.m_vecSkeleton[4].m_vPosition - m_branch.m_vecSkeleton[3].m_vPosition, 1e-5f,
@@ -322,7 +322,7 @@ TEST_F(SubDivSkeleton, CollisionResults)
         ExpectNear(ZelVector3(0, 0, 1), m_branch.m_vecSkeleton[3].m_vPosition - m_branch.m_vecSkeleton[2].m_vPosition,
                    1e-5f, "step before the hit");
     }
-    m_branch.m_vForceProperties.clear();
+    m_branch.Forces().GetForceProperties().clear();
 }
 
 TEST_F(SubDivSkeleton, ForcesBendUntilACollisionStopsThem)
@@ -344,6 +344,6 @@ TEST_F(SubDivSkeleton, ForcesBendUntilACollisionStopsThem)
         ExpectNear(vLast, skeleton[t + 1].m_vPosition - skeleton[t].m_vPosition, 1e-5f, "straight after the stop");
     // The collision radius: base radius x the collision radius scale (1).
     EXPECT_EQ(3.0f, force.m_vRadii.front());
-    m_branch.m_vForceProperties.clear();
+    m_branch.Forces().GetForceProperties().clear();
 }
 } // namespace

@@ -40,7 +40,7 @@ TEST(SubDivTemplate, HundredAndFourRecordsInTheirDisplayOrder)
     const PropertyTemplateRecord* pFirst = templ.data();
     node.BuildPropertyTemplate();
     EXPECT_EQ(pFirst, node.GetPropertyTemplate().data());
-    EXPECT_EQ(104u, node.GetPropertyRecordCount());
+    EXPECT_EQ(104u, node.Records().size());
 }
 
 // A row of the template as the tests read it; flag bytes in file order.
@@ -159,14 +159,14 @@ TEST_F(SubDivRules, StylesChooseWhichValueIsEditable)
 {
     CCageNode* pCage = AddCage();
     CSubDivNode* pNode = AddBranch(pCage);
-    pNode->CreateNodeEditProperties(pNode->GetPropertyTemplate());
-    pNode->ResetEditProperties(pNode->GetPropertyTemplate());
+    pNode->Edits().CreateNodeEditProperties(pNode->GetPropertyTemplate());
+    pNode->Edits().ResetEditProperties(pNode->GetPropertyTemplate());
     const CNode::GeneratorProperties& properties = m_pBranchGenerator->GetDerivedProperties();
     auto shown = [&](int nIndex) {
         return pNode->GetGeneratorRules().IsPropertyShown(properties[static_cast<size_t>(nIndex)], properties, false);
     };
     auto enabled = [&](int nIndex) {
-        return pNode->IsPropertyEnabled(pNode->GetPropertyRecord(nIndex)->GetEditProperty());
+        return pNode->IsPropertyEnabled(pNode->Records().GetPropertyRecord(nIndex)->GetEditProperty());
     };
     // Defaults: absolute segments, absolute length and radius.
     EXPECT_FALSE(shown(CSubDivNode::kSegmentsRelativeLength));
@@ -187,10 +187,10 @@ TEST_F(SubDivRules, StylesChooseWhichValueIsEditable)
 
     // A node that edits the style to "Relative" and back to "Absolute"
     // (option edit n selects option n - 1).
-    pNode->GetPropertyRecord(CSubDivNode::kSegmentsLengthStyle)->GetEditProperty()->SetInt(1);
+    pNode->Records().GetPropertyRecord(CSubDivNode::kSegmentsLengthStyle)->GetEditProperty()->SetInt(1);
     EXPECT_TRUE(enabled(CSubDivNode::kSegmentsRelativeLength));
     EXPECT_FALSE(enabled(CSubDivNode::kSegmentsAbsoluteLength));
-    pNode->GetPropertyRecord(CSubDivNode::kSegmentsLengthStyle)->GetEditProperty()->SetInt(2);
+    pNode->Records().GetPropertyRecord(CSubDivNode::kSegmentsLengthStyle)->GetEditProperty()->SetInt(2);
     EXPECT_FALSE(enabled(CSubDivNode::kSegmentsRelativeLength));
     EXPECT_TRUE(enabled(CSubDivNode::kSegmentsAbsoluteLength));
 }
@@ -214,19 +214,19 @@ TEST_F(SubDivRules, NodeEditsInvalidateByTheirDescriptor)
         SCOPED_TRACE(c.pName);
         CCageNode* pCage = AddCage();
         CSubDivNode* pNode = AddBranch(pCage);
-        pNode->CreateNodeEditProperties(pNode->GetPropertyTemplate());
-        pNode->ResetEditProperties(pNode->GetPropertyTemplate());
+        pNode->Edits().CreateNodeEditProperties(pNode->GetPropertyTemplate());
+        pNode->Edits().ResetEditProperties(pNode->GetPropertyTemplate());
         for (CNode* p : {static_cast<CNode*>(pCage), static_cast<CNode*>(pNode)})
-            p->SetStateFlag(kAllDirty, false);
+            p->Flags().SetStateFlag(kAllDirty, false);
         m_model.GetCompute().ClearComputeRequest();
 
-        EditRecord(*pNode->GetPropertyRecord(c.nIndex));
+        EditRecord(*pNode->Records().GetPropertyRecord(c.nIndex));
         pNode->UpdateProperties();
         EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
-        EXPECT_TRUE(pNode->IsEdited());
-        EXPECT_EQ(c.bNodeDirty, pNode->IsSkeletonDirty());
-        EXPECT_EQ(c.bGeometryDirty, pNode->IsGeometryDirty());
-        EXPECT_EQ(c.bGeometryDirty, pCage->IsSkeletonDirty());
+        EXPECT_TRUE(pNode->Flags().IsEdited());
+        EXPECT_EQ(c.bNodeDirty, pNode->Flags().IsSkeletonDirty());
+        EXPECT_EQ(c.bGeometryDirty, pNode->Flags().IsGeometryDirty());
+        EXPECT_EQ(c.bGeometryDirty, pCage->Flags().IsSkeletonDirty());
     }
 }
 
@@ -251,10 +251,12 @@ TEST_F(SubDivRules, TheBonesRoundingFollowsTheBoneStyleOnTheGenerator)
 TEST_F(SubDivRules, TheToggleIsAPushButtonOnBothSides)
 {
     CSubDivNode* pNode = AddBranch(AddCage());
-    pNode->CreateNodeEditProperties(pNode->GetPropertyTemplate());
+    pNode->Edits().CreateNodeEditProperties(pNode->GetPropertyTemplate());
     const CNode::GeneratorProperties& properties = m_pBranchGenerator->GetDerivedProperties();
-    EXPECT_TRUE(pNode->IsActionProperty(pNode->GetPropertyRecord(CSubDivNode::kToggleHandDrawn)->GetEditProperty()));
-    EXPECT_FALSE(pNode->IsActionProperty(pNode->GetPropertyRecord(CSubDivNode::kWindApply)->GetEditProperty()));
+    EXPECT_TRUE(
+        pNode->IsActionProperty(pNode->Records().GetPropertyRecord(CSubDivNode::kToggleHandDrawn)->GetEditProperty()));
+    EXPECT_FALSE(
+        pNode->IsActionProperty(pNode->Records().GetPropertyRecord(CSubDivNode::kWindApply)->GetEditProperty()));
     EXPECT_TRUE(
         pNode->GetGeneratorRules().IsGeneratorActionProperty(properties[CSubDivNode::kToggleHandDrawn], properties));
     EXPECT_FALSE(pNode->GetGeneratorRules().IsGeneratorActionProperty(properties[CSubDivNode::kWindApply], properties));

@@ -14,7 +14,8 @@
 #include <vector>
 
 // The three dirty flags a compute step clears.
-constexpr uint8_t kAllDirty = CNode::kStateSkeletonDirty | CNode::kStateGeometryDirty | CNode::kStateChildrenDirty;
+constexpr uint8_t kAllDirty =
+    NodeFlags::kStateSkeletonDirty | NodeFlags::kStateGeometryDirty | NodeFlags::kStateChildrenDirty;
 
 // Moves the record's node edit away from neutral, as the bar would.
 inline void EditRecord(NodePropertyRecord& record)

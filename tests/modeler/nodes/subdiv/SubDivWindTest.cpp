@@ -168,7 +168,7 @@ TEST_F(SubDivWind, OcclusionSamplesComeChildrenFirstThenBranchThenCap)
     m_parent.m_nCapMaterial = 5;
     FillSkin(m_parent.m_sBranchSkin, {1.0f, 2.0f});
     FillSkin(m_parent.m_sCapSkin, {3.0f});
-    m_child.SetStateFlag(CNode::kStateValidPosition, true);
+    m_child.Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     FillSkin(m_child.m_sBranchSkin, {7.0f});
 
     struct Case
@@ -187,7 +187,7 @@ TEST_F(SubDivWind, OcclusionSamplesComeChildrenFirstThenBranchThenCap)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pName);
-        m_parent.SetStateFlag(CNode::kStateCulled, c.bCulled);
+        m_parent.Flags().SetStateFlag(NodeFlags::kStateCulled, c.bCulled);
         std::vector<float> positions;
         std::vector<float> normals;
         std::vector<uint8_t> twoSided;

@@ -21,13 +21,13 @@ protected:
                       Zone::kMaxDistance, Zone::kMinDistance, Zone::kAngle})
             SetFloat(pZone, i, 0.0f);
         SetFloat(pZone, Zone::kRadius, 1.0f);
-        pZone->PrepareNodeEditing();
+        pZone->Edits().PrepareNodeEditing();
         return pZone;
     }
 
     static ZelProperty* Edit(CZoneNode* pZone, int nIndex)
     {
-        return pZone->GetPropertyRecord(nIndex)->GetEditProperty();
+        return pZone->Records().GetPropertyRecord(nIndex)->GetEditProperty();
     }
 };
 
@@ -44,7 +44,7 @@ TEST_F(ZoneHandles, SevenHandlesTurnAndMoveTheZone)
     pZone->GetManipulators().AddManipulators(records, 4, 2.0f, 100.0f);
     ASSERT_EQ(9u, records.size());
     EXPECT_EQ(2, pZone->m_nManipulatorCount);
-    const NodeEditRecord& edits = *pZone->GetNodeEdits();
+    const NodeEditRecord& edits = *pZone->Edits().GetNodeEdits();
     struct Expected
     {
         int nKind;
@@ -101,7 +101,7 @@ TEST_F(ZoneHandles, SixHandlesPlaceTheZoneOnItsParent)
     std::vector<NodeManipulatorRecord> records;
     pZone->GetManipulators().AddManipulators(records, 2, 1.0f, 50.0f);
     ASSERT_EQ(6u, records.size());
-    const NodeEditRecord& edits = *pZone->GetNodeEdits();
+    const NodeEditRecord& edits = *pZone->Edits().GetNodeEdits();
     const ZelVector3 p = m_pParent->m_vStart;
     const int kinds[] = {1, 0, 2, 2, 2, 3};
     ZelProperty* const properties[] = {edits.m_pRotation, Edit(pZone, Zone::kAngle), edits.m_pPosition,

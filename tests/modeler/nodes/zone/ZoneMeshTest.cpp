@@ -144,7 +144,7 @@ TEST_F(ZoneMesh, VerticesAreScaledTurnedAndAnchored)
     EXPECT_EQ(0.0f, extra.m_afAmbientOcclusion[0]);
     EXPECT_EQ(1.0f, extra.m_afAmbientOcclusion[3]);
     EXPECT_FLOAT_EQ(0.3f, extra.m_afUnwrappedUv[0]);
-    EXPECT_TRUE(pZone->HasSkin());
+    EXPECT_TRUE(pZone->Flags().HasSkin());
 
     // "Apply wind": absolute positions, anchored at the origin.
     CZoneNode* pWind = AddMeshZone(nMesh);
@@ -232,7 +232,7 @@ TEST_F(ZoneMesh, AMissingMeshLeavesEmptySkinsAndNoSkinFlag)
     ASSERT_EQ(2u, pZone->m_vSkins.size());
     EXPECT_EQ(0u, pZone->m_vSkins[0].GetVertexCount());
     EXPECT_TRUE(pZone->m_vCandidates.empty());
-    EXPECT_FALSE(pZone->HasSkin());
+    EXPECT_FALSE(pZone->Flags().HasSkin());
     EXPECT_FALSE(pZone->GetBounds().IsValid());
 }
 
@@ -248,8 +248,8 @@ TEST_F(ZoneMesh, BoundsComeFromTheFinestSkin)
 TEST_F(ZoneMesh, OcclusionIsGatheredAndHandedBackPerVertex)
 {
     CZoneNode* pZone = AddMeshZone(AddSquareMesh());
-    m_model.GetRootNode()->SetStateFlag(CNode::kStateValidPosition, true);
-    m_pParent->SetStateFlag(CNode::kStateValidPosition, true);
+    m_model.GetRootNode()->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
+    m_pParent->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     pZone->ComputeSkeleton();
     pZone->ComputeGeometry();
     ASSERT_TRUE(pZone->IsActiveInTree());
@@ -351,8 +351,8 @@ TEST_F(ZoneMesh, LightmapResetsPutTheScaleBackToOne)
     ASSERT_NE(nullptr, pScale->GetParentCurve());
 
     CZoneNode* pZone = AddZone();
-    pZone->PrepareNodeEditing();
-    NodePropertyRecord* pRecord = pZone->GetPropertyRecord(Zone::kLightmapScale);
+    pZone->Edits().PrepareNodeEditing();
+    NodePropertyRecord* pRecord = pZone->Records().GetPropertyRecord(Zone::kLightmapScale);
     ASSERT_NE(nullptr, pRecord->GetEditCurve());
     pRecord->GetEditCurve()->SetCurveValue(0.5f);
     pRecord->GetEditCurve()->Changed();
@@ -408,8 +408,8 @@ TEST_F(ZoneMesh, ALightmapLayoutGivesEachMeshZoneCoordinatesInsideItsOwnCell)
         }
     }
     CZoneNode* apZones[2] = {AddMeshZone(nMesh), AddMeshZone(nMesh)};
-    m_model.GetRootNode()->SetStateFlag(CNode::kStateValidPosition, true);
-    m_pParent->SetStateFlag(CNode::kStateValidPosition, true);
+    m_model.GetRootNode()->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
+    m_pParent->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
     for (CZoneNode* pZone : apZones)
     {
         pZone->ComputeSkeleton();
@@ -468,9 +468,9 @@ TEST_F(ZoneMesh, TheZoneUsesItsMeshAndItsGeneratorsCollections)
 
     for (int nChanged : {nSquare, nPile, nOther})
     {
-        pZone->SetStateFlag(CNode::kStateSkeletonDirty, false);
+        pZone->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
         collections.MarkDirtyForChangedMeshes({nChanged});
-        EXPECT_EQ(nChanged != nOther, pZone->IsSkeletonDirty()) << nChanged;
+        EXPECT_EQ(nChanged != nOther, pZone->Flags().IsSkeletonDirty()) << nChanged;
     }
 }
 } // namespace

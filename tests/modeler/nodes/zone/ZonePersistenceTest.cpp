@@ -24,8 +24,8 @@ protected:
         SetBool(pZone, Zone::kMeshesEnable, true);
         SetMesh(pZone, nMeshId, 6);
         SetFloat(pZone, Zone::kAoOffset, 0.25f);
-        m_model.GetRootNode()->SetStateFlag(CNode::kStateValidPosition, true);
-        m_pParent->SetStateFlag(CNode::kStateValidPosition, true);
+        m_model.GetRootNode()->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
+        m_pParent->Flags().SetStateFlag(NodeFlags::kStateValidPosition, true);
         return pZone;
     }
 
@@ -182,7 +182,7 @@ TEST_F(ZoneSavedForm, SkinsReadBackUnderEitherName)
         }
         EXPECT_EQ(4u, pRead->m_vSkins[1].GetVertexCount());
         EXPECT_EQ(0u, pRead->m_vSkins[2].GetVertexCount());
-        EXPECT_TRUE(pRead->IsSkeletonDirty());
+        EXPECT_TRUE(pRead->Flags().IsSkeletonDirty());
     }
 }
 

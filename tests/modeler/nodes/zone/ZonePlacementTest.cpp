@@ -239,7 +239,7 @@ TEST_F(ZoneCandidates, WithoutForcesOrAreaInfluenceTrianglesKeepTheirOrderAndSco
     ExpectNear(Row(pZone->m_matFrame, 2), ZelVector3::Load(pZone->m_afPlane));
 
     // A force that is not enabled changes nothing.
-    pZone->AddForceProperty(&m_force, false);
+    pZone->Forces().AddForceProperty(&m_force, false);
     pZone->ComputeSkeleton();
     EXPECT_EQ((std::vector<int>{0, 3, 6, 9}), FirstIndices(*pZone));
 }
@@ -274,7 +274,7 @@ TEST_F(ZoneCandidates, ForcesRankTrianglesAndTheirInfluenceCutsTheList)
     {
         SCOPED_TRACE(c.fInfluence);
         CZoneNode* pZone = AddMeshZone(AddScoredMesh());
-        pZone->AddForceProperty(&m_force, true);
+        pZone->Forces().AddForceProperty(&m_force, true);
         SetFloat(pZone, Zone::kInfluenceOfForces, c.fInfluence);
         pZone->ComputeSkeleton();
         EXPECT_EQ(c.indices, FirstIndices(*pZone));
@@ -284,7 +284,7 @@ TEST_F(ZoneCandidates, ForcesRankTrianglesAndTheirInfluenceCutsTheList)
     // having forces.
     m_force.m_nType = CNodeForce::kForceTypeMesh;
     CZoneNode* pZone = AddMeshZone(AddScoredMesh());
-    pZone->AddForceProperty(&m_force, true);
+    pZone->Forces().AddForceProperty(&m_force, true);
     SetFloat(pZone, Zone::kInfluenceOfForces, 0.0f);
     pZone->ComputeSkeleton();
     EXPECT_EQ((std::vector<int>{0, 3, 6}), FirstIndices(*pZone));

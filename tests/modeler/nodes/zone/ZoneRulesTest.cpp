@@ -107,8 +107,8 @@ TEST_F(ZoneRules, GeneratorSwitchesEditability)
 TEST_F(ZoneRules, NodeEditsFollowTheNodesMeshSwitches)
 {
     CZoneNode* pZone = AddZone();
-    pZone->PrepareNodeEditing();
-    auto edit = [pZone](int i) { return pZone->GetPropertyRecord(i)->GetEditProperty(); };
+    pZone->Edits().PrepareNodeEditing();
+    auto edit = [pZone](int i) { return pZone->Records().GetPropertyRecord(i)->GetEditProperty(); };
     for (int i : {CZoneNode::kMaxDistance, CZoneNode::kMinDistance, CZoneNode::kExponent})
     {
         for (bool bMeshes : {false, true})
@@ -186,13 +186,13 @@ TEST_F(ZoneRules, DroppedAssetsSwitchTheGeneratorsMeshes)
 TEST_F(ZoneRules, AChangedEditMarksTheNodeDirty)
 {
     CZoneNode* pZone = AddZone();
-    pZone->PrepareNodeEditing();
+    pZone->Edits().PrepareNodeEditing();
     for (int i : {CZoneNode::kRadius, CZoneNode::kAoOffset})
     {
-        pZone->SetStateFlag(CNode::kStateSkeletonDirty, false);
-        pZone->SetNodeFlag(CNode::kNodeEdited, false);
+        pZone->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
+        pZone->Flags().SetNodeFlag(NodeFlags::kNodeEdited, false);
         m_model.GetCompute().ClearComputeRequest();
-        NodePropertyRecord* pRecord = pZone->GetPropertyRecord(i);
+        NodePropertyRecord* pRecord = pZone->Records().GetPropertyRecord(i);
         if (CSplineProperty* pCurve = pRecord->GetEditCurve())
         {
             pCurve->SetCurveValue(0.5f);
@@ -203,10 +203,10 @@ TEST_F(ZoneRules, AChangedEditMarksTheNodeDirty)
             pRecord->GetEditProperty()->SetFloat(0.5f);
         }
         pZone->UpdateFromProperties();
-        EXPECT_TRUE(pZone->IsEdited()) << i;
+        EXPECT_TRUE(pZone->Flags().IsEdited()) << i;
         EXPECT_TRUE(m_model.GetCompute().IsComputeRequested()) << i;
         // The radius reshapes the zone; occlusion settings only recompute.
-        EXPECT_EQ(i == CZoneNode::kRadius, pZone->IsSkeletonDirty()) << i;
+        EXPECT_EQ(i == CZoneNode::kRadius, pZone->Flags().IsSkeletonDirty()) << i;
     }
 }
 } // namespace

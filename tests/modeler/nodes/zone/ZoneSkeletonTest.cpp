@@ -143,10 +143,10 @@ TEST_F(ZoneSkeleton, PlaceAtOriginTakesTheOffsetEditsAndKeepsTheRadius)
     CZoneNode* pZone = AddPlainZone();
     SetBool(pZone, Zone::kPlaceAtOrigin, true);
     SetFloat(pZone, Zone::kHang, 1.0f);
-    pZone->PrepareNodeEditing();
-    pZone->GetNodeEdits()->m_pX->SetFloat(4.0f);
-    pZone->GetNodeEdits()->m_pY->SetFloat(5.0f);
-    pZone->GetNodeEdits()->m_pZ->SetFloat(6.0f);
+    pZone->Edits().PrepareNodeEditing();
+    pZone->Edits().GetNodeEdits()->m_pX->SetFloat(4.0f);
+    pZone->Edits().GetNodeEdits()->m_pY->SetFloat(5.0f);
+    pZone->Edits().GetNodeEdits()->m_pZ->SetFloat(6.0f);
     pZone->m_fRadius = 7.0f;
     pZone->ComputeSkeleton();
     ExpectNear(ZelVector3(4.0f, 5.0f, 6.0f), pZone->m_vecCenter);
@@ -218,7 +218,7 @@ TEST_F(ZoneSkeleton, AZoneWithoutSkinIsDrawnWhilePlacedAndShown)
     CZoneNode* pZone = AddPlainZone();
     pZone->ComputeSkeleton();
     pZone->ComputeGeometry();
-    ASSERT_FALSE(pZone->HasSkin());
+    ASSERT_FALSE(pZone->Flags().HasSkin());
     EXPECT_TRUE(pZone->IsDrawable(false));
     m_pGenerator->SetHidden(true);
     EXPECT_FALSE(pZone->IsDrawable(false));
@@ -271,8 +271,8 @@ TEST_F(ZoneSkeleton, ChildrenGetTheWindDataOfTheZonesAttachment)
 {
     CZoneNode* pZone = AddPlainZone();
     pZone->SetAbsoluteStartPercent(0.3f);
-    pZone->PrepareNodeEditing();
-    pZone->GetNodeEdits()->m_pPosition->SetFloat(0.1f);
+    pZone->Edits().PrepareNodeEditing();
+    pZone->Edits().GetNodeEdits()->m_pPosition->SetFloat(0.1f);
     m_pParent->m_bRecordWind = true;
     float afWind[4] = {};
     int nLevel = -1;

@@ -37,7 +37,7 @@ TEST(ZoneTemplate, ThirtyOneRecordsInTheirDisplayOrder)
     const PropertyTemplateRecord* pFirst = templ.data();
     node.BuildPropertyTemplate();
     EXPECT_EQ(pFirst, node.GetPropertyTemplate().data()) << "a second build adds nothing";
-    EXPECT_EQ(31u, node.GetPropertyRecordCount());
+    EXPECT_EQ(31u, node.Records().size());
 }
 
 struct ExpectedRow

@@ -115,7 +115,7 @@ protected:
     static void SetMesh(CZoneNode* pZone, int nMeshId, int nMaterialId = 0)
     {
         pZone->SetRecordValue(Zone::kMeshes, ZelVariant::FromInt(nMaterialId), nullptr);
-        pZone->SetRecordSecondaryValue(Zone::kMeshes, ZelVariant::FromInt(nMeshId));
+        pZone->Records().SetSecondaryValue(Zone::kMeshes, ZelVariant::FromInt(nMeshId));
     }
 
     // A mesh asset with one square of two triangles per filled level, each

@@ -188,9 +188,9 @@ TEST_F(NodeManipulatorTest, OnlyTheLastSelectedNodeShowsHandlesYetADragEditsItsK
     EXPECT_NEAR(m_pLengthA->GetFloat(), 1.0, 1e-4) << "same name, same kind";
     EXPECT_EQ(m_pLengthOther->GetFloat(), 0.0) << "another node kind";
     EXPECT_EQ(m_pAngle->GetFloat(), 0.0) << "another property";
-    EXPECT_TRUE(m_b.IsEdited());
-    EXPECT_TRUE(m_a.IsEdited());
-    EXPECT_FALSE(m_other.IsEdited());
+    EXPECT_TRUE(m_b.Flags().IsEdited());
+    EXPECT_TRUE(m_a.Flags().IsEdited());
+    EXPECT_FALSE(m_other.Flags().IsEdited());
 
     // Backwards decreases.
     EXPECT_TRUE(m_manipulator.Drag(m_view, 35, 51, 5.0f, 0.0f));
@@ -258,7 +258,7 @@ TEST_F(NodeManipulatorTest, AFailedUnprojectionWarnsAndARangeOfZeroChangesNothin
     ASSERT_TRUE(m_manipulator.BeginDrag(m_view, 40, 50));
     EXPECT_TRUE(m_manipulator.Drag(m_view, 20, 50, -20.0f, 0.0f)) << "the drag goes on";
     EXPECT_EQ(m_pLengthB->GetFloat(), 0.0);
-    EXPECT_FALSE(m_b.IsEdited());
+    EXPECT_FALSE(m_b.Flags().IsEdited());
 
     RenderContext broken = m_view;
     std::fill_n(broken.m_adProjection, 16, 0.0);

@@ -369,7 +369,7 @@ TEST_F(DropPickTest, LeavesAreDrawnWhereTheyHangNotAroundTheTrunksFoot)
         SCOPED_TRACE(c.pName);
         for (CLeafNode* pLeaf : m_vLeaves)
         {
-            pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(c.nMesh));
+            pLeaf->Records().SetSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(c.nMesh));
             pLeaf->ComputeGeometry();
             ASSERT_EQ(pLeaf->GetDrawCategory(), c.nCategory);
         }

@@ -304,7 +304,7 @@ protected:
         for (const CGenerator* pGenerator : model.GetGenerators())
         {
             for (const CNode* pNode : pGenerator->GetNodes())
-                nEdited += pNode->IsEdited() ? 1 : 0;
+                nEdited += pNode->Flags().IsEdited() ? 1 : 0;
             out << pGenerator->IsSelected() << pGenerator->IsHidden() << pGenerator->IsHandDrawn() << " level "
                 << pGenerator->GetLevel() << ' ';
             properties.clear();
@@ -785,9 +785,9 @@ const std::map<QString, StateToActOn>& MainWindowActionWalkTest::StatesToActOn()
               ASSERT_FALSE(pLeaves->GetNodes().empty());
               CNode* pNode = pLeaves->GetNodes().front();
               t.m_pWindow->GetApp().PushUndo(pNode, "node edit", false);
-              pNode->CreateCommonEditProperties()->m_pSize->SetFloat(0.5);
+              pNode->Edits().CreateCommonEditProperties()->m_pSize->SetFloat(0.5);
               pNode->UpdateProperties();
-              ASSERT_TRUE(pNode->IsEdited());
+              ASSERT_TRUE(pNode->Flags().IsEdited());
               // "Yes" to losing the edit.
               t.m_pMessages->m_nChoice = 1;
           },
@@ -795,7 +795,7 @@ const std::map<QString, StateToActOn>& MainWindowActionWalkTest::StatesToActOn()
               t.m_pMessages->m_nChoice = -1;
               ASSERT_FALSE(t.m_pMessages->m_vChoices.empty()) << strName << ": no question about the loss";
               for (const CNode* pNode : t.Generator("Leaves")->GetNodes())
-                  EXPECT_FALSE(pNode->IsEdited()) << strName;
+                  EXPECT_FALSE(pNode->Flags().IsEdited()) << strName;
           }}},
         {"Copy\tCtrl+C",
          {"the trunk on the clipboard",

@@ -323,10 +323,10 @@ TEST_F(TreeWindowDegradationTest, DisableComputeFreezesAndThawsTheModel)
     ASSERT_FALSE(Model().IsComputeFrozen());
     m_window.GetDegradation().SlotToggleDisableCompute();
     EXPECT_TRUE(Model().IsComputeFrozen());
-    Root().SetStateFlag(CNode::kStateSkeletonDirty, false);
+    Root().Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
     const int nUpdates = m_app.ViewUpdateRequests();
     m_window.GetDegradation().SlotToggleDisableCompute();
     EXPECT_FALSE(Model().IsComputeFrozen());
-    EXPECT_TRUE(Root().IsSkeletonDirty()) << "the tree computes again after the thaw";
+    EXPECT_TRUE(Root().Flags().IsSkeletonDirty()) << "the tree computes again after the thaw";
     EXPECT_GT(m_app.ViewUpdateRequests(), nUpdates);
 }

@@ -309,7 +309,7 @@ TEST_F(TreeWindowMouseTest, NavigatingAComputedTreeComputesNoNode)
     model.GetCompute().ClearComputeRequest();
     CStartNode* pRoot = model.GetRootNode();
     ASSERT_NE(pRoot, nullptr);
-    pRoot->SetStateFlag(CNode::kStateSkeletonDirty, false);
+    pRoot->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
     const int nCx = kWidth * 3 / 4;
     const int nCy = kHeight * 3 / 4;
     const RenderContext& view = *m_pWindow->GetDisplaySystem().GetView(CViewportLayout::PT_UPPER_RIGHT);
@@ -333,7 +333,7 @@ TEST_F(TreeWindowMouseTest, NavigatingAComputedTreeComputesNoNode)
     const ZelVector3 vAfter(view.m_vecPosition[0], view.m_vecPosition[1], view.m_vecPosition[2]);
     EXPECT_GT(Length(vAfter - vBefore), 0.0f);
     EXPECT_FALSE(model.GetCompute().IsComputeRequested());
-    EXPECT_FALSE(pRoot->IsSkeletonDirty());
+    EXPECT_FALSE(pRoot->Flags().IsSkeletonDirty());
 }
 
 // The light corner answers the right button only; a left press there is

@@ -141,13 +141,13 @@ TEST_F(TreeWindowSlotsTest, DeletingAForceRecomputesACollisionObjectDoesNot)
     model.GetEditTools().SelectAll(false);
     pCollision->SetSelected(true);
     model.GetCompute().ClearComputeRequest();
-    pRoot->SetStateFlag(CNode::kStateSkeletonDirty, false);
-    ASSERT_FALSE(pRoot->IsSkeletonDirty());
+    pRoot->Flags().SetStateFlag(NodeFlags::kStateSkeletonDirty, false);
+    ASSERT_FALSE(pRoot->Flags().IsSkeletonDirty());
     m_app.ClearRecords();
     m_window.GetEditing().SlotDelete();
     EXPECT_TRUE(model.GetCollisionObjects().empty());
     EXPECT_FALSE(InScene(pCollision));
-    EXPECT_FALSE(pRoot->IsSkeletonDirty());
+    EXPECT_FALSE(pRoot->Flags().IsSkeletonDirty());
     EXPECT_EQ(m_app.UndoPushesOf("object deletion").size(), 1u);
     EXPECT_EQ(m_window.m_nToolbarRefreshes, 1);
 
@@ -161,7 +161,7 @@ TEST_F(TreeWindowSlotsTest, DeletingAForceRecomputesACollisionObjectDoesNot)
     EXPECT_TRUE(model.GetForces().empty());
     EXPECT_FALSE(InScene(pForce));
     EXPECT_TRUE(model.GetCompute().IsComputeRequested());
-    EXPECT_TRUE(pRoot->IsSkeletonDirty());
+    EXPECT_TRUE(pRoot->Flags().IsSkeletonDirty());
     const std::vector<ZelPropertyContainer*> pushed = m_app.UndoPushesOf("object deletion");
     EXPECT_NE(std::find(pushed.begin(), pushed.end(), pForce), pushed.end());
 }

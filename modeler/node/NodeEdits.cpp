@@ -1,11 +1,12 @@
-// CNode: per-record edits, option lists of asset-valued edits and node
-// editing (selection in node-editing mode).
+#include "node/NodeEdits.h"
+
 #include "node/CNode.h"
 
 #include "CSplineProperty.h"
 #include "ZelMultiProperty.h"
 #include "ZelProperty.h"
 #include "HostServices.h"
+#include "ZelBezierSpline.h"
 #include "node/AddSplineProperty.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
@@ -17,6 +18,19 @@
 
 namespace
 {
+const char* const kClearEditsName = "Common:Clear node edits";
+const char* const kAllowForcesName = "Forces:Allow forces";
+
+bool IsSet(const ZelProperty* pProperty)
+{
+    return pProperty != nullptr && pProperty->GetFloat() != 0.0;
+}
+
+bool IsDefaultLine(const ZelBezierSpline* pCurve)
+{
+    return pCurve == nullptr || pCurve->IsDefault();
+}
+
 // The option list of a Boolean edit that defers to the generator; the stored
 // value is the position.
 const std::vector<std::string>& GeneratedTrueFalse()
@@ -25,14 +39,14 @@ const std::vector<std::string>& GeneratedTrueFalse()
     return names;
 }
 
-bool IsInList(const CNode::AssetList& assets, int nId)
+bool IsInList(const NodeEdits::AssetList& assets, int nId)
 {
     return std::any_of(assets.begin(), assets.end(),
                        [nId](const std::pair<std::string, int>& asset) { return asset.second == nId; });
 }
 
 void SetOptionList(ZelProperty* pCell, std::vector<std::string>& names, std::vector<int32_t>& values,
-                   const CNode::AssetList& assets)
+                   const NodeEdits::AssetList& assets)
 {
     for (const std::pair<std::string, int>& asset : assets)
     {
@@ -167,45 +181,175 @@ void InitRecordEdit(NodePropertyRecord& record, const PropertyTemplateRecord& en
 
 // --- creating and resetting the edits --------------------------------------------------------
 
-void CNode::CreateNodeEditProperties(const std::vector<PropertyTemplateRecord>& templ)
+NodeEdits::NodeEdits(CNode& node)
+    : m_node(node)
+{
+}
+
+NodeEdits::~NodeEdits() = default;
+
+NodeEditRecord* NodeEdits::CreateCommonEditProperties()
+{
+    if (m_pNodeEdits)
+        return m_pNodeEdits.get();
+
+    auto pEdits = std::make_unique<NodeEditRecord>();
+    // The clear action comes first so that it heads the node's edits in the bar.
+    pEdits->m_pClear = m_node.CreateProperty(kClearEditsName, ZEL_TYPE_BOOLEAN, false);
+    pEdits->m_pPosition = m_node.CreateProperty("Common:Position", ZEL_TYPE_REAL, true);
+    pEdits->m_pRotation = m_node.CreateProperty("Common:Rotation", ZEL_TYPE_REAL, true);
+    pEdits->m_pSize = m_node.CreateProperty("Common:Size scalar", ZEL_TYPE_REAL, true);
+    pEdits->m_pChildrenCount = m_node.CreateProperty("Common:Number of children", ZEL_TYPE_INTEGER, true);
+    pEdits->m_pX = m_node.CreateProperty("Common:X", ZEL_TYPE_REAL, true);
+    pEdits->m_pY = m_node.CreateProperty("Common:Y", ZEL_TYPE_REAL, true);
+    pEdits->m_pZ = m_node.CreateProperty("Common:Z", ZEL_TYPE_REAL, true);
+    pEdits->m_pSink = m_node.CreateProperty("Common:Sink", ZEL_TYPE_REAL, true);
+    pEdits->m_pAllowForces = m_node.CreateProperty(kAllowForcesName, ZEL_TYPE_BOOLEAN, true);
+
+    ZelProperty* apAdvanced[] = {pEdits->m_pChildrenCount, pEdits->m_pX, pEdits->m_pY, pEdits->m_pZ,
+                                 pEdits->m_pSink};
+    for (ZelProperty* pProperty : apAdvanced)
+    {
+        if (pProperty != nullptr)
+            pProperty->SetBasic(false);
+    }
+    if (pEdits->m_pAllowForces != nullptr)
+    {
+        // Forces act until the user says otherwise; creating the edit is no edit.
+        pEdits->m_pAllowForces->SetBool(true);
+        pEdits->m_pAllowForces->SetChanged(false);
+    }
+    m_pNodeEdits = std::move(pEdits);
+    m_node.Forces().CreateMissingCurveEdits();
+    return m_pNodeEdits.get();
+}
+
+float NodeEdits::GetEditValue(ZelProperty* NodeEditRecord::*pMember) const
+{
+    if (!m_pNodeEdits)
+        return 0.0f;
+    const ZelProperty* pProperty = (*m_pNodeEdits).*pMember;
+    return pProperty != nullptr ? static_cast<float>(pProperty->GetFloat()) : 0.0f;
+}
+
+void NodeEdits::OnPropertyChanged()
+{
+    if (m_node.Flags().HasStateFlag(NodeFlags::kStateSuppressReactions))
+        return;
+    m_node.Flags().SetStateFlag(NodeFlags::kStatePropertiesTouched, true);
+
+    bool bChanged = false;
+    if (m_pNodeEdits)
+    {
+        const NodeEditRecord& edits = *m_pNodeEdits;
+        auto changed = [](const ZelProperty* pProperty) { return pProperty != nullptr && pProperty->IsChanged(); };
+        auto markEdited = [this](bool bEdited) {
+            if (bEdited)
+                m_node.Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
+        };
+        HostServices& host = m_node.GetHostServices();
+
+        ZelProperty* apPlacement[] = {edits.m_pPosition, edits.m_pRotation};
+        for (ZelProperty* pProperty : apPlacement)
+        {
+            if (!changed(pProperty))
+                continue;
+            bChanged = true;
+            const float fValue = static_cast<float>(pProperty->GetFloat());
+            markEdited(fValue != 0.0f);
+            host.NotifyNodeEdited(fValue);
+        }
+        if (changed(edits.m_pSize))
+        {
+            bChanged = true;
+            markEdited(IsSet(edits.m_pSize));
+            m_node.PropagateSizeScalar(m_node.GetSizeScalar());
+        }
+        if (changed(edits.m_pChildrenCount))
+        {
+            bChanged = true;
+            markEdited(edits.m_pChildrenCount->GetInt() != 0);
+        }
+        ZelProperty* apOffsets[] = {edits.m_pX, edits.m_pY, edits.m_pZ, edits.m_pSink};
+        for (ZelProperty* pProperty : apOffsets)
+        {
+            if (!changed(pProperty))
+                continue;
+            bChanged = true;
+            markEdited(IsSet(pProperty));
+        }
+        if (changed(edits.m_pAllowForces))
+            bChanged = true;
+    }
+    if (!bChanged)
+    {
+        for (const NodeForceProperty& entry : m_node.Forces().GetForceProperties())
+        {
+            const CSplineProperty* pCurve = entry.m_pProperty;
+            if (pCurve == nullptr || !pCurve->IsChanged())
+                continue;
+            if (pCurve->GetCurveValue() != 0.0f || !IsDefaultLine(pCurve->GetProfileCurve()) ||
+                pCurve->GetEnabledCombo() != 0)
+                m_node.Flags().SetNodeFlag(NodeFlags::kNodeEdited, true);
+            bChanged = true;
+            break;
+        }
+    }
+    if (!bChanged)
+        return;
+
+    m_node.MarkDirty();
+    if (m_node.GetKindTraits().m_bCageDependent)
+    {
+        for (CNode* pAncestor = m_node.GetParentNode(); pAncestor != nullptr; pAncestor = pAncestor->GetParentNode())
+        {
+            if (pAncestor->GetKindTraits().m_bCage)
+            {
+                pAncestor->MarkDirty();
+                break;
+            }
+        }
+    }
+    if (CNodeTreeModel* pModel = m_node.GetTreeModel())
+        pModel->RequestCompute();
+    m_node.GetHostServices().RequestViewUpdate();
+}
+
+void NodeEdits::CreateNodeEditProperties(const std::vector<PropertyTemplateRecord>& templ)
 {
     CreateCommonEditProperties();
-    for (NodeForceProperty& entry : m_vForceProperties)
-    {
-        if (entry.m_pProperty == nullptr)
-            CreateForceCurveProperty(entry);
-    }
+    m_node.Forces().CreateMissingCurveEdits();
 
-    const std::vector<int32_t>& order = GetPropertyOrder();
+    const std::vector<int32_t>& order = m_node.GetPropertyOrder();
     if (order.size() != templ.size())
     {
-        ZelPrintf(&GetHostServices(),
+        ZelPrintf(&m_node.GetHostServices(),
                   "<error>[INTERNAL ERROR - %s]Property order vector does not match property record vector - no "
                   "properties added.\n",
-                  GetName());
+                  m_node.GetName());
         return;
     }
-    if (m_propertyRecords.empty())
-        AllocatePropertyRecords(templ);
+    if (m_node.Records().empty())
+        m_node.Records().Reset(templ.size());
     for (int32_t nIndex : order)
     {
         if (nIndex < 0 || static_cast<size_t>(nIndex) >= templ.size())
             continue;
-        NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+        NodePropertyRecord* pRecord = m_node.Records().GetPropertyRecord(nIndex);
         if (pRecord == nullptr)
             continue;
         const PropertyTemplateRecord& entry = templ[static_cast<size_t>(nIndex)];
-        CreateRecordEdit(*this, *pRecord, entry);
+        CreateRecordEdit(m_node, *pRecord, entry);
         if (ZelProperty* pEdit = pRecord->GetEditProperty())
             pEdit->SetBasic(!entry.m_bAdvanced);
     }
 }
 
-void CNode::ResetEditProperties(const std::vector<PropertyTemplateRecord>& templ)
+void NodeEdits::ResetEditProperties(const std::vector<PropertyTemplateRecord>& templ)
 {
     // Resetting is no user edit: reads in between must not run the reactions.
-    const bool bSuppressed = HasStateFlag(kStateSuppressReactions);
-    SetStateFlag(kStateSuppressReactions, true);
+    const bool bSuppressed = m_node.Flags().HasStateFlag(NodeFlags::kStateSuppressReactions);
+    m_node.Flags().SetStateFlag(NodeFlags::kStateSuppressReactions, true);
 
     if (m_pNodeEdits)
     {
@@ -225,25 +369,25 @@ void CNode::ResetEditProperties(const std::vector<PropertyTemplateRecord>& templ
             edits.m_pAllowForces->SetBool(true);
         ClearChanged(edits.m_pAllowForces);
     }
-    const size_t nCount = std::min(templ.size(), m_propertyRecords.size());
+    const size_t nCount = std::min(templ.size(), m_node.Records().size());
     for (size_t i = 0; i < nCount; ++i)
-        InitRecordEdit(m_propertyRecords[i], templ[i]);
+        InitRecordEdit(m_node.Records()[i], templ[i]);
 
-    SetStateFlag(kStateSuppressReactions, bSuppressed);
-    SyncEditedProperties();
+    m_node.Flags().SetStateFlag(NodeFlags::kStateSuppressReactions, bSuppressed);
+    m_node.SyncEditedProperties();
 }
 
 // --- single records ---------------------------------------------------------------------------
 
-bool CNode::IsRecordEdited(int nIndex) const
+bool NodeEdits::IsRecordEdited(int nIndex) const
 {
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    const NodePropertyRecord* pRecord = m_node.Records().GetPropertyRecord(nIndex);
     return pRecord != nullptr && !pRecord->IsUnedited();
 }
 
-void CNode::ClearRecordEdit(int nIndex)
+void NodeEdits::ClearRecordEdit(int nIndex)
 {
-    if (NodePropertyRecord* pRecord = GetPropertyRecord(nIndex))
+    if (NodePropertyRecord* pRecord = m_node.Records().GetPropertyRecord(nIndex))
         pRecord->ClearEdit();
 }
 
@@ -252,11 +396,11 @@ namespace
 // Makes the node's edits when record 0 has none yet.
 void EnsureEdits(CNode& node)
 {
-    const NodePropertyRecord* pFirst = node.GetPropertyRecord(0);
+    const NodePropertyRecord* pFirst = node.Records().GetPropertyRecord(0);
     if (pFirst != nullptr && pFirst->GetEditProperty() != nullptr)
         return;
-    node.CreateNodeEditProperties(node.GetPropertyTemplate());
-    node.ResetEditProperties(node.GetPropertyTemplate());
+    node.Edits().CreateNodeEditProperties(node.GetPropertyTemplate());
+    node.Edits().ResetEditProperties(node.GetPropertyTemplate());
 }
 
 void StoreEdit(CNode& node, ZelProperty* pCell, int nValue)
@@ -269,68 +413,68 @@ void StoreEdit(CNode& node, ZelProperty* pCell, int nValue)
 }
 } // namespace
 
-void CNode::SetEditInt(int nValue, int nIndex)
+void NodeEdits::SetEditInt(int nValue, int nIndex)
 {
-    EnsureEdits(*this);
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    EnsureEdits(m_node);
+    const NodePropertyRecord* pRecord = m_node.Records().GetPropertyRecord(nIndex);
     if (pRecord != nullptr)
-        StoreEdit(*this, pRecord->GetEditProperty(), nValue);
+        StoreEdit(m_node, pRecord->GetEditProperty(), nValue);
 }
 
-void CNode::SetEditMaterial(int nValue, int nIndex)
+void NodeEdits::SetEditMaterial(int nValue, int nIndex)
 {
-    EnsureEdits(*this);
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    EnsureEdits(m_node);
+    const NodePropertyRecord* pRecord = m_node.Records().GetPropertyRecord(nIndex);
     if (pRecord != nullptr && pRecord->IsTwoColumnEdit())
-        StoreEdit(*this, pRecord->GetMaterialCell(), nValue);
+        StoreEdit(m_node, pRecord->GetMaterialCell(), nValue);
 }
 
-void CNode::SetEditGeometry(int nValue, int nIndex)
+void NodeEdits::SetEditGeometry(int nValue, int nIndex)
 {
     if (nIndex < 0)
         return;
-    EnsureEdits(*this);
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    EnsureEdits(m_node);
+    const NodePropertyRecord* pRecord = m_node.Records().GetPropertyRecord(nIndex);
     // Without a geometry column, column 0 is the material: leave it alone.
     if (pRecord != nullptr && pRecord->IsTwoColumnEdit() && pRecord->HasFlag(NodePropertyRecord::kGeometryColumn))
-        StoreEdit(*this, pRecord->GetEditCell(0), nValue);
+        StoreEdit(m_node, pRecord->GetEditCell(0), nValue);
 }
 
-int CNode::GetDescriptorSecondIndex(int nIndex) const
+int NodeEdits::GetDescriptorSecondIndex(int nIndex) const
 {
-    const std::vector<PropertyTemplateRecord>& templ = GetPropertyTemplate();
+    const std::vector<PropertyTemplateRecord>& templ = m_node.GetPropertyTemplate();
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= templ.size())
         return -1;
     return templ[static_cast<size_t>(nIndex)].m_nLinkedProperty;
 }
 
-int CNode::GetChildrenCountEdit() const
+int NodeEdits::GetChildrenCountEdit() const
 {
     if (!m_pNodeEdits || m_pNodeEdits->m_pChildrenCount == nullptr)
         return 0;
     return m_pNodeEdits->m_pChildrenCount->GetInt();
 }
 
-void CNode::DisallowForces()
+void NodeEdits::DisallowForces()
 {
     if (m_pNodeEdits && m_pNodeEdits->m_pAllowForces != nullptr)
         m_pNodeEdits->m_pAllowForces->SetBool(false);
 }
 
-void CNode::DeleteNode()
+void NodeEdits::DeleteNode()
 {
-    SetNodeFlag(kNodeDeleted, true);
-    if (CNodeTreeModel* pModel = GetTreeModel())
-        pModel->GetControlPointModel().RemoveControlPoints(this, false);
-    if (m_pGenerator != nullptr)
-        SetSelected(false);
+    m_node.Flags().SetNodeFlag(NodeFlags::kNodeDeleted, true);
+    if (CNodeTreeModel* pModel = m_node.GetTreeModel())
+        pModel->GetControlPointModel().RemoveControlPoints(&m_node, false);
+    if (m_node.m_pGenerator != nullptr)
+        m_node.SetSelected(false);
     else
-        ZelDisplayObject::SetSelected(false);
+        m_node.ZelDisplayObject::SetSelected(false);
 }
 
 // --- option lists -----------------------------------------------------------------------------
 
-void CNode::FillMaterialOptions(ZelProperty* pCell, const AssetList& materials, bool bOfferInherit)
+void NodeEdits::FillMaterialOptions(ZelProperty* pCell, const AssetList& materials, bool bOfferInherit)
 {
     if (pCell == nullptr)
         return;
@@ -346,7 +490,7 @@ void CNode::FillMaterialOptions(ZelProperty* pCell, const AssetList& materials, 
         pCell->SetInt(0);
 }
 
-void CNode::FillMeshOptions(ZelProperty* pCell, uint8_t uiRecordFlags, const AssetList& meshes)
+void NodeEdits::FillMeshOptions(ZelProperty* pCell, uint8_t uiRecordFlags, const AssetList& meshes)
 {
     if (pCell == nullptr)
         return;
@@ -369,7 +513,7 @@ void CNode::FillMeshOptions(ZelProperty* pCell, uint8_t uiRecordFlags, const Ass
         pCell->SetInt(0);
 }
 
-void CNode::FillDisplacementOptions(ZelProperty* pCell, const AssetList& displacements)
+void NodeEdits::FillDisplacementOptions(ZelProperty* pCell, const AssetList& displacements)
 {
     if (pCell == nullptr)
         return;
@@ -382,96 +526,70 @@ void CNode::FillDisplacementOptions(ZelProperty* pCell, const AssetList& displac
 
 // A record's flags come with its edit, and edits only with the node's edit
 // properties: a node without them (most nodes of a tree) has no list to fill.
-void CNode::RefreshRecordMaterialOptions(const AssetList& materials)
+void NodeEdits::RefreshRecordMaterialOptions(const AssetList& materials)
 {
     if (!m_pNodeEdits)
         return;
-    const bool bInherit = GetKindTraits().m_bCanInheritMaterial;
-    for (const NodePropertyRecord& record : m_propertyRecords)
+    const bool bInherit = m_node.GetKindTraits().m_bCanInheritMaterial;
+    for (const NodePropertyRecord& record : m_node.Records())
     {
         if (record.HasFlag(NodePropertyRecord::kOptionEdit))
             FillMaterialOptions(record.GetMaterialCell(), materials, bInherit);
     }
 }
 
-void CNode::RefreshRecordDisplacementOptions(const AssetList& displacements)
+void NodeEdits::RefreshRecordDisplacementOptions(const AssetList& displacements)
 {
     if (!m_pNodeEdits)
         return;
-    for (const NodePropertyRecord& record : m_propertyRecords)
+    for (const NodePropertyRecord& record : m_node.Records())
     {
         if (record.HasFlag(NodePropertyRecord::kIndexEdit))
             FillDisplacementOptions(record.GetEditProperty(), displacements);
     }
 }
 
-void CNode::RefreshRecordMeshOptions(const AssetList& meshes)
+void NodeEdits::RefreshRecordMeshOptions(const AssetList& meshes)
 {
     if (!m_pNodeEdits)
         return;
-    for (const NodePropertyRecord& record : m_propertyRecords)
+    for (const NodePropertyRecord& record : m_node.Records())
     {
         if (record.HasFlag(NodePropertyRecord::kOptionEdit) && record.HasFlag(NodePropertyRecord::kGeometryColumn))
             FillMeshOptions(record.GetEditCell(0), record.GetFlags(), meshes);
     }
 }
 
-void CNode::RefreshOptionLists(bool bRecurse)
+void NodeEdits::RefreshOptionLists(bool bRecurse)
 {
     AssetList materials;
     AssetList displacements;
     AssetList meshes;
-    const CNodeTreeModel* pModel = GetTreeModel();
+    const CNodeTreeModel* pModel = m_node.GetTreeModel();
     if (pModel == nullptr || !pModel->GetAssetLists(materials, displacements, meshes))
     {
-        ZelPrintf(&GetHostServices(), "<error>[INTERNAL ERROR - %s]Failed to get assets.\n", GetName());
+        ZelPrintf(&m_node.GetHostServices(), "<error>[INTERNAL ERROR - %s]Failed to get assets.\n", m_node.GetName());
         return;
     }
-    RefreshMaterialOptions(materials, bRecurse);
-    RefreshDisplacementOptions(displacements, bRecurse);
-    RefreshMeshOptions(meshes, bRecurse);
+    m_node.RefreshMaterialOptions(materials, bRecurse);
+    m_node.RefreshDisplacementOptions(displacements, bRecurse);
+    m_node.RefreshMeshOptions(meshes, bRecurse);
 }
 
 // --- node editing -----------------------------------------------------------------------------
 
-void CNode::PrepareNodeEditing()
+void NodeEdits::PrepareNodeEditing()
 {
-    SetStateFlag(kStateSuppressReactions, true);
-    const NodePropertyRecord* pFirst = GetPropertyRecord(0);
+    m_node.Flags().SetStateFlag(NodeFlags::kStateSuppressReactions, true);
+    const NodePropertyRecord* pFirst = m_node.Records().GetPropertyRecord(0);
     if (pFirst != nullptr && pFirst->GetEditProperty() == nullptr)
     {
-        CreateNodeEditProperties(GetPropertyTemplate());
-        ResetEditProperties(GetPropertyTemplate());
+        CreateNodeEditProperties(m_node.GetPropertyTemplate());
+        ResetEditProperties(m_node.GetPropertyTemplate());
     }
     RefreshOptionLists(false);
-    if (m_pHandDrawn)
-        GetHandDrawnEditing().CreateControlPointObjects();
-    UpdateProperties();
-    SetStateFlag(kStateSuppressReactions, false);
-}
-
-void CNode::SetSelected(bool bSelected)
-{
-    if (m_pGenerator == nullptr)
-    {
-        ZelPrintf(&GetHostServices(), "<error>Assertion failed: m_pGenerator\n");
-        ZelDisplayObject::SetSelected(bSelected);
-        return;
-    }
-    CNodeTreeModel* pModel = GetTreeModel();
-    if (pModel != nullptr && pModel->IsNodeEditingMode())
-    {
-        if (bSelected)
-            PrepareNodeEditing();
-        else if (m_pHandDrawn)
-            pModel->GetControlPointModel().AddEditedNode(this);
-        ZelDisplayObject::SetSelected(bSelected);
-        return;
-    }
-    if (bSelected)
-    {
-        if (ZelDisplayObject* pGenerator = m_pGenerator->AsDisplayObject())
-            pGenerator->SetSelected(true);
-    }
-    ZelDisplayObject::SetSelected(false);
+    if (m_node.m_pHandDrawn)
+        m_node.GetHandDrawnEditing().CreateControlPointObjects();
+    m_node.UpdateProperties();
+    m_node.Flags().SetStateFlag(NodeFlags::kStateSuppressReactions, false);
 }
