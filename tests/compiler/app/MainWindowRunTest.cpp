@@ -12,9 +12,9 @@ TEST_F(MainWindowTest, OnlyAPrintedFailureTextMarksTheRun)
     testing::internal::CaptureStdout();
     m_pWindow->PrintConsole("<warning>careful\n");
     m_pWindow->PrintConsole("plain [Error]: text\n");
-    EXPECT_FALSE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_FAILURE_PRINTED));
+    EXPECT_FALSE(m_pWindow->HasStateFlag(MainWindow::STATE_FAILURE_PRINTED));
     m_pWindow->PrintConsole("<t+><alert>broken\n");
-    EXPECT_TRUE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_FAILURE_PRINTED));
+    EXPECT_TRUE(m_pWindow->HasStateFlag(MainWindow::STATE_FAILURE_PRINTED));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "<warning>careful\nplain [Error]: text\n<t+><alert>broken\n");
 }
 

@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, ABatchWindowIsTheApplicationWithoutWidgetsTimersOrMenus)
     MainWindow& window = *m_pWindow;
     EXPECT_EQ(ZelSysApp::Instance(), &window);
     EXPECT_EQ(&CCompilerHost::Current(), &window);
-    EXPECT_EQ(window.Flags().GetStateFlags(), kBuiltFlags);
+    EXPECT_EQ(window.GetStateFlags(), kBuiltFlags);
     EXPECT_TRUE(window.IsBatchMode());
 
     EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, ForcedSoftwareRenderingIsKeptAndReachesTheGlDriver)
     qunsetenv("LIBGL_ALWAYS_SOFTWARE");
     m_pWindow.reset();
     m_pWindow = std::make_unique<MainWindow>(nullptr, false, true);
-    EXPECT_EQ(m_pWindow->Flags().GetStateFlags(), kBuiltFlags | MainWindow::STATE_SOFTWARE_RENDERING);
+    EXPECT_EQ(m_pWindow->GetStateFlags(), kBuiltFlags | MainWindow::STATE_SOFTWARE_RENDERING);
     EXPECT_EQ(qgetenv("LIBGL_ALWAYS_SOFTWARE"), QByteArray("1"));
     if (previous.isNull())
         qunsetenv("LIBGL_ALWAYS_SOFTWARE");
@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, RequestsOnlySetTheirBits)
         m_pWindow.reset();
         m_pWindow = std::make_unique<MainWindow>(nullptr, false, false);
         c.m_fnRequest(*m_pWindow);
-        EXPECT_EQ(m_pWindow->Flags().GetStateFlags(), (kBuiltFlags | c.m_uiSet) & ~c.m_uiCleared) << c.m_pWhat;
+        EXPECT_EQ(m_pWindow->GetStateFlags(), (kBuiltFlags | c.m_uiSet) & ~c.m_uiCleared) << c.m_pWhat;
         EXPECT_TRUE(m_pWindow->findChildren<QTimer*>().isEmpty()) << c.m_pWhat;
     }
     EXPECT_EQ(m_pWindow->GetPendingFilterText(), "");
@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, RequestsFromOpenMpWorkersSetTheirBits)
         default: m_pWindow->RefreshPropertyBar(true, false); break;
         }
     }
-    EXPECT_EQ(m_pWindow->Flags().GetStateFlags(), kBuiltFlags | uiRequested);
+    EXPECT_EQ(m_pWindow->GetStateFlags(), kBuiltFlags | uiRequested);
     EXPECT_TRUE(m_pWindow->findChildren<QTimer*>().isEmpty());
 }
 

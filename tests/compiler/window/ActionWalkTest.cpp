@@ -256,10 +256,10 @@ std::map<std::string, SWalkEntry> ActionWalkTest::Table()
         action.trigger();
         ASSERT_EQ(m_pMessages->m_vMessages.size(), 1u);
         EXPECT_EQ(m_pMessages->m_vMessages[0].strTitle, "Reset Layout");
-        EXPECT_FALSE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_LAYOUT_RESET));
+        EXPECT_FALSE(m_pWindow->HasStateFlag(MainWindow::STATE_LAYOUT_RESET));
         m_pMessages->m_eAnswer = QMessageBox::Ok;
         action.trigger();
-        EXPECT_TRUE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_LAYOUT_RESET));
+        EXPECT_TRUE(m_pWindow->HasStateFlag(MainWindow::STATE_LAYOUT_RESET));
     }};
     table["menu bar/actionUser_manual"] = {[&](QAction& action) {
         action.trigger();

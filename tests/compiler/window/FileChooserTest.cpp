@@ -41,6 +41,6 @@ TEST_F(CompilerWindowTest, EachFilterRemembersTheFolderOfItsLastChoice)
     EXPECT_EQ(m_pWindow->GetOpenFileNames(m_pWindow.get(), "Add", kFilter, "").size(), 2);
     EXPECT_EQ(m_pChooser->m_vStarts.back(), strDocuments);
     EXPECT_EQ(CompilerStore().value(CFileChooser::FolderKey(kFilter)).toString(), strKept);
-    EXPECT_FALSE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_CHOOSER_BUSY));
+    EXPECT_FALSE(m_pWindow->HasStateFlag(MainWindow::STATE_CHOOSER_BUSY));
 }
 } // namespace

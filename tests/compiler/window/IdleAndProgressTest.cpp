@@ -117,13 +117,13 @@ TEST_F(CompilerWindowTest, ARedrawAskedByAWorkerRunsAfterTheProgressCloses)
             m_pWindow->RequestRedraw();
     }
     QTest::qWait(50);
-    EXPECT_TRUE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_REDRAW_REQUESTED));
+    EXPECT_TRUE(m_pWindow->HasStateFlag(MainWindow::STATE_REDRAW_REQUESTED));
     // A request of the GUI thread meanwhile is held too.
     m_pWindow->RequestViewUpdate();
     QTest::qWait(50);
-    EXPECT_TRUE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_VIEW_UPDATE_REQUESTED));
+    EXPECT_TRUE(m_pWindow->HasStateFlag(MainWindow::STATE_VIEW_UPDATE_REQUESTED));
     m_pWindow->EndProgress();
-    EXPECT_TRUE(WaitFor([this]() { return !m_pWindow->Flags().HasStateFlag(MainWindow::STATE_REDRAW_REQUESTED); }));
+    EXPECT_TRUE(WaitFor([this]() { return !m_pWindow->HasStateFlag(MainWindow::STATE_REDRAW_REQUESTED); }));
 }
 
 TEST_F(CompilerWindowTest, AProgressShowsOnlyAfterASecond)

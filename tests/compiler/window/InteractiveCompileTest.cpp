@@ -102,7 +102,7 @@ TEST_F(InteractiveCompileTest, CompileAsksForTheOutputFolderInsteadOfRefusing)
     ASSERT_EQ(m_pMessages->m_vFolderTitles.size(), 1u);
     EXPECT_EQ(m_pMessages->m_vFolderTitles[0], "Select Output Directory");
     EXPECT_EQ(General(CSettingsGeneral::OUTPUT_DIRECTORY)->GetString(), "");
-    EXPECT_FALSE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_FAILURE_PRINTED));
+    EXPECT_FALSE(m_pWindow->HasStateFlag(MainWindow::STATE_FAILURE_PRINTED));
     EXPECT_FALSE(Console().contains("No output directory"));
 
     m_pMessages->m_strFolder = m_folder.filePath("out");

@@ -80,7 +80,7 @@ TEST_F(SettingsFileCommandsTest, IncrementalSaveWritesTheNextNameAndNeverOverwri
     MarkChanged();
     Form().actionSaveIncremental->trigger();
     EXPECT_TRUE(QFile::exists(m_folder.filePath("forest_001.vqs")));
-    EXPECT_TRUE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_DOCUMENT_UNCHANGED));
+    EXPECT_TRUE(m_pWindow->HasStateFlag(MainWindow::STATE_DOCUMENT_UNCHANGED));
     EXPECT_EQ(RecentFiles().value(0), m_folder.filePath("forest_001.vqs"));
 
     // An existing target, even one that cannot be read, blocks the save.
@@ -92,7 +92,7 @@ TEST_F(SettingsFileCommandsTest, IncrementalSaveWritesTheNextNameAndNeverOverwri
     Form().actionSaveIncremental->trigger();
     EXPECT_EQ(Alerts().value(1), "Incremented file already exists. File not saved.");
     EXPECT_EQ(QFileInfo(m_folder.filePath("forest_002.vqs")).size(), 0);
-    EXPECT_FALSE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_DOCUMENT_UNCHANGED));
+    EXPECT_FALSE(m_pWindow->HasStateFlag(MainWindow::STATE_DOCUMENT_UNCHANGED));
 }
 
 TEST_F(SettingsFileCommandsTest, TheRecentListKeepsTheNewestEightOnceEach)
@@ -189,7 +189,7 @@ TEST_F(SettingsFileCommandsTest, SaveAsNeverOffersATildeNameAndAFailedSaveChange
     Form().actionSaveAs->trigger();
     EXPECT_TRUE(Alerts().join('|').contains(strUnwritable));
     EXPECT_FALSE(QFile::exists(strUnwritable));
-    EXPECT_FALSE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_DOCUMENT_UNCHANGED));
+    EXPECT_FALSE(m_pWindow->HasStateFlag(MainWindow::STATE_DOCUMENT_UNCHANGED));
     EXPECT_EQ(m_pWindow->windowTitle(), strTitle);
     EXPECT_EQ(RecentFiles(), recent);
 }

@@ -40,7 +40,7 @@ TEST_F(UndoTest, EditsOfOneIdleCycleMakeOneRecordThatRestoresTheStateBeforeTheFi
     Edit("General:Size scalar", fSize + 3.0f, "size again");
     ASSERT_EQ(m_pWindow->GetUndo().GetUndoRecords().size(), 1u);
     EXPECT_EQ(UndoText(), "Undo multiple actions");
-    EXPECT_FALSE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_DOCUMENT_UNCHANGED));
+    EXPECT_FALSE(m_pWindow->HasStateFlag(MainWindow::STATE_DOCUMENT_UNCHANGED));
 
     // The next cycle starts a record of its own.
     RunIdle();
@@ -73,14 +73,14 @@ TEST_F(UndoTest, APushAfterAnUndoEmptiesRedo)
 
 TEST_F(UndoTest, UndoWithNothingToUndoStillMarksTheDocumentChanged)
 {
-    ASSERT_TRUE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_DOCUMENT_UNCHANGED));
+    ASSERT_TRUE(m_pWindow->HasStateFlag(MainWindow::STATE_DOCUMENT_UNCHANGED));
     const float fSize = Property("General:Size scalar")->GetFloat();
     // The menu entry is disabled; the command itself still runs.
     EXPECT_FALSE(Form().actionUndo->isEnabled());
     m_pWindow->EditUndo();
-    EXPECT_FALSE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_DOCUMENT_UNCHANGED));
+    EXPECT_FALSE(m_pWindow->HasStateFlag(MainWindow::STATE_DOCUMENT_UNCHANGED));
     EXPECT_FLOAT_EQ(Property("General:Size scalar")->GetFloat(), fSize);
-    EXPECT_NE(m_pWindow->Flags().GetStateFlags() & MainWindow::STATE_PROPERTY_BAR_REBUILD, 0u);
+    EXPECT_NE(m_pWindow->GetStateFlags() & MainWindow::STATE_PROPERTY_BAR_REBUILD, 0u);
 }
 
 TEST_F(UndoTest, APushWithTheGroupClosedAndNoRecordStartsANewOne)
@@ -103,7 +103,7 @@ TEST_F(UndoTest, ASnapshotThatCannotBeReadBackLeavesTheDocumentAndSaysSo)
     EXPECT_FLOAT_EQ(Property("General:Size scalar")->GetFloat(), 5.0f);
     EXPECT_EQ(m_pWindow->GetUndo().GetUndoRecords().size(), 1u);
     EXPECT_FALSE(m_pWindow->GetUndo().CanRedo());
-    EXPECT_TRUE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_FAILURE_PRINTED));
+    EXPECT_TRUE(m_pWindow->HasStateFlag(MainWindow::STATE_FAILURE_PRINTED));
 }
 
 TEST_F(UndoTest, SaveIncrementalIsEnabledExactlyWhenTheDocumentHasAFile)
@@ -113,7 +113,7 @@ TEST_F(UndoTest, SaveIncrementalIsEnabledExactlyWhenTheDocumentHasAFile)
     ASSERT_TRUE(m_pWindow->GetDocument().SaveFile(strPath));
     m_pWindow->FileNew();
     EXPECT_FALSE(Form().actionSaveIncremental->isEnabled());
-    EXPECT_TRUE(m_pWindow->Flags().HasStateFlag(MainWindow::STATE_DOCUMENT_UNCHANGED));
+    EXPECT_TRUE(m_pWindow->HasStateFlag(MainWindow::STATE_DOCUMENT_UNCHANGED));
     ASSERT_TRUE(m_pWindow->OpenSettingsFile(strPath));
     EXPECT_TRUE(Form().actionSaveIncremental->isEnabled());
     EXPECT_EQ(m_pWindow->windowTitle().toStdString(), "Verdaxion v7.0.1 Compiler Orvane - " + strPath);

@@ -184,7 +184,7 @@ protected:
     // Runs the idle pass the requests asked for.
     void RunIdle()
     {
-        WaitFor([this]() { return (m_pWindow->Flags().GetStateFlags() & kRequestBits) == 0; });
+        WaitFor([this]() { return (m_pWindow->GetStateFlags() & kRequestBits) == 0; });
     }
     const MainWindowForm& Form() const { return m_pWindow->GetForm(); }
 
