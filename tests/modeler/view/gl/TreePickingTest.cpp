@@ -211,7 +211,7 @@ protected:
                 pLeaf->SetRecordValue(CLeafNode::kLeavesType, ZelVariant::FromInt(kLeafMaterial), nullptr);
                 m_vLeaves.push_back(pLeaf);
             }
-        m_display.SetGridShown(false);
+        m_display.GetGrids().SetShown(false);
         // The height ruler follows the drawn bounds: it is no leaf.
         m_display.GetRenderSettings().m_bShowHeight = false;
         m_display.ZoomExtents(0);
