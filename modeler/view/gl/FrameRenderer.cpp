@@ -213,13 +213,13 @@ void CFrameRenderer::RenderScene(int nSlot)
     if (pModel != nullptr && m_pick.m_bPickPending)
     {
         pModel->GetDrawState().SetPickPass(true);
-        pModel->GetAssets().SetRecordingPick(true);
+        pModel->GetAssets().GetDrawState().SetRecordingPick(true);
     }
     TraverseScene(nSlot, view, bColorPicked || m_pick.m_bClickSelect);
     if (pModel != nullptr)
     {
         pModel->GetDrawState().SetPickPass(false);
-        pModel->GetAssets().SetRecordingPick(false);
+        pModel->GetAssets().GetDrawState().SetRecordingPick(false);
     }
     // The model's collision objects draw a second, see-through pass over the
     // scene.

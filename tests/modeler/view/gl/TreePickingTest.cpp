@@ -281,7 +281,7 @@ TEST_F(DropPickTest, ADropOverALeafPicksTheLeafsMaterial)
     ASSERT_GE(nBackgroundPixel, 0);
     CAssets& assets = m_model.GetAssets();
 
-    assets.SetPickedMaterial(-1, -1);
+    assets.GetDrawState().SetPickedMaterial(-1, -1);
     DropAt(nBackgroundPixel % kSize, nBackgroundPixel / kSize);
     EXPECT_EQ(assets.GetPickedMaterialId(), -1);
 
