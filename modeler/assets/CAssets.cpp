@@ -83,30 +83,3 @@ const char* CAssets::GetImageFileFilter()
            "(*.dds);;Compuserve GIF (*.gif);;JPEG (*.jpg *.jpeg);;PNG (*.png);;Targa (*.tga);;TIFF (*.tif "
            "*.tiff);;All (*.*);;";
 }
-
-// --- texture layers ---------------------------------------------------------------------------
-
-bool CAssets::IsTextureLayerLoaded(const SMaterialAsset& material, int nLayer)
-{
-    return material.LayerTexture[nLayer].IsLoaded();
-}
-
-bool CAssets::IsTextureLayerImageFlagged(const SMaterialAsset& material, int nLayer)
-{
-    return material.LayerHasAlpha[nLayer];
-}
-
-uint16_t CAssets::GetTextureLayerWidth(const SMaterialAsset& material, int nLayer)
-{
-    return material.LayerTexture[nLayer].GetWidth();
-}
-
-uint16_t CAssets::GetTextureLayerHeight(const SMaterialAsset& material, int nLayer)
-{
-    return material.LayerTexture[nLayer].GetHeight();
-}
-
-bool CAssets::HasTextureLayerFile(const SMaterialAsset& material, int nLayer)
-{
-    return !material.LayerFile[nLayer].empty();
-}

@@ -2,6 +2,8 @@
 
 #include "ZelDisplayObject.h"
 #include "ZelFileResult.h"
+#include "assets/AssetDrawState.h"
+#include "assets/AssetFallbackTextures.h"
 #include "assets/SApexEmitterAsset.h"
 #include "assets/SColorSetAsset.h"
 #include "assets/SMaskAsset.h"
@@ -41,14 +43,6 @@ class CAssets : public ZelDisplayObject, public AssetLibrary
 public:
     static const int NUM_TEXTURE_LAYERS = SMaterialAsset::NUM_TEXTURE_LAYERS;
     static const int kDefaultTextureSize = 128;
-    // The one-colour textures standing in for missing layer images.
-    enum FallbackTexture
-    {
-        kFallbackColor = 0,        // Diffuse and Specular layers
-        kFallbackNormal = 1,       // Normal and DetailNormal layers (a flat normal)
-        kFallbackDetail = 2,       // Detail layer (alpha 0: no detail)
-        kFallbackSpecularMask = 3, // the shaders' specular-and-transmission mask unit
-    };
 
     // Adds the colour sets "Bark", "Leaves" and "Fronds" and the mask "Terrain".
     explicit CAssets(AssetModel* pOwner);
@@ -154,17 +148,9 @@ public:
     void FlagMaterialUse(int nId, bool bFirst, bool bSecond, bool bThird) override;
     void SetMaterialColorSet(int nMaterialId, int nColorSetId) override;
     void ResetUnwrapScales() override;
-    // The pick pass at a drop point records what it hit; drops read it back.
-    void SetPickedMaterial(int nMaterialId, int nSlot)
-    {
-        m_nPickedMaterialId = nMaterialId;
-        m_nPickedMaterialSlot = nSlot;
-    }
-    int GetPickedMaterialId() const override { return m_nPickedMaterialId; }
-    int GetPickedMaterialSlot() const override { return m_nPickedMaterialSlot; }
-    // Switches the mesh between levels scaled by level 0's size and levels
-    // scaled by their own; levels 1 and 2 are rescaled once per switch.
-    void SetMeshUnitized(SMeshAsset& mesh, bool bUnitized);
+    // The drop's pick pass sets them through the draw state.
+    int GetPickedMaterialId() const override { return m_drawState.GetPickedMaterialId(); }
+    int GetPickedMaterialSlot() const override { return m_drawState.GetPickedMaterialSlot(); }
     // Recomputes the radii of every level whose radius count differs from its
     // vertex count; under the library's lock, so compute workers may call it.
     void EnsureMeshRadii(SMeshAsset& mesh);
@@ -218,22 +204,6 @@ public:
     // Appends "name: file" for every level of a mesh that is not embedded,
     // was never loaded, names a file and finds none there.
     void GetUnembeddedMeshes(std::vector<std::string>& entries) const;
-    // Level 1 or 2 from level 0's unit back to file units (before level 0 is
-    // read again), and into level 0's new unit (after): positions and Extents
-    // times level 0's OrigScale, or times its inverse (0 for a scale of 0).
-    static void RestoreLodFileUnits(SMeshAsset& mesh, int nLevel);
-    static void ApplyLodBaseScale(SMeshAsset& mesh, int nLevel);
-
-    // --- texture layers (the caller keeps the layer in 0..4) --------------------------------------
-    static bool IsTextureLayerLoaded(const SMaterialAsset& material, int nLayer);
-    // The layer's image had four channels (alpha).
-    static bool IsTextureLayerImageFlagged(const SMaterialAsset& material, int nLayer);
-    // Binds the layer's texture on the current unit; true when it has one.
-    // GL: defined in the modeler's GL library.
-    static bool BindTextureLayer(const SMaterialAsset& material, int nLayer);
-    static uint16_t GetTextureLayerWidth(const SMaterialAsset& material, int nLayer);
-    static uint16_t GetTextureLayerHeight(const SMaterialAsset& material, int nLayer);
-    static bool HasTextureLayerFile(const SMaterialAsset& material, int nLayer);
 
     // --- adding, listing, removing -----------------------------------------------------------------
     // Each add takes the wanted name and an id (-1 draws a new one) and
@@ -293,26 +263,9 @@ public:
     // rest through the installed MaterialStateRenderer.
     static void ApplyMaterialBinding(const MaterialBinding& binding, CShaderManager* pShaders);
     static void ApplyTextureBinding(const MaterialTextureBinding& binding, CShaderManager* pShaders);
-    // The pair the last binding recorded: material 0 and colour set -1 at first.
-    int GetBoundMaterialId() const { return m_nBoundMaterialId; }
-    int GetBoundColorSetId() const { return m_nBoundColorSetId; }
-    // The recorded pair becomes the picked one (GetPickedMaterialId and
-    // GetPickedMaterialSlot): nodes and forces call it after drawing when
-    // the pick test finds them under the pointer.
-    void CommitBoundMaterial();
-    // Set by the view for the duration of a picking draw.
-    void SetRecordingPick(bool bOn) { m_bRecordingPick = bOn; }
-    bool IsRecordingPick() const { return m_bRecordingPick; }
-    // Set by the shot renderer: the specular shot draws lit surfaces black
-    // under a fixed specular, the back-light shot transmission only (the
-    // depth range follows it).
-    void SetCaptureFlags(bool bSpecular, bool bBackLight)
-    {
-        m_bCaptureA = bSpecular;
-        m_bCaptureB = bBackLight;
-    }
-    bool IsCapturingSpecular() const { return m_bCaptureA; }
-    bool IsCapturingBackLight() const { return m_bCaptureB; }
+    // The bound and picked pairs, the picking-draw and capture switches.
+    AssetDrawState& GetDrawState() { return m_drawState; }
+    const AssetDrawState& GetDrawState() const { return m_drawState; }
 
     // The wanted name when no record of the kind carries it, else its text
     // before the last space (all of it without a space) followed by " n",
@@ -332,15 +285,10 @@ public:
     // The GL work goes to the installed AssetTextureBackend; without one
     // nothing is made or loaded. GUI thread with the view's context current.
     //
-    // Makes the fallback textures (once), gives every layer without a GL name
-    // its kind's fallback (colour for Diffuse and Specular, normal for Normal
-    // and DetailNormal, detail for Detail) and loads the lightmap grid from
-    // the application folder + "/../app_data/lightmap_grid.tga"; the grid's
-    // name stays 0 when that does not load.
+    // Makes the fallback textures and the lightmap grid (once each) and gives
+    // every layer without a GL name its kind's fallback (colour for Diffuse
+    // and Specular, normal for Normal and DetailNormal, detail for Detail).
     void LoadDisplayResources() override;
-    // A new 4 x 4 texture of one colour given as 0xRRGGBBAA, nearest
-    // filtering; 0 without a backend.
-    static uint32_t CreateSolidTexture(uint32_t uiRgba);
     // Loads the layer's file. Layer 0 first sends Normal and Specular, layer
     // 3 DetailNormal, back to be loaded with no procedural output chosen and
     // none waiting to be bound (they follow the layer they depend on). A
@@ -363,11 +311,8 @@ public:
     // the next ApplyTextureFiltering.
     int GetAnisotropyLevel() const { return m_nAnisotropyLevel; }
     void SetAnisotropyLevel(int nLevel);
-    // 0 until LoadDisplayResources made them (or when the grid did not load).
-    uint32_t GetFallbackTexture(FallbackTexture eFallback) const { return m_auiFallbackTextures[eFallback]; }
-    uint32_t GetLightmapGridTexture() const { return m_uiLightmapGridTexture; }
-    // The fallback shown by a layer (0 to 4) until its image is loaded.
-    static FallbackTexture GetLayerFallback(int nLayer);
+    // Made by LoadDisplayResources.
+    const AssetFallbackTextures& GetFallbackTextures() const { return m_fallbackTextures; }
 
     // --- mask and displacement grids --------------------------------------------------------------
     // Load the record's grid from its file and Channel (with its Smooth for a
@@ -419,11 +364,6 @@ private:
     template <class Record>
     static void FillList(const std::vector<Record>& records, AssetList& list);
 
-    // Positions and Extents of level 1 or 2 from level 0's divisor to the
-    // level's own OrigScale, and back; a divisor of 0 gives the factor 0.
-    static void RescaleLodToOwnUnit(SMeshAsset& mesh, int nLevel);
-    static void RescaleLodToBaseUnit(SMeshAsset& mesh, int nLevel);
-
     void ReadColorSetElement(ZelMasterXMLInterface& xml, SColorSetAsset& colorSet);
     void ReadMaterialElement(ZelMasterXMLInterface& xml, SMaterialAsset& material);
     void ReadMeshElement(ZelMasterXMLInterface& xml, SMeshAsset& mesh);
@@ -444,13 +384,7 @@ private:
     IdMap m_mapColorSets;
     std::vector<SMaterialAsset> m_vMaterials;
     IdMap m_mapMaterials;
-    // GL names bound in place of missing layer images, indexed by
-    // FallbackTexture; 0 until the GL side initialises them.
-    uint32_t m_auiFallbackTextures[4] = {0, 0, 0, 0};
-    // The grid shown on unit 2 in the lightmap-preview render mode; its GL
-    // name stays 0 when the image did not load.
-    ZelTexture m_lightmapGrid;
-    uint32_t m_uiLightmapGridTexture = 0;
+    AssetFallbackTextures m_fallbackTextures;
     std::vector<SMeshAsset> m_vMeshes;
     IdMap m_mapMeshes;
     std::vector<SRoughnessAsset> m_vDisplacements;
@@ -460,13 +394,7 @@ private:
     std::vector<SMaskAsset> m_vMasks;
     IdMap m_mapMasks;
 
-    // Material binding: the recorded pair (committed into the picked one)
-    // and the flags of picking draws and capture shots.
-    int m_nBoundMaterialId = 0;
-    int m_nBoundColorSetId = -1;
-    bool m_bRecordingPick = false;
-    bool m_bCaptureA = false;
-    bool m_bCaptureB = false;
+    AssetDrawState m_drawState;
 
     // Lookups from compute workers: stale radii are refreshed once, and usage
     // marks set, under these locks.
@@ -480,8 +408,6 @@ private:
     // Under m_collectionMutex: the mesh's level 0 at unit size.
     void FinishCollectionMesh(SMeshAsset& mesh);
     void FinishCollectionMeshFound(SMeshAsset* pMesh);
-    int m_nPickedMaterialId = 0;
-    int m_nPickedMaterialSlot = -1;
     // Textures on the GPU: the anisotropy level (the view writes it).
     int m_nAnisotropyLevel = 0;
     // Mask and displacement grids, material cache.

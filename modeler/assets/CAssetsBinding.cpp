@@ -27,11 +27,12 @@ MaterialBinding CAssets::DecideMaterialBinding(int nMaterialId, bool bUntextured
     inputs.m_nMaterialId = nMaterialId;
     inputs.m_pMaterial = Find(m_vMaterials, m_mapMaterials, nMaterialId);
     inputs.m_pColorSet = &GetNoneColorSet();
-    inputs.m_fallbacks.m_uiColor = m_auiFallbackTextures[kFallbackColor];
-    inputs.m_fallbacks.m_uiNormal = m_auiFallbackTextures[kFallbackNormal];
-    inputs.m_fallbacks.m_uiDetail = m_auiFallbackTextures[kFallbackDetail];
-    inputs.m_fallbacks.m_uiSpecularMask = m_auiFallbackTextures[kFallbackSpecularMask];
-    inputs.m_fallbacks.m_uiLightmapGrid = m_uiLightmapGridTexture;
+    const AssetFallbackTextures& fallbacks = m_fallbackTextures;
+    inputs.m_fallbacks.m_uiColor = fallbacks.GetFallbackTexture(AssetFallbackTextures::kFallbackColor);
+    inputs.m_fallbacks.m_uiNormal = fallbacks.GetFallbackTexture(AssetFallbackTextures::kFallbackNormal);
+    inputs.m_fallbacks.m_uiDetail = fallbacks.GetFallbackTexture(AssetFallbackTextures::kFallbackDetail);
+    inputs.m_fallbacks.m_uiSpecularMask = fallbacks.GetFallbackTexture(AssetFallbackTextures::kFallbackSpecularMask);
+    inputs.m_fallbacks.m_uiLightmapGrid = fallbacks.GetLightmapGridTexture();
     inputs.m_bShaders = bShaders;
     inputs.m_bUntextured = bUntextured;
     inputs.m_bHighlightA = (uiHighlightFlags & kHighlightA) != 0;
@@ -44,8 +45,8 @@ MaterialBinding CAssets::DecideMaterialBinding(int nMaterialId, bool bUntextured
         inputs.m_nRenderMode = m_pOwner->GetRenderMode();
     }
     inputs.m_uiDrawFlags = uiDrawFlags;
-    inputs.m_bCaptureA = m_bCaptureA;
-    inputs.m_bCaptureB = m_bCaptureB;
+    inputs.m_bCaptureA = m_drawState.IsCapturingSpecular();
+    inputs.m_bCaptureB = m_drawState.IsCapturingBackLight();
     return MaterialBinding::Decide(inputs);
 }
 
@@ -54,7 +55,7 @@ MaterialTextureBinding CAssets::DecideTextureBinding(int nMaterialId, uint32_t u
     MaterialTextureBinding::Inputs inputs;
     inputs.m_nMaterialId = nMaterialId;
     inputs.m_pMaterial = Find(m_vMaterials, m_mapMaterials, nMaterialId);
-    inputs.m_uiColorFallback = m_auiFallbackTextures[kFallbackColor];
+    inputs.m_uiColorFallback = m_fallbackTextures.GetFallbackTexture(AssetFallbackTextures::kFallbackColor);
     inputs.m_bShaders = bShaders;
     inputs.m_uiDrawFlags = uiDrawFlags;
     return MaterialTextureBinding::Decide(inputs);
@@ -93,8 +94,7 @@ AssetLibrary::BoundMaterial CAssets::BindMaterialAndColorSet(int nColorSetId, in
                                                              uint32_t uiHighlightFlags, uint32_t uiDrawFlags,
                                                              CShaderManager* pShaders)
 {
-    m_nBoundColorSetId = nColorSetId;
-    m_nBoundMaterialId = nMaterialId;
+    m_drawState.RecordBound(nColorSetId, nMaterialId);
     const MaterialBinding binding =
         DecideMaterialBinding(nMaterialId, bUntextured, uiHighlightFlags, uiDrawFlags, pShaders != nullptr);
     ApplyMaterialBinding(binding, pShaders);
@@ -107,15 +107,8 @@ AssetLibrary::BoundMaterial CAssets::BindMaterialAndColorSet(int nColorSetId, in
 
 void CAssets::BindMaterial(int nColorSetId, int nMaterialId, uint32_t uiDrawFlags, CShaderManager* pShaders)
 {
-    m_nBoundColorSetId = nColorSetId;
-    m_nBoundMaterialId = nMaterialId;
+    m_drawState.RecordBound(nColorSetId, nMaterialId);
     const MaterialTextureBinding binding = DecideTextureBinding(nMaterialId, uiDrawFlags, pShaders != nullptr);
     ApplyTextureBinding(binding, pShaders);
     PrintMessage(binding.m_strMessage);
-}
-
-void CAssets::CommitBoundMaterial()
-{
-    m_nPickedMaterialId = m_nBoundMaterialId;
-    m_nPickedMaterialSlot = m_nBoundColorSetId;
 }

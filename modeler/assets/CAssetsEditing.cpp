@@ -229,7 +229,7 @@ void CAssets::InitialiseMaterial(CAssets& assets, SMaterialAsset& m)
         m.LayerEnabled[i] = true;
         m.LayerFile[i].clear();
         m.LayerReload[i] = true;
-        m.LayerPlaceholder[i] = assets.m_auiFallbackTextures[GetLayerFallback(i)];
+        m.LayerPlaceholder[i] = assets.m_fallbackTextures.GetLayerFallbackTexture(i);
         m.SubstanceOutput[i] = -1;
         m.SubstanceOutputUnbound[i] = false;
     }

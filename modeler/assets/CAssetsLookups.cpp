@@ -1,9 +1,10 @@
 // Lookups by id and the small per-record queries and changes of an asset
-// library, with the mesh radii and unit scaling.
+// library, with the mesh radii.
 
 #include "assets/CAssets.h"
 
 #include "ZelSysApp.h"
+#include "assets/MaterialTextureLayers.h"
 
 #include <algorithm>
 
@@ -82,17 +83,18 @@ void CAssets::GetMaterialTextureSize(int nId, int& nWidth, int& nHeight) const
     nWidth = kDefaultTextureSize;
     nHeight = kDefaultTextureSize;
     const SMaterialAsset* pMaterial = Find(m_vMaterials, m_mapMaterials, nId);
-    if (pMaterial == nullptr || !IsTextureLayerLoaded(*pMaterial, 0))
+    if (pMaterial == nullptr || !MaterialTextureLayers::IsTextureLayerLoaded(*pMaterial, 0))
         return;
-    nWidth = GetTextureLayerWidth(*pMaterial, 0);
-    nHeight = GetTextureLayerHeight(*pMaterial, 0);
+    nWidth = MaterialTextureLayers::GetTextureLayerWidth(*pMaterial, 0);
+    nHeight = MaterialTextureLayers::GetTextureLayerHeight(*pMaterial, 0);
 }
 
 bool CAssets::MaterialHasDetailLayer(int nId) const
 {
     const SMaterialAsset* pMaterial = Find(m_vMaterials, m_mapMaterials, nId);
     return pMaterial != nullptr && pMaterial->LayerEnabled[3] &&
-           (IsTextureLayerLoaded(*pMaterial, 3) || IsTextureLayerLoaded(*pMaterial, 4));
+           (MaterialTextureLayers::IsTextureLayerLoaded(*pMaterial, 3) ||
+            MaterialTextureLayers::IsTextureLayerLoaded(*pMaterial, 4));
 }
 
 bool CAssets::MaterialShowsBackFaces(int nId) const
@@ -176,60 +178,4 @@ void CAssets::ComputeVertexRadii(SMeshLod& lod)
         for (float& fRadius : lod.VertexRadii)
             fRadius /= fLargest;
     }
-}
-
-namespace
-{
-void ScaleLod(SMeshLod& lod, float k)
-{
-    for (SMeshVertex& vertex : lod.Vertices)
-        vertex.Position = vertex.Position * k;
-    for (float& fExtent : lod.Extents)
-        fExtent *= k;
-}
-
-float Ratio(float fNumerator, float fDivisor)
-{
-    return fDivisor == 0.0f ? 0.0f : fNumerator / fDivisor;
-}
-} // namespace
-
-void CAssets::SetMeshUnitized(SMeshAsset& mesh, bool bUnitized)
-{
-    if (mesh.Unitized == bUnitized)
-        return;
-    mesh.Unitized = bUnitized;
-    // Level 0 is the unit either way; levels 1 and 2 move between level 0's
-    // divisor and their own.
-    for (int nLevel = 1; nLevel < SMeshAsset::kLodCount; ++nLevel)
-    {
-        if (bUnitized)
-            RescaleLodToOwnUnit(mesh, nLevel);
-        else
-            RescaleLodToBaseUnit(mesh, nLevel);
-    }
-}
-
-void CAssets::RescaleLodToOwnUnit(SMeshAsset& mesh, int nLevel)
-{
-    ScaleLod(mesh.Lods[nLevel], Ratio(mesh.Lods[0].OrigScale, mesh.Lods[nLevel].OrigScale));
-}
-
-void CAssets::RescaleLodToBaseUnit(SMeshAsset& mesh, int nLevel)
-{
-    ScaleLod(mesh.Lods[nLevel], Ratio(mesh.Lods[nLevel].OrigScale, mesh.Lods[0].OrigScale));
-}
-
-void CAssets::RestoreLodFileUnits(SMeshAsset& mesh, int nLevel)
-{
-    if (nLevel < 1 || nLevel >= SMeshAsset::kLodCount)
-        return;
-    ScaleLod(mesh.Lods[nLevel], mesh.Lods[0].OrigScale);
-}
-
-void CAssets::ApplyLodBaseScale(SMeshAsset& mesh, int nLevel)
-{
-    if (nLevel < 1 || nLevel >= SMeshAsset::kLodCount)
-        return;
-    ScaleLod(mesh.Lods[nLevel], Ratio(1.0f, mesh.Lods[0].OrigScale));
 }

@@ -10,6 +10,7 @@
 #include "assets/MeshFiniteCheck.h"
 #include "assets/MeshFinishing.h"
 #include "assets/MeshImportSettings.h"
+#include "assets/MeshLodUnits.h"
 #include "assets/MeshUnwrapCheck.h"
 #include "assets/ObjMeshFile.h"
 #include "assets/TextMeshFile.h"
@@ -257,7 +258,7 @@ void CAssets::LoadMeshLod(SMeshAsset& mesh, int nLevel)
             {
                 kept[k - 1].Vertices = mesh.Lods[k].Vertices;
                 std::copy(std::begin(mesh.Lods[k].Extents), std::end(mesh.Lods[k].Extents), kept[k - 1].Extents);
-                RestoreLodFileUnits(mesh, k);
+                MeshLodUnits::RestoreLodFileUnits(mesh, k);
             }
         }
         auto fail = [&](const std::string& strReason) {
@@ -329,7 +330,7 @@ void CAssets::LoadMeshLod(SMeshAsset& mesh, int nLevel)
         if (bCarryLevels)
         {
             for (int k = 1; k < SMeshAsset::kLodCount; ++k)
-                ApplyLodBaseScale(mesh, k);
+                MeshLodUnits::ApplyLodBaseScale(mesh, k);
         }
     }
 }

@@ -1,5 +1,5 @@
-// The asset library's textures on the GPU: the one-colour fallbacks, the
-// lightmap grid, loading and reloading material layers and their anisotropic
+// The asset library's textures on the GPU: the fallbacks on layers without
+// an image, loading and reloading material layers and their anisotropic
 // filtering. What to load and when is decided here; the GL work goes to the
 // installed AssetTextureBackend.
 
@@ -15,16 +15,6 @@
 
 namespace
 {
-// Fallback colours as 0xRRGGBBAA, indexed by CAssets::FallbackTexture.
-const uint32_t kFallbackColors[4] = {
-    0xFFFFFFFFu, // colour: white
-    0x8080FFFFu, // normal: pointing straight out of the surface
-    0xFFFFFF00u, // detail: alpha 0 adds no detail
-    0x00000000u, // specular mask: no specular, no transmission
-};
-
-const char* const kLightmapGridPath = "/../app_data/lightmap_grid.tga";
-
 // A base layer's procedural source also feeds the layers that follow it, so
 // they are loaded again after it and wait for an output to be chosen.
 void ResetDependentLayers(SMaterialAsset& material, int nLayer)
@@ -50,51 +40,17 @@ void ResetDependentLayers(SMaterialAsset& material, int nLayer)
 }
 } // namespace
 
-CAssets::FallbackTexture CAssets::GetLayerFallback(int nLayer)
-{
-    switch (nLayer)
-    {
-    case SMaterialAsset::kNormal:
-    case SMaterialAsset::kDetailNormal:
-        return kFallbackNormal;
-    case SMaterialAsset::kDetail:
-        return kFallbackDetail;
-    default:
-        return kFallbackColor;
-    }
-}
-
-uint32_t CAssets::CreateSolidTexture(uint32_t uiRgba)
-{
-    AssetTextureBackend* pBackend = AssetTextureBackend::Get();
-    return pBackend != nullptr ? pBackend->CreateSolidTexture(uiRgba) : 0;
-}
-
 void CAssets::LoadDisplayResources()
 {
-    AssetTextureBackend* pBackend = AssetTextureBackend::Get();
-    if (pBackend == nullptr)
+    if (!m_fallbackTextures.Make())
         return;
-    // Made once: layers already hold these names, so a second call keeps them.
-    for (int i = 0; i < 4; ++i)
-    {
-        if (m_auiFallbackTextures[i] == 0)
-            m_auiFallbackTextures[i] = pBackend->CreateSolidTexture(kFallbackColors[i]);
-    }
     for (SMaterialAsset& material : m_vMaterials)
     {
         for (int i = 0; i < NUM_TEXTURE_LAYERS; ++i)
         {
             if (material.LayerPlaceholder[i] == 0)
-                material.LayerPlaceholder[i] = m_auiFallbackTextures[GetLayerFallback(i)];
+                material.LayerPlaceholder[i] = m_fallbackTextures.GetLayerFallbackTexture(i);
         }
-    }
-    if (m_uiLightmapGridTexture == 0)
-    {
-        HostServices* pApp = ZelSysApp::TreeModelHost();
-        const std::string strDirectory = pApp != nullptr ? pApp->GetAppDirectory() : std::string();
-        if (pBackend->LoadTexture(m_lightmapGrid, strDirectory + kLightmapGridPath))
-            m_uiLightmapGridTexture = pBackend->BindTexture(m_lightmapGrid);
     }
 }
 
@@ -111,7 +67,7 @@ void CAssets::LoadTextureLayer(SMaterialAsset& material, int nLayer)
     else
     {
         texture.Unload();
-        material.LayerPlaceholder[nLayer] = m_auiFallbackTextures[GetLayerFallback(nLayer)];
+        material.LayerPlaceholder[nLayer] = m_fallbackTextures.GetLayerFallbackTexture(nLayer);
         material.LayerHasAlpha[nLayer] = false;
     }
     material.LayerReload[nLayer] = false;

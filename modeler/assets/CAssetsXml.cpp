@@ -481,7 +481,7 @@ void CAssets::ReadMaterialElement(ZelMasterXMLInterface& xml, SMaterialAsset& m)
         if (strPath != m.LayerFile[i])
         {
             m.LayerFile[i] = strPath;
-            m.LayerPlaceholder[i] = m_auiFallbackTextures[GetLayerFallback(i)];
+            m.LayerPlaceholder[i] = m_fallbackTextures.GetLayerFallbackTexture(i);
             m.LayerReload[i] = true;
         }
         xml.ToParent();

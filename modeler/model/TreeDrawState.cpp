@@ -153,21 +153,21 @@ void TreeDrawState::TakeHighlightRequest()
 void TreeDrawState::SetSpecularOutput(bool bOn)
 {
     CAssets& assets = m_model.GetAssets();
-    assets.SetCaptureFlags(bOn, assets.IsCapturingBackLight());
+    assets.GetDrawState().SetCaptureFlags(bOn, assets.GetDrawState().IsCapturingBackLight());
 }
 
 void TreeDrawState::SetTransmissionOutput(bool bOn)
 {
     CAssets& assets = m_model.GetAssets();
-    assets.SetCaptureFlags(assets.IsCapturingSpecular(), bOn);
+    assets.GetDrawState().SetCaptureFlags(assets.GetDrawState().IsCapturingSpecular(), bOn);
 }
 
 bool TreeDrawState::IsSpecularOutput() const
 {
-    return m_model.GetAssets().IsCapturingSpecular();
+    return m_model.GetAssets().GetDrawState().IsCapturingSpecular();
 }
 
 bool TreeDrawState::IsTransmissionOutput() const
 {
-    return m_model.GetAssets().IsCapturingBackLight();
+    return m_model.GetAssets().GetDrawState().IsCapturingBackLight();
 }

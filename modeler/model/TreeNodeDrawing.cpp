@@ -56,7 +56,7 @@ void TreeNodeDrawing::UnbindShader(int nCategory, int nMode)
 
 void TreeNodeDrawing::CommitBoundMaterial()
 {
-    m_model.GetAssets().CommitBoundMaterial();
+    m_model.GetAssets().GetDrawState().CommitBoundMaterial();
 }
 
 void TreeNodeDrawing::BindMaterial(int nKind, int nMaterialId)

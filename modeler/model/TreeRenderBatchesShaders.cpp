@@ -333,9 +333,10 @@ void TreeRenderBatches::DrawGeometryPreview(SColorSetAsset& colorSet, const ZelV
     // The previewed geometry has no material: every unit the programs sample
     // shows the library's stand-ins, as a material without textures would,
     // never what the last draw left bound.
-    const uint32_t uiColor = m_model.GetAssets().GetFallbackTexture(CAssets::kFallbackColor);
-    const uint32_t uiNormal = m_model.GetAssets().GetFallbackTexture(CAssets::kFallbackNormal);
-    const uint32_t uiDetail = m_model.GetAssets().GetFallbackTexture(CAssets::kFallbackDetail);
+    const AssetFallbackTextures& fallbacks = m_model.GetAssets().GetFallbackTextures();
+    const uint32_t uiColor = fallbacks.GetFallbackTexture(AssetFallbackTextures::kFallbackColor);
+    const uint32_t uiNormal = fallbacks.GetFallbackTexture(AssetFallbackTextures::kFallbackNormal);
+    const uint32_t uiDetail = fallbacks.GetFallbackTexture(AssetFallbackTextures::kFallbackDetail);
     const uint32_t auiUnits[kPreviewTextureUnits] = {uiColor, uiNormal, uiDetail, uiNormal, uiDetail, uiColor, uiColor};
     for (int i = 0; i < kPreviewTextureUnits; ++i)
         m.BindTexture(auiUnits[i], i);

@@ -5,6 +5,7 @@
 #include "assetpanes/PreviewFit.h"
 #include "assetpanes/gl/ImageQuad.h"
 #include "assets/CAssets.h"
+#include "assets/MaterialTextureLayers.h"
 #include "assets/SMaterialAsset.h"
 #include "assets/SMeshAsset.h"
 #include "gl/ZelGlTexture.h"
@@ -218,7 +219,7 @@ void DrawTextureLayer(const SMaterialAsset& material, int nLayer, const SPreview
         glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA);
     }
     glEnable(GL_TEXTURE_2D);
-    CAssets::BindTextureLayer(material, nLayer);
+    MaterialTextureLayers::BindTextureLayer(material, nLayer);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (bInvertGreen)

@@ -16,6 +16,7 @@
 #include "assets/CAssets.h"
 #include "assets/CheckFilenameCharacters.h"
 #include "assets/CutoutMeshTarget.h"
+#include "assets/MaterialTextureLayers.h"
 #include "model/AssetDropRecord.h"
 #include "model/TreeModel.h"
 #include "wind/FileDialogs.h"
@@ -590,12 +591,13 @@ void CAssetMaterialPane::ShowLayers(SMaterialAsset* pMaterial)
     ClearSubstancePanel();
     m_pwSubstanceProperties->hide();
     m_pwEnabled->setChecked(pMaterial->LayerEnabled[nLayer]);
-    const bool bAlpha = CAssets::IsTextureLayerImageFlagged(*pMaterial, nLayer);
-    m_pwDimensions->setText(QString::fromStdString(LayerSizeText(CAssets::GetTextureLayerWidth(*pMaterial, nLayer),
-                                                                 CAssets::GetTextureLayerHeight(*pMaterial, nLayer),
-                                                                 bAlpha)));
-    m_pwGenerateMesh->setEnabled(nLayer == kDiffuse && CAssets::IsTextureLayerLoaded(*pMaterial, kDiffuse) &&
-                                 CAssets::IsTextureLayerImageFlagged(*pMaterial, kDiffuse));
+    const bool bAlpha = MaterialTextureLayers::IsTextureLayerImageFlagged(*pMaterial, nLayer);
+    m_pwDimensions->setText(
+        QString::fromStdString(LayerSizeText(MaterialTextureLayers::GetTextureLayerWidth(*pMaterial, nLayer),
+                                             MaterialTextureLayers::GetTextureLayerHeight(*pMaterial, nLayer), bAlpha)));
+    m_pwGenerateMesh->setEnabled(nLayer == kDiffuse &&
+                                 MaterialTextureLayers::IsTextureLayerLoaded(*pMaterial, kDiffuse) &&
+                                 MaterialTextureLayers::IsTextureLayerImageFlagged(*pMaterial, kDiffuse));
     if (pPreview != nullptr)
     {
         pPreview->SetAssets(pAssets);
@@ -656,8 +658,8 @@ void CAssetMaterialPane::slotChangeTexture(bool bChecked)
     if (IsBusy() || pMaterial == nullptr)
         return;
     const int nLayer = CurrentLayer();
-    if (bChecked && !CAssets::IsTextureLayerLoaded(*pMaterial, nLayer) &&
-        !CAssets::HasTextureLayerFile(*pMaterial, nLayer))
+    if (bChecked && !MaterialTextureLayers::IsTextureLayerLoaded(*pMaterial, nLayer) &&
+        !MaterialTextureLayers::HasTextureLayerFile(*pMaterial, nLayer))
         Browse();
     Refresh();
     RefreshSubstancePanel(true);

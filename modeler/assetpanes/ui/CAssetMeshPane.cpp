@@ -9,6 +9,7 @@
 #include "assetpanes/ui/COpenGLPreview.h"
 #include "assets/CAssets.h"
 #include "assets/CheckFilenameCharacters.h"
+#include "assets/MeshLodUnits.h"
 #include "generation_editor/ui/CGenerationEditor.h"
 #include "model/AssetDropRecord.h"
 #include "model/TreeModel.h"
@@ -799,7 +800,7 @@ void CAssetMeshPane::Unitize(bool bUnitize)
     if (IsBusy() || pMesh == nullptr)
         return;
     // Undone with the geometry it rescales, so it records no step of its own.
-    GetAssets()->SetMeshUnitized(*pMesh, bUnitize);
+    MeshLodUnits::SetMeshUnitized(*pMesh, bUnitize);
     ShowLod(m_nLod);
     RefreshModelLists();
     Refresh();

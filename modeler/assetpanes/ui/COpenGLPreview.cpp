@@ -6,6 +6,7 @@
 #include "assetpanes/PreviewFit.h"
 #include "assetpanes/gl/AssetPreviewGl.h"
 #include "assets/CAssets.h"
+#include "assets/MaterialTextureLayers.h"
 #include "assets/SColorSetAsset.h"
 #include "assets/SMaskAsset.h"
 #include "assets/SMaterialAsset.h"
@@ -200,10 +201,10 @@ bool COpenGLPreview::GetImageSize(int& nWidth, int& nHeight) const
     if (m_nKind == KindTextureLayer)
     {
         const SMaterialAsset& m = *static_cast<const SMaterialAsset*>(Record());
-        if (!CAssets::IsTextureLayerLoaded(m, m_nSlot))
+        if (!MaterialTextureLayers::IsTextureLayerLoaded(m, m_nSlot))
             return false;
-        nWidth = CAssets::GetTextureLayerWidth(m, m_nSlot);
-        nHeight = CAssets::GetTextureLayerHeight(m, m_nSlot);
+        nWidth = MaterialTextureLayers::GetTextureLayerWidth(m, m_nSlot);
+        nHeight = MaterialTextureLayers::GetTextureLayerHeight(m, m_nSlot);
         return true;
     }
     if (m_nKind == KindDisplacement)
@@ -322,12 +323,13 @@ void COpenGLPreview::DrawTextureLayer()
         return;
     SMaterialAsset& material = *static_cast<SMaterialAsset*>(Record());
     // A layer whose file changed loads here, with this widget's context current.
-    if (m_pAssets != nullptr && material.LayerReload[m_nSlot] && CAssets::HasTextureLayerFile(material, m_nSlot))
+    if (m_pAssets != nullptr && material.LayerReload[m_nSlot] &&
+        MaterialTextureLayers::HasTextureLayerFile(material, m_nSlot))
         m_pAssets->LoadTextureLayer(material, m_nSlot);
     int tw = 0, th = 0;
     if (!GetImageSize(tw, th))
     {
-        if (CAssets::HasTextureLayerFile(material, m_nSlot))
+        if (MaterialTextureLayers::HasTextureLayerFile(material, m_nSlot))
             AssetPreviewGl::DrawMissingImage();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "assetpanes/ui/COpenGLPreview.h"
 #include "assets/CAssets.h"
+#include "assets/MaterialTextureLayers.h"
 
 #include <QVBoxLayout>
 
@@ -22,7 +23,8 @@ void COpenGLPushButton::SetMaterialLayer(CAssets* pAssets, SMaterialAsset* pMate
                                          bool bDimmed)
 {
     if (pAssets != nullptr && pMaterial != nullptr &&
-        (CAssets::IsTextureLayerLoaded(*pMaterial, nLayer) || CAssets::HasTextureLayerFile(*pMaterial, nLayer)))
+        (MaterialTextureLayers::IsTextureLayerLoaded(*pMaterial, nLayer) ||
+         MaterialTextureLayers::HasTextureLayerFile(*pMaterial, nLayer)))
     {
         m_pwPreview->SetAssets(pAssets);
         m_pwPreview->SetMaterialLayer(pMaterial, nLayer, nChannels);

@@ -280,7 +280,7 @@ void COpenGLShotMaker::RenderScene(int nWidth, int nHeight, bool bPreview, float
         ShotPasses::DrawAttachDot();
     ShotPasses::EndScene();
     if (m_pTreeWindow != nullptr)
-        m_pTreeWindow->GetTreeModel().GetAssets().SetCaptureFlags(false, false);
+        m_pTreeWindow->GetTreeModel().GetAssets().GetDrawState().SetCaptureFlags(false, false);
 }
 
 // --- the mouse ------------------------------------------------------------------------------
@@ -390,12 +390,12 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     // changes: setting a mode derives flags from it.
     const int nRenderMode = model.GetDrawState().GetRenderMode();
     const uint32_t uiDrawFlags = model.GetDrawState().GetDrawFlags();
-    assets.SetCaptureFlags(false, false);
+    assets.GetDrawState().SetCaptureFlags(false, false);
     shaders.SetConstantComponent(34, 1, 0.0f);
     shaders.SetConstantComponent(34, 2, 0.0f);
     if (model.GetDrawState().GetRenderMode() != channel.nRenderMode)
         model.GetDrawState().SetRenderMode(channel.nRenderMode);
-    assets.SetCaptureFlags(nChannel == kSpecular, nChannel == kBackLit);
+    assets.GetDrawState().SetCaptureFlags(nChannel == kSpecular, nChannel == kBackLit);
     if (nChannel == kBackLit)
         shaders.SetConstantComponent(34, 2, 1.0f);
 
@@ -427,7 +427,7 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
         model.GetDrawState().SetSuppressDraw(false);
         shaders.SetConstantComponent(34, 1, 0.0f);
         shaders.SetConstantComponent(34, 2, 0.0f);
-        assets.SetCaptureFlags(false, false);
+        assets.GetDrawState().SetCaptureFlags(false, false);
         renderState.m_bRenderingScreenshot = bWasRenderingScreenshot;
     };
 

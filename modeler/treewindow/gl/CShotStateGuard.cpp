@@ -47,8 +47,8 @@ CShotStateGuard::CShotStateGuard(CTreeModel& model, C3dDisplaySystem& display, C
     m_nBackgroundStyle = settings.m_nBackgroundStyle;
     if (plan.m_bPlainBackground)
         settings.m_nBackgroundStyle = kPlainBackgroundStyle;
-    m_bGrid = m_display.IsGridShown();
-    m_display.SetGridShown(false);
+    m_bGrid = m_display.GetGrids().IsShown();
+    m_display.GetGrids().SetShown(false);
     m_bGroundAllowed = settings.m_bGroundShadowAllowed;
     settings.m_bGroundShadowAllowed = plan.m_bGroundShadowAllowed;
     m_bAlphaTest = settings.m_bAlphaTest;
@@ -68,7 +68,7 @@ CShotStateGuard::~CShotStateGuard()
     m_model.GetBakeTools().SetWindSuspended(m_bWindSuspended);
     draw.SetDrawFlags(m_uiDrawFlags);
     draw.SetTransparencyStyle(m_nTransparency);
-    m_display.SetGridShown(m_bGrid);
+    m_display.GetGrids().SetShown(m_bGrid);
     settings.m_bGroundShadowAllowed = m_bGroundAllowed;
     settings.m_bAlphaTest = m_bAlphaTest;
     settings.m_bBlending = m_bBlending;

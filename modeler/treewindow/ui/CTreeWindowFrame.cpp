@@ -136,8 +136,8 @@ void CTreeWindow::Draw()
     ApplyLight();
     ApplyTransparency();
 
-    const bool bGridBefore = m_cDisplaySystem.IsGridShown();
-    m_cDisplaySystem.SetGridShown(
+    const bool bGridBefore = m_cDisplaySystem.GetGrids().IsShown();
+    m_cDisplaySystem.GetGrids().SetShown(
         TreeWindowFrameRules::IsGridShownForFrame(BoolOf(kTwShowGrid), m_cTreeModel.GetDrawState().GetRenderMode()));
 
     m_cTreeModel.GetCompute().UploadWindConstants(false);
@@ -161,7 +161,7 @@ void CTreeWindow::Draw()
     DrawHud();
     WriteBackPickedTool(m_cDisplaySystem, GetWindowProperty(kTwManipulatorMode));
 
-    m_cDisplaySystem.SetGridShown(bGridBefore);
+    m_cDisplaySystem.GetGrids().SetShown(bGridBefore);
     m_hud.ClearHudMessages();
     if (GetRenderState().m_bManipulatorRefreshRequested)
     {

@@ -101,9 +101,9 @@ void CTreeWindowPropertyUpdate::ApplyViewSteps(bool bLoading)
     if (m_settings.IsChanged(kTwUseShaders))
         m_document.GetTreeModel().GetDrawState().SetUseShaders(m_settings.BoolOf(kTwUseShaders));
     if (m_settings.IsChanged(kTwGridLineStyle) && !bLoading)
-        m_display.SetGridLineStyle(m_settings.IntOf(kTwGridLineStyle));
+        m_display.GetGrids().SetLineStyle(m_settings.IntOf(kTwGridLineStyle));
     if (m_settings.IsChanged(kTwShowGrid) && !bLoading)
-        m_display.SetGridShown(m_settings.BoolOf(kTwShowGrid));
+        m_display.GetGrids().SetShown(m_settings.BoolOf(kTwShowGrid));
     if (m_settings.IsChanged(kTwLayout) && m_settings.IntOf(kTwLayout) != m_display.GetLayout())
         m_display.SetLayout(m_settings.IntOf(kTwLayout));
     if (m_settings.IsChanged(kTwManipulatorMode))
@@ -166,26 +166,26 @@ void CTreeWindowPropertyUpdate::ApplyDisplaySteps(bool bLoading)
         std::copy(afLabel.begin(), afLabel.end(), settings.m_afLabelColor);
     }
     if (m_settings.IsChanged(kTwGridLinesColor))
-        m_display.SetGridColor(TreeWindowRules::ColorToFloats(m_settings.ColorOf(kTwGridLinesColor)).data());
+        m_display.GetGrids().SetColor(TreeWindowRules::ColorToFloats(m_settings.ColorOf(kTwGridLinesColor)).data());
     if (!bLoading)
     {
         if (m_settings.IsChanged(kTwTransSnapEnabled))
-            m_display.SetTransSnapEnabled(m_settings.BoolOf(kTwTransSnapEnabled));
+            m_display.GetGrids().SetTransSnapEnabled(m_settings.BoolOf(kTwTransSnapEnabled));
         if (m_settings.IsChanged(kTwTransSnapSpacing))
-            m_display.SetTransSnapSpacing(m_settings.FloatOf(kTwTransSnapSpacing));
+            m_display.GetGrids().SetTransSnapSpacing(m_settings.FloatOf(kTwTransSnapSpacing));
         if (m_settings.IsChanged(kTwGridSpacing))
-            m_display.SetGridSpacing(m_settings.IntOf(kTwGridSpacing));
+            m_display.GetGrids().SetSpacing(m_settings.IntOf(kTwGridSpacing));
         if (m_settings.IsChanged(kTwRotSnapEnabled))
-            m_display.SetRotSnapEnabled(m_settings.BoolOf(kTwRotSnapEnabled));
+            m_display.GetGrids().SetRotSnapEnabled(m_settings.BoolOf(kTwRotSnapEnabled));
         if (m_settings.IsChanged(kTwRotSnapUnits))
-            m_display.SetRotSnapUnits(m_settings.FloatOf(kTwRotSnapUnits));
+            m_display.GetGrids().SetRotSnapUnits(m_settings.FloatOf(kTwRotSnapUnits));
         if (m_settings.IsChanged(kTwScaleSnapEnabled))
-            m_display.SetScaleSnapEnabled(m_settings.BoolOf(kTwScaleSnapEnabled));
+            m_display.GetGrids().SetScaleSnapEnabled(m_settings.BoolOf(kTwScaleSnapEnabled));
         if (m_settings.IsChanged(kTwScaleSnapUnits))
-            m_display.SetScaleSnapUnits(m_settings.FloatOf(kTwScaleSnapUnits));
+            m_display.GetGrids().SetScaleSnapUnits(m_settings.FloatOf(kTwScaleSnapUnits));
     }
     if (m_settings.IsChanged(kTwApplyGridToAll))
-        m_display.SetApplyGridToAll(m_settings.BoolOf(kTwApplyGridToAll));
+        m_display.GetGrids().SetApplyToAll(m_settings.BoolOf(kTwApplyGridToAll));
     if (m_settings.IsChanged(kTwIcons))
         m_display.SetIconMode(m_settings.IntOf(kTwIcons));
     if (m_settings.IsChanged(kTwIconScale))

@@ -7,6 +7,7 @@
 #include "view/ProjectionChoice.h"
 #include "model/RenderContext.h"
 #include "view/gl/Camera.h"
+#include "view/gl/DisplayViewStateSlots.h"
 #include "view/gl/FbxCamera.h"
 #include "view/gl/FrameRenderer.h"
 #include "view/gl/FrameStatesGl.h"
@@ -51,19 +52,6 @@ void RequestViewUpdate()
         pApp->RequestViewUpdate();
 }
 
-void ConfigureGrid(ZelGrid& grid)
-{
-    grid.ResetView();
-    grid.SetDensity(1.0f);
-    grid.SetSpacing(10);
-    grid.SetMapSize(100, 100);
-    grid.PopZoom();
-    grid.SetTransSnap(false, 1.0f);
-    grid.SetRotSnap(false, 5.0f);
-    grid.SetScaleSnap(false, 0.1f);
-    grid.SetZoomThreshold(0.0f);
-}
-
 const float kafRightX[3] = {1.0f, 0.0f, 0.0f};
 const float kafUpZ[3] = {0.0f, 0.0f, 1.0f};
 } // namespace
@@ -74,8 +62,6 @@ C3dDisplaySystem::C3dDisplaySystem()
                                              PROJECTION_YZ_PLANE};
     for (int i = 0; i < SLOT_COUNT; ++i)
     {
-        m_apGrid[i] = std::make_unique<ZelGrid>();
-        ConfigureGrid(*m_apGrid[i]);
         m_apView[i] = std::make_unique<RenderContext>();
         m_apViewRaw[i] = m_apView[i].get();
         m_apProjection[i] = CreateProjection(i, kaiTypes[i], nullptr);
@@ -88,6 +74,7 @@ C3dDisplaySystem::C3dDisplaySystem()
                                                   &m_settings.m_bScaleSnap, &m_settings.m_fScaleSnapUnits};
     m_pTransformTool = std::make_unique<CTransformManipulatorTool>(m_transformManipulator, snap);
     m_pPicking->SetTransformTool(m_pTransformTool.get());
+    m_pViewStateSlots = std::make_unique<CDisplayViewStateSlots>(*this);
     ZoomAll(true);
 }
 
@@ -362,7 +349,7 @@ void C3dDisplaySystem::RefreshSceneBounds()
 
 std::unique_ptr<CProjection> C3dDisplaySystem::CreateProjection(int nSlot, int nType, Zel3dCamera* pCamera)
 {
-    ZelGrid* pGrid = m_apGrid[nSlot].get();
+    ZelGrid* pGrid = m_grids.GetGrid(nSlot);
     RenderContext* pView = m_apView[nSlot].get();
     switch (nType)
     {
@@ -666,91 +653,9 @@ void C3dDisplaySystem::UpdateIconValues()
 
 // --- grids ---------------------------------------------------------------------------------
 
-template <typename Function> void C3dDisplaySystem::ForTargetGrids(Function function)
-{
-    if (!m_bApplyGridToAll)
-    {
-        function(*m_apGrid[m_layout.GetCurrentSlot()]);
-        return;
-    }
-    for (auto& pGrid : m_apGrid)
-        function(*pGrid);
-}
-
-void C3dDisplaySystem::SetGridColor(const float afColor[4])
-{
-    const ZelRgba color(afColor[0], afColor[1], afColor[2], afColor[3]);
-    for (auto& pGrid : m_apGrid)
-        pGrid->SetGridColor(color);
-}
-
-void C3dDisplaySystem::SetGridLineStyle(int nStyle)
-{
-    ForTargetGrids([nStyle](ZelGrid& grid) { grid.SetGridType(nStyle); });
-}
-
-void C3dDisplaySystem::SetGridShown(bool bShown)
-{
-    ForTargetGrids([bShown](ZelGrid& grid) { grid.SetRenderingEnabled(bShown); });
-}
-
-void C3dDisplaySystem::SetGridSpacing(int nSpacing)
-{
-    ForTargetGrids([nSpacing](ZelGrid& grid) { grid.SetSpacing(nSpacing); });
-}
-
-// The snap setters change one member of the current grid's pair (switch,
-// units) and write the pair to the target grids.
-void C3dDisplaySystem::SetSnap(SnapGetter get, SnapSetter set, const bool* pOn, const float* pUnits)
-{
-    bool bOn = false;
-    float fUnits = 0.0f;
-    (m_apGrid[m_layout.GetCurrentSlot()].get()->*get)(bOn, fUnits);
-    if (pOn != nullptr)
-        bOn = *pOn;
-    if (pUnits != nullptr)
-        fUnits = *pUnits;
-    ForTargetGrids([set, bOn, fUnits](ZelGrid& grid) { (grid.*set)(bOn, fUnits); });
-}
-
-void C3dDisplaySystem::SetTransSnapEnabled(bool bOn)
-{
-    SetSnap(&ZelGrid::GetTransSnap, &ZelGrid::SetTransSnap, &bOn, nullptr);
-}
-
-void C3dDisplaySystem::SetTransSnapSpacing(float fSpacing)
-{
-    SetSnap(&ZelGrid::GetTransSnap, &ZelGrid::SetTransSnap, nullptr, &fSpacing);
-}
-
-void C3dDisplaySystem::SetRotSnapEnabled(bool bOn)
-{
-    SetSnap(&ZelGrid::GetRotSnap, &ZelGrid::SetRotSnap, &bOn, nullptr);
-}
-
-void C3dDisplaySystem::SetRotSnapUnits(float fUnits)
-{
-    SetSnap(&ZelGrid::GetRotSnap, &ZelGrid::SetRotSnap, nullptr, &fUnits);
-}
-
-void C3dDisplaySystem::SetScaleSnapEnabled(bool bOn)
-{
-    SetSnap(&ZelGrid::GetScaleSnap, &ZelGrid::SetScaleSnap, &bOn, nullptr);
-}
-
-void C3dDisplaySystem::SetScaleSnapUnits(float fUnits)
-{
-    SetSnap(&ZelGrid::GetScaleSnap, &ZelGrid::SetScaleSnap, nullptr, &fUnits);
-}
-
-bool C3dDisplaySystem::IsGridShown() const
-{
-    return m_apGrid[m_layout.GetCurrentSlot()]->IsRenderingEnabled();
-}
-
 void C3dDisplaySystem::CaptureSnapSettings()
 {
-    const ZelGrid& grid = *m_apGrid[m_layout.GetCurrentSlot()];
+    const ZelGrid& grid = m_grids.GetCurrent();
     grid.GetTransSnap(m_settings.m_bTransSnap, m_settings.m_fTransSnapUnits);
     grid.GetRotSnap(m_settings.m_bRotSnap, m_settings.m_fRotSnapUnits);
     grid.GetScaleSnap(m_settings.m_bScaleSnap, m_settings.m_fScaleSnapUnits);
@@ -774,14 +679,14 @@ void C3dDisplaySystem::WriteXml(ZelMasterXMLInterface& xml)
     state.m_fAutoNear = m_clip.m_fAutoNear;
     state.m_fAutoFar = m_clip.m_fAutoFar;
     state.m_nCurrentSlot = m_layout.GetCurrentSlot();
-    WriteViewState(xml, *this, state);
+    WriteViewState(xml, *m_pViewStateSlots, state);
 }
 
 void C3dDisplaySystem::ReadXml(ZelMasterXMLInterface& xml)
 {
     ViewState state;
     const bool bApplyingUndo = IsApplyingUndo();
-    const bool bHeldView = ReadViewState(xml, *this, state, bApplyingUndo);
+    const bool bHeldView = ReadViewState(xml, *m_pViewStateSlots, state, bApplyingUndo);
     m_clip.m_fAutoNear = state.m_fAutoNear;
     m_clip.m_fAutoFar = state.m_fAutoFar;
     m_layout.SetCurrentSlot(state.m_nCurrentSlot);
@@ -796,39 +701,4 @@ void C3dDisplaySystem::FrameIfViewStateWasMissing()
         return;
     m_bViewStateMissing = false;
     ZoomAll(true);
-}
-
-int C3dDisplaySystem::GetSlotProjectionType(int nSlot)
-{
-    return m_apProjection[nSlot]->GetType();
-}
-
-void C3dDisplaySystem::SetSlotProjectionType(int nSlot, int nType)
-{
-    SetProjectionType(nSlot, nType);
-}
-
-ZelGrid* C3dDisplaySystem::GetSlotGrid(int nSlot)
-{
-    return m_apGrid[nSlot].get();
-}
-
-void C3dDisplaySystem::WriteSlotProjection(int nSlot, ZelMasterXMLInterface& xml)
-{
-    m_apProjection[nSlot]->WriteXml(xml);
-}
-
-bool C3dDisplaySystem::ReadSlotProjection(int nSlot, ZelMasterXMLInterface& xml)
-{
-    return m_apProjection[nSlot]->ReadXml(xml);
-}
-
-void C3dDisplaySystem::ResetSlotToPerspective(int nSlot)
-{
-    ResetToPerspective(nSlot);
-}
-
-void C3dDisplaySystem::ReportViewStateError(const char* pText)
-{
-    Report(true, pText);
 }

@@ -2,7 +2,7 @@
 
 #include "model/FrameViewSource.h"
 #include "view/SceneFraming.h"
-#include "view/ViewStateXml.h"
+#include "view/ViewGrids.h"
 #include "view/ViewportLayout.h"
 #include "view/gl/TransformManipulator.h"
 
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CDisplayViewStateSlots;
 class CDisplaySystemOwner;
 class CFrameRenderer;
 class CProjection;
@@ -26,14 +27,13 @@ class ViewTransformTool;
 class CTransformManipulatorTool;
 struct AssetDropRecord;
 class Zel3dCamera;
-class ZelGrid;
 class ZelMasterXMLInterface;
 
 // The viewport manager of a tree window: four viewports (slots), each with
 // its grid, render context and projection, shown one, two or four at a time;
 // the scene objects it draws (not owned), the scene bounds and the clipping
 // distances derived from them, framing, and the view part of the window's XML.
-class C3dDisplaySystem : public ZelDisplaySystem, public FrameViewSource, private CViewStateSlots
+class C3dDisplaySystem : public ZelDisplaySystem, public FrameViewSource
 {
 public:
     // The slots start as XY plane (upper left), XZ plane (lower left),
@@ -178,7 +178,6 @@ public:
     bool IsCurrentProjectionOrthographic() const;
     CProjection* GetProjection(int nSlot) const { return m_apProjection[nSlot].get(); }
     RenderContext* GetView(int nSlot) const { return m_apView[nSlot].get(); }
-    ZelGrid* GetGrid(int nSlot) const { return m_apGrid[nSlot].get(); }
     // 0 copy, 1 paste, 2 reset the current view's camera.
     void CameraAction(int nAction);
     void ToggleBackgroundImage();
@@ -202,18 +201,8 @@ public:
     void SetSelectedCount(int nCount) { m_nSelectedCount = nCount; }
 
     // --- grids ---------------------------------------------------------------------------
-    void SetApplyGridToAll(bool bAll) { m_bApplyGridToAll = bAll; }
-    void SetGridColor(const float afColor[4]);
-    void SetGridLineStyle(int nStyle);
-    void SetGridShown(bool bShown);
-    void SetGridSpacing(int nSpacing);
-    void SetTransSnapEnabled(bool bOn);
-    void SetTransSnapSpacing(float fSpacing);
-    void SetRotSnapEnabled(bool bOn);
-    void SetRotSnapUnits(float fUnits);
-    void SetScaleSnapEnabled(bool bOn);
-    void SetScaleSnapUnits(float fUnits);
-    bool IsGridShown() const;
+    CViewGrids& GetGrids() { return m_grids; }
+    const CViewGrids& GetGrids() const { return m_grids; }
     // The current grid's snapping, as the manipulators read it at a press.
     void CaptureSnapSettings();
 
@@ -227,6 +216,9 @@ public:
     void SetBoundsChanged(bool bChanged) { m_bBoundsChanged = bChanged; }
 
     // --- view state ------------------------------------------------------------------------
+    // A fresh perspective view in the slot, the current slot framed unless an
+    // undo applies, and the scene bounds handed on.
+    void ResetToPerspective(int nSlot);
     void WriteXml(ZelMasterXMLInterface& xml) override;
     void ReadXml(ZelMasterXMLInterface& xml) override;
     // A view state read without projections (a model file written without a
@@ -299,27 +291,10 @@ private:
     std::unique_ptr<CProjection> CreateProjection(int nSlot, int nType, Zel3dCamera* pCamera);
     // Puts the new projection in the slot with the old one's background switch.
     void ReplaceProjection(int nSlot, std::unique_ptr<CProjection> pProjection);
-    // A fresh perspective view in the slot, the current slot framed unless an
-    // undo applies, and the scene bounds handed on.
-    void ResetToPerspective(int nSlot);
     // The selection when there is one, else everything.
     void FrameCurrentSlot();
     std::vector<Zel3dCamera*> CollectSceneCameras() const;
-    template <typename Function> void ForTargetGrids(Function function);
-    using SnapGetter = void (ZelGrid::*)(bool&, float&) const;
-    using SnapSetter = void (ZelGrid::*)(bool, float);
-    // Null leaves that member of the pair as the current grid has it.
-    void SetSnap(SnapGetter get, SnapSetter set, const bool* pOn, const float* pUnits);
     RenderContext* const* Views() const { return m_apViewRaw; }
-
-    // CViewStateSlots.
-    int GetSlotProjectionType(int nSlot) override;
-    void SetSlotProjectionType(int nSlot, int nType) override;
-    ZelGrid* GetSlotGrid(int nSlot) override;
-    void WriteSlotProjection(int nSlot, ZelMasterXMLInterface& xml) override;
-    bool ReadSlotProjection(int nSlot, ZelMasterXMLInterface& xml) override;
-    void ResetSlotToPerspective(int nSlot) override;
-    void ReportViewStateError(const char* pText) override;
 
     ZelBox m_cSceneBounds;
     SceneFraming::ClipPlanes m_clip;
@@ -338,18 +313,20 @@ private:
     CViewportLayout m_layout;
     float m_afSplitterColor[4] = {0.5f, 0.5f, 0.5f, 1.0f};
     float m_afBackgroundColor[4] = {0.2f, 0.3f, 0.4f, 1.0f};
-    std::unique_ptr<ZelGrid> m_apGrid[SLOT_COUNT];
+    // Made before the projections, which point at their slot's grid.
+    CViewGrids m_grids{m_layout};
     std::unique_ptr<RenderContext> m_apView[SLOT_COUNT];
     RenderContext* m_apViewRaw[SLOT_COUNT] = {};
     std::unique_ptr<CProjection> m_apProjection[SLOT_COUNT];
     int m_eDrawingProjection = CViewportLayout::PT_UPPER_RIGHT;
-    bool m_bApplyGridToAll = true;
     CTreeModel* m_pModel = nullptr;
     ZelDisplayObject* m_pPickedObject = nullptr;
     std::unique_ptr<CFrameRenderer> m_pFrame;
     CTransformManipulator m_transformManipulator;
     std::unique_ptr<CTransformManipulatorTool> m_pTransformTool;
     std::unique_ptr<CViewPicking> m_pPicking;
+    // The slots as the view state in the window's XML reads and writes them.
+    std::unique_ptr<CDisplayViewStateSlots> m_pViewStateSlots;
     // The layout or a view changed: the transform handles are placed again.
     bool m_bLayoutChanged = false;
     // The transform handle under the pointer at the last hover.

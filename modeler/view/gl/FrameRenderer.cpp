@@ -213,13 +213,13 @@ void CFrameRenderer::RenderScene(int nSlot)
     if (pModel != nullptr && m_pick.m_bPickPending)
     {
         pModel->GetDrawState().SetPickPass(true);
-        pModel->GetAssets().SetRecordingPick(true);
+        pModel->GetAssets().GetDrawState().SetRecordingPick(true);
     }
     TraverseScene(nSlot, view, bColorPicked || m_pick.m_bClickSelect);
     if (pModel != nullptr)
     {
         pModel->GetDrawState().SetPickPass(false);
-        pModel->GetAssets().SetRecordingPick(false);
+        pModel->GetAssets().GetDrawState().SetRecordingPick(false);
     }
     // The model's collision objects draw a second, see-through pass over the
     // scene.
@@ -416,7 +416,7 @@ void CFrameRenderer::DrawHeightIndicator(int nSlot, const RenderContext& view)
     // The ruler stands in the XZ plane: nothing to see looking down on it.
     if (projection.GetType() == 1 || !pModel->GetBounds().IsValid())
         return;
-    const ZelGrid& grid = *m_display.GetGrid(m_display.GetCurrentSlot());
+    const ZelGrid& grid = *m_display.GetGrids().GetGrid(m_display.GetCurrentSlot());
     SceneHelpersGl::HeightRuler ruler;
     ruler.m_bounds = pModel->GetBounds();
     ruler.m_fSpacing = static_cast<float>(grid.GetSpacing());

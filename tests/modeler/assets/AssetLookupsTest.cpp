@@ -1,6 +1,7 @@
 #include "AssetLibraryTestSupport.h"
 
 #include "assets/CheckFilenameCharacters.h"
+#include "assets/MeshLodUnits.h"
 
 #include <atomic>
 #include <thread>
@@ -201,8 +202,8 @@ TEST_F(AssetLibraryTest, UnitizingRescalesLevelsOneAndTwoOnce)
         mesh.Lods[l].OrigExtents[0] = 7.0f;
     }
 
-    m_assets.SetMeshUnitized(mesh, true);
-    m_assets.SetMeshUnitized(mesh, true);
+    MeshLodUnits::SetMeshUnitized(mesh, true);
+    MeshLodUnits::SetMeshUnitized(mesh, true);
     EXPECT_TRUE(mesh.Unitized);
     EXPECT_EQ(ZelVector3(1.0f, -2.0f, 4.0f), mesh.Lods[0].Vertices[0].Position) << "level 0 is never rescaled";
     EXPECT_EQ(ZelVector3(0.5f, -1.0f, 2.0f), mesh.Lods[1].Vertices[0].Position);
@@ -211,7 +212,7 @@ TEST_F(AssetLibraryTest, UnitizingRescalesLevelsOneAndTwoOnce)
     // A divisor of 0 makes the factor 0.
     EXPECT_EQ(ZelVector3(0.0f, 0.0f, 0.0f), mesh.Lods[2].Vertices[0].Position);
 
-    m_assets.SetMeshUnitized(mesh, false);
+    MeshLodUnits::SetMeshUnitized(mesh, false);
     EXPECT_FALSE(mesh.Unitized);
     EXPECT_EQ(ZelVector3(1.0f, -2.0f, 4.0f), mesh.Lods[1].Vertices[0].Position);
     EXPECT_EQ(1.0f, mesh.Lods[1].Extents[0]);

@@ -130,7 +130,8 @@ TEST_F(AssetTextures, ALoadedLayerShowsItsTextureAndAFailedOneItsFallback)
 {
     m_assets.LoadDisplayResources();
     m_backend.m_vLoads.clear(); // the lightmap grid
-    const uint32_t uiNormalFallback = m_assets.GetFallbackTexture(CAssets::kFallbackNormal);
+    const uint32_t uiNormalFallback =
+        m_assets.GetFallbackTextures().GetFallbackTexture(AssetFallbackTextures::kFallbackNormal);
     SMaterialAsset& material = SettledMaterial("bark");
     m_backend.m_setFiles = {"bark1.tga"};
     m_backend.m_bAlpha = true;
@@ -222,8 +223,8 @@ TEST_F(AssetTextures, WithoutTheGlSideTheMarksWaitForIt)
     m_assets.LoadDisplayResources();
     EXPECT_TRUE(m_assets.HaveTexturesChanged());
     EXPECT_TRUE(material.LayerReload[0]);
-    EXPECT_EQ(m_assets.GetFallbackTexture(CAssets::kFallbackColor), 0u);
-    EXPECT_EQ(CAssets::CreateSolidTexture(0xFFFFFFFFu), 0u);
+    EXPECT_EQ(m_assets.GetFallbackTextures().GetFallbackTexture(AssetFallbackTextures::kFallbackColor), 0u);
+    EXPECT_EQ(AssetFallbackTextures::CreateSolidTexture(0xFFFFFFFFu), 0u);
     EXPECT_TRUE(m_backend.m_vLoads.empty());
     EXPECT_TRUE(m_backend.m_vSolidColors.empty());
 }
@@ -235,11 +236,11 @@ TEST_F(AssetTextures, DisplayResourcesMakeTheFallbacksOnceAndFillLayersWithoutAN
     m_assets.LoadDisplayResources();
 
     EXPECT_EQ(m_backend.m_vSolidColors, (std::vector<uint32_t>{0xFFFFFFFFu, 0x8080FFFFu, 0xFFFFFF00u, 0x00000000u}));
-    const uint32_t uiColor = m_assets.GetFallbackTexture(CAssets::kFallbackColor);
-    const uint32_t uiNormal = m_assets.GetFallbackTexture(CAssets::kFallbackNormal);
-    const uint32_t uiDetail = m_assets.GetFallbackTexture(CAssets::kFallbackDetail);
+    const uint32_t uiColor = m_assets.GetFallbackTextures().GetFallbackTexture(AssetFallbackTextures::kFallbackColor);
+    const uint32_t uiNormal = m_assets.GetFallbackTextures().GetFallbackTexture(AssetFallbackTextures::kFallbackNormal);
+    const uint32_t uiDetail = m_assets.GetFallbackTextures().GetFallbackTexture(AssetFallbackTextures::kFallbackDetail);
     EXPECT_NE(uiColor, 0u);
-    EXPECT_NE(m_assets.GetFallbackTexture(CAssets::kFallbackSpecularMask), 0u);
+    EXPECT_NE(m_assets.GetFallbackTextures().GetFallbackTexture(AssetFallbackTextures::kFallbackSpecularMask), 0u);
     const std::vector<uint32_t> expected = {uiColor, uiNormal, uiColor, 99, uiNormal};
     EXPECT_EQ(std::vector<uint32_t>(before.LayerPlaceholder, before.LayerPlaceholder + kLayers), expected);
 
@@ -248,19 +249,19 @@ TEST_F(AssetTextures, DisplayResourcesMakeTheFallbacksOnceAndFillLayersWithoutAN
     EXPECT_EQ(after.LayerPlaceholder[3], uiDetail);
     m_assets.LoadDisplayResources();
     EXPECT_EQ(m_backend.m_vSolidColors.size(), 4u);
-    EXPECT_EQ(m_assets.GetFallbackTexture(CAssets::kFallbackColor), uiColor);
+    EXPECT_EQ(m_assets.GetFallbackTextures().GetFallbackTexture(AssetFallbackTextures::kFallbackColor), uiColor);
 }
 
 TEST_F(AssetTextures, TheLightmapGridLoadsFromBesideTheApplicationFolder)
 {
     m_app.m_strAppDirectory = "/opt/app/bin";
     m_assets.LoadDisplayResources();
-    EXPECT_EQ(m_assets.GetLightmapGridTexture(), 0u) << "missing: its name stays 0";
+    EXPECT_EQ(m_assets.GetFallbackTextures().GetLightmapGridTexture(), 0u) << "missing: its name stays 0";
     ASSERT_EQ(m_backend.m_vLoads, (std::vector<std::string>{std::string("/opt/app/bin") + kGridSuffix}));
 
     m_backend.m_setFiles = {m_backend.m_vLoads[0]};
     m_assets.LoadDisplayResources();
-    EXPECT_NE(m_assets.GetLightmapGridTexture(), 0u);
+    EXPECT_NE(m_assets.GetFallbackTextures().GetLightmapGridTexture(), 0u);
     m_assets.LoadDisplayResources();
     EXPECT_EQ(m_backend.m_vLoads.size(), 2u) << "a loaded grid is kept";
 }

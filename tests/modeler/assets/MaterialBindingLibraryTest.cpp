@@ -212,38 +212,38 @@ TEST_F(MaterialBindingLibraryTest, WithoutARendererOnlyTheShaderManagerIsUsed)
 
 TEST_F(MaterialBindingLibraryTest, CommittingMakesTheLastBoundPairThePickedOne)
 {
-    EXPECT_EQ(0, m_assets.GetBoundMaterialId());
-    EXPECT_EQ(-1, m_assets.GetBoundColorSetId());
+    EXPECT_EQ(0, m_assets.GetDrawState().GetBoundMaterialId());
+    EXPECT_EQ(-1, m_assets.GetDrawState().GetBoundColorSetId());
     EXPECT_EQ(0, m_assets.GetPickedMaterialId());
     EXPECT_EQ(-1, m_assets.GetPickedMaterialSlot());
 
     m_assets.BindMaterial(64, m_nMaterial, kTextured, nullptr);
-    EXPECT_EQ(m_nMaterial, m_assets.GetBoundMaterialId());
-    EXPECT_EQ(64, m_assets.GetBoundColorSetId());
+    EXPECT_EQ(m_nMaterial, m_assets.GetDrawState().GetBoundMaterialId());
+    EXPECT_EQ(64, m_assets.GetDrawState().GetBoundColorSetId());
     EXPECT_EQ(0, m_assets.GetPickedMaterialId()) << "binding alone commits nothing";
 
-    m_assets.CommitBoundMaterial();
+    m_assets.GetDrawState().CommitBoundMaterial();
     // A later binding, an unknown one included, leaves the committed pair.
     m_assets.BindMaterialAndColorSet(-1, 555, false, 0u, kTextured, nullptr);
-    EXPECT_EQ(555, m_assets.GetBoundMaterialId());
-    EXPECT_EQ(-1, m_assets.GetBoundColorSetId());
+    EXPECT_EQ(555, m_assets.GetDrawState().GetBoundMaterialId());
+    EXPECT_EQ(-1, m_assets.GetDrawState().GetBoundColorSetId());
     EXPECT_EQ(m_nMaterial, m_assets.GetPickedMaterialId());
     EXPECT_EQ(64, m_assets.GetPickedMaterialSlot());
 
-    m_assets.CommitBoundMaterial();
+    m_assets.GetDrawState().CommitBoundMaterial();
     EXPECT_EQ(555, m_assets.GetPickedMaterialId());
     EXPECT_EQ(-1, m_assets.GetPickedMaterialSlot());
 }
 
 TEST_F(MaterialBindingLibraryTest, CaptureFlagsReachTheDecision)
 {
-    EXPECT_FALSE(m_assets.IsCapturingSpecular());
-    EXPECT_FALSE(m_assets.IsRecordingPick());
-    m_assets.SetCaptureFlags(false, true);
+    EXPECT_FALSE(m_assets.GetDrawState().IsCapturingSpecular());
+    EXPECT_FALSE(m_assets.GetDrawState().IsRecordingPick());
+    m_assets.GetDrawState().SetCaptureFlags(false, true);
     const MaterialBinding b = m_assets.DecideMaterialBinding(m_nMaterial, false, 0u, kTextured | kLit, true);
     EXPECT_TRUE(b.m_bDepthRange);
     EXPECT_EQ(5.0f, b.FindRegister(26)->m_afValues[0]);
-    m_assets.SetCaptureFlags(false, false);
+    m_assets.GetDrawState().SetCaptureFlags(false, false);
     EXPECT_FALSE(m_assets.DecideMaterialBinding(m_nMaterial, false, 0u, kTextured | kLit, true).m_bDepthRange);
 }
 

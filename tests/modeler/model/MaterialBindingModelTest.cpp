@@ -91,8 +91,8 @@ TEST_F(MaterialBindingModel, NodesBindOnShaderUnitZeroOnlyWhileShadersAreInUse)
     ASSERT_EQ(2u, renderer.m_vTextures.size());
     EXPECT_TRUE(renderer.m_vTextures[0].m_bShaderUnit);
     EXPECT_FALSE(renderer.m_vTextures[1].m_bShaderUnit);
-    EXPECT_EQ(16, m_model.GetAssets().GetBoundColorSetId());
-    EXPECT_EQ(m_nMaterial, m_model.GetAssets().GetBoundMaterialId());
+    EXPECT_EQ(16, m_model.GetAssets().GetDrawState().GetBoundColorSetId());
+    EXPECT_EQ(m_nMaterial, m_model.GetAssets().GetDrawState().GetBoundMaterialId());
 }
 
 TEST_F(MaterialBindingModel, BatchBindingRecordsNoMaterialPropertyAndFollowsTheShaderSwitch)
@@ -104,7 +104,7 @@ TEST_F(MaterialBindingModel, BatchBindingRecordsNoMaterialPropertyAndFollowsTheS
     ASSERT_EQ(2u, renderer.m_vBindings.size());
     EXPECT_TRUE(renderer.m_vBindings[0].m_bShaders);
     EXPECT_FALSE(renderer.m_vBindings[1].m_bShaders);
-    EXPECT_EQ(-1, m_model.GetAssets().GetBoundColorSetId());
+    EXPECT_EQ(-1, m_model.GetAssets().GetDrawState().GetBoundColorSetId());
     EXPECT_EQ(static_cast<uint32_t>(m_nMaterial), m_model.GetBatches().GetLastBoundMaterial());
 }
 

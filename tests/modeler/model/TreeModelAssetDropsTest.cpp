@@ -68,7 +68,7 @@ protected:
         Model().GetAssetTools().RefreshMaterialLists(true, true);
         for (CGenerator* pGenerator : {m_pA, m_pB})
             MaterialCell(pGenerator, kBranchMaterials)->SetInt(Bark());
-        assets.SetPickedMaterial(Bark(), kBranchMaterials);
+        assets.GetDrawState().SetPickedMaterial(Bark(), kBranchMaterials);
         Model().GetEditTools().SelectAll(false);
         Settle();
     }
@@ -195,7 +195,7 @@ TEST_F(AssetDrops, MaterialOnASelectedGeneratorsNodeReachesTheSelectedGenerators
     // On a node of an unselected generator: that generator alone.
     Model().GetEditTools().SelectAll(false);
     m_pB->SetSelected(true);
-    Model().GetAssets().SetPickedMaterial(Moss(), kBranchMaterials);
+    Model().GetAssets().GetDrawState().SetPickedMaterial(Moss(), kBranchMaterials);
     Settle();
     Drop(AssetDropRecord::kMaterial, 2, Lichen(), NodeOf(m_pA));
     EXPECT_EQ(Lichen(), MaterialCell(m_pA, kBranchMaterials)->GetInt());
@@ -285,7 +285,7 @@ TEST_F(AssetDrops, TheThreeConflictTextsVerbatim)
 
 TEST_F(AssetDrops, DisplacementWithoutAPairedSourceDoesNothing)
 {
-    Model().GetAssets().SetPickedMaterial(Bark(), -1);
+    Model().GetAssets().GetDrawState().SetPickedMaterial(Bark(), -1);
     Drop(AssetDropRecord::kDisplacement, 0, 4, NodeOf(m_pA, 0));
     EXPECT_TRUE(m_app.UndoPushes().empty());
     EXPECT_EQ(0, m_app.ViewUpdateRequests());
@@ -293,7 +293,7 @@ TEST_F(AssetDrops, DisplacementWithoutAPairedSourceDoesNothing)
     EXPECT_TRUE(m_app.m_vQuestions.empty());
 
     // With the branch group picked, its paired source takes the id.
-    Model().GetAssets().SetPickedMaterial(Bark(), kBranchMaterials);
+    Model().GetAssets().GetDrawState().SetPickedMaterial(Bark(), kBranchMaterials);
     Drop(AssetDropRecord::kDisplacement, 0, -3, NodeOf(m_pA, 0));
     EXPECT_EQ(-3, m_pA->GetProperty(kBranchDisplacement)->GetInt());
     EXPECT_EQ((std::vector<ZelPropertyContainer*>{m_pA}), m_app.UndoPushesOf("dropped displacement"));
@@ -303,7 +303,7 @@ TEST_F(AssetDrops, TheDropReadsThePairTheLastPickingDrawCommitted)
 {
     // A node's drawing binds its branch material under the group's index;
     // the pick test commits it, and the drop finds the paired source.
-    Model().GetAssets().SetPickedMaterial(Bark(), -1);
+    Model().GetAssets().GetDrawState().SetPickedMaterial(Bark(), -1);
     Model().BindMaterial(kBranchMaterials, Moss());
     Model().GetDrawModel()->CommitBoundMaterial();
     Drop(AssetDropRecord::kDisplacement, 0, -3, NodeOf(m_pA, 0));

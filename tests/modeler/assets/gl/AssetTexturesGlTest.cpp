@@ -78,21 +78,21 @@ TEST_F(AssetTexturesGlTest, TheFourFallbacksReadBackAsTheirColours)
 {
     struct Case
     {
-        CAssets::FallbackTexture eFallback;
+        AssetFallbackTextures::FallbackTexture eFallback;
         std::array<uint8_t, 4> rgba;
     };
     const Case cases[] = {
-        {CAssets::kFallbackColor, {255, 255, 255, 255}},
-        {CAssets::kFallbackNormal, {128, 128, 255, 255}},
-        {CAssets::kFallbackDetail, {255, 255, 255, 0}},
-        {CAssets::kFallbackSpecularMask, {0, 0, 0, 0}},
+        {AssetFallbackTextures::kFallbackColor, {255, 255, 255, 255}},
+        {AssetFallbackTextures::kFallbackNormal, {128, 128, 255, 255}},
+        {AssetFallbackTextures::kFallbackDetail, {255, 255, 255, 0}},
+        {AssetFallbackTextures::kFallbackSpecularMask, {0, 0, 0, 0}},
     };
     CAssets assets(nullptr);
     assets.LoadDisplayResources();
     std::vector<GLuint> names;
     for (const Case& c : cases)
     {
-        const GLuint uiName = assets.GetFallbackTexture(c.eFallback);
+        const GLuint uiName = assets.GetFallbackTextures().GetFallbackTexture(c.eFallback);
         ASSERT_NE(uiName, 0u) << c.eFallback;
         names.push_back(uiName);
         glBindTexture(GL_TEXTURE_2D, uiName);
@@ -121,7 +121,8 @@ TEST_F(AssetTexturesGlTest, ALayerFileLoadsAsTheLayersNameWithTheLevelsAnisotrop
     assets.LoadDisplayResources();
     const int nId = assets.AddMaterialFromTexture(WriteTga("bark.tga", 10, 200, 30), -1, true);
     const SMaterialAsset& material = *assets.GetMaterial(nId);
-    ASSERT_EQ(material.LayerPlaceholder[0], assets.GetFallbackTexture(CAssets::kFallbackColor));
+    ASSERT_EQ(material.LayerPlaceholder[0],
+              assets.GetFallbackTextures().GetFallbackTexture(AssetFallbackTextures::kFallbackColor));
     assets.SetAnisotropyLevel(2);
     assets.ApplyTextureFiltering();
 
@@ -129,7 +130,8 @@ TEST_F(AssetTexturesGlTest, ALayerFileLoadsAsTheLayersNameWithTheLevelsAnisotrop
     const GLuint uiName = material.LayerTexture[0].GetName();
     EXPECT_EQ(material.LayerPlaceholder[0], uiName);
     for (int i = 0; i < 4; ++i)
-        EXPECT_NE(uiName, assets.GetFallbackTexture(static_cast<CAssets::FallbackTexture>(i)));
+        EXPECT_NE(uiName,
+                  assets.GetFallbackTextures().GetFallbackTexture(static_cast<AssetFallbackTextures::FallbackTexture>(i)));
     GLubyte abTexel[4] = {0, 0, 0, 0};
     glBindTexture(GL_TEXTURE_2D, uiName);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, abTexel);
@@ -146,7 +148,8 @@ TEST_F(AssetTexturesGlTest, ALayerFileLoadsAsTheLayersNameWithTheLevelsAnisotrop
     }
     // The Normal layer names no file: it stays on its fallback.
     EXPECT_FALSE(material.LayerTexture[1].IsLoaded());
-    EXPECT_EQ(material.LayerPlaceholder[1], assets.GetFallbackTexture(CAssets::kFallbackNormal));
+    EXPECT_EQ(material.LayerPlaceholder[1],
+              assets.GetFallbackTextures().GetFallbackTexture(AssetFallbackTextures::kFallbackNormal));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -159,7 +162,8 @@ TEST_F(AssetTexturesGlTest, AMissingLayerFileWarnsAndKeepsTheFallback)
     assets.ApplyTextureFiltering();
     const SMaterialAsset& material = *assets.GetMaterial(nId);
     EXPECT_FALSE(material.LayerTexture[0].IsLoaded());
-    EXPECT_EQ(material.LayerPlaceholder[0], assets.GetFallbackTexture(CAssets::kFallbackColor));
+    EXPECT_EQ(material.LayerPlaceholder[0],
+              assets.GetFallbackTextures().GetFallbackTexture(AssetFallbackTextures::kFallbackColor));
     EXPECT_FALSE(material.LayerReload[0]);
     EXPECT_EQ(m_app.CountConsole("<warning> Texture [" + strMissing + "] failed to load"), 1u);
 }
@@ -169,13 +173,13 @@ TEST_F(AssetTexturesGlTest, TheLightmapGridLoadsWhenPresentAndStaysZeroWhenMissi
     {
         CAssets assets(nullptr);
         assets.LoadDisplayResources();
-        EXPECT_EQ(assets.GetLightmapGridTexture(), 0u);
+        EXPECT_EQ(assets.GetFallbackTextures().GetLightmapGridTexture(), 0u);
     }
     // "<source>/tests/data/.." + "/../app_data/..." is <source>/app_data.
     m_app.m_strAppDirectory = TestDataPath("") + "..";
     CAssets assets(nullptr);
     assets.LoadDisplayResources();
-    const GLuint uiGrid = assets.GetLightmapGridTexture();
+    const GLuint uiGrid = assets.GetFallbackTextures().GetLightmapGridTexture();
     ASSERT_NE(uiGrid, 0u);
     glBindTexture(GL_TEXTURE_2D, uiGrid);
     GLint nWidth = 0;

@@ -12,7 +12,8 @@ using SubDivMaterialBinding = SubDivTestTree;
 
 std::pair<int, int> Bound(CTreeModel& model)
 {
-    return {model.GetAssets().GetBoundColorSetId(), model.GetAssets().GetBoundMaterialId()};
+    return {model.GetAssets().GetDrawState().GetBoundColorSetId(),
+            model.GetAssets().GetDrawState().GetBoundMaterialId()};
 }
 
 TEST_F(SubDivMaterialBinding, TheBranchAndCapCategoriesBindTheirMaterialsUnderTheirPropertyKinds)

@@ -155,10 +155,10 @@ TEST(TreeModelShadersGl, APreviewSamplesTheLibrarysFallbacksNotTheTexturesLeftBo
     CTreeModel model;
     model.LoadDisplayResources();
     ASSERT_FALSE(model.GetBatches().IsShaderLoadFailed()) << model.GetBatches().GetShaderManager().GetLastError();
-    const CAssets& assets = model.GetAssets();
-    const GLint nColor = static_cast<GLint>(assets.GetFallbackTexture(CAssets::kFallbackColor));
-    const GLint nNormal = static_cast<GLint>(assets.GetFallbackTexture(CAssets::kFallbackNormal));
-    const GLint nDetail = static_cast<GLint>(assets.GetFallbackTexture(CAssets::kFallbackDetail));
+    const AssetFallbackTextures& fallbacks = model.GetAssets().GetFallbackTextures();
+    const GLint nColor = static_cast<GLint>(fallbacks.GetFallbackTexture(AssetFallbackTextures::kFallbackColor));
+    const GLint nNormal = static_cast<GLint>(fallbacks.GetFallbackTexture(AssetFallbackTextures::kFallbackNormal));
+    const GLint nDetail = static_cast<GLint>(fallbacks.GetFallbackTexture(AssetFallbackTextures::kFallbackDetail));
     ASSERT_NE(0, nColor);
     ASSERT_NE(nColor, nNormal);
     ASSERT_NE(nNormal, nDetail);

@@ -248,25 +248,25 @@ TEST_F(DisplaySystemTest, SceneListKeepsOneEntryAndPutsFirstObjectsInFront)
 
 TEST_F(DisplaySystemTest, GridSettingsReachAllGridsOrTheCurrentOne)
 {
-    m_display.SetScaleSnapUnits(0.25f);
+    m_display.GetGrids().SetScaleSnapUnits(0.25f);
     for (int i = 0; i < 4; ++i)
     {
         bool bOn = true;
         float fUnits = 0.0f;
-        m_display.GetGrid(i)->GetScaleSnap(bOn, fUnits);
+        m_display.GetGrids().GetGrid(i)->GetScaleSnap(bOn, fUnits);
         EXPECT_FALSE(bOn);
         EXPECT_FLOAT_EQ(fUnits, 0.25f) << "grid " << i;
     }
-    m_display.SetApplyGridToAll(false);
-    m_display.SetGridSpacing(4);
-    m_display.SetRotSnapEnabled(true);
+    m_display.GetGrids().SetApplyToAll(false);
+    m_display.GetGrids().SetSpacing(4);
+    m_display.GetGrids().SetRotSnapEnabled(true);
     for (int i = 0; i < 4; ++i)
     {
         const bool bCurrent = i == CViewportLayout::PT_UPPER_RIGHT;
-        EXPECT_EQ(m_display.GetGrid(i)->GetSpacing(), bCurrent ? 4 : 10) << "grid " << i;
+        EXPECT_EQ(m_display.GetGrids().GetGrid(i)->GetSpacing(), bCurrent ? 4 : 10) << "grid " << i;
         bool bOn = false;
         float fUnits = 0.0f;
-        m_display.GetGrid(i)->GetRotSnap(bOn, fUnits);
+        m_display.GetGrids().GetGrid(i)->GetRotSnap(bOn, fUnits);
         EXPECT_EQ(bOn, bCurrent);
         EXPECT_FLOAT_EQ(fUnits, 5.0f);
     }
@@ -301,7 +301,7 @@ TEST_F(DisplaySystemTest, ZoomAllWhileLoadingKeepsTheClippingAndZoomSelectedUpda
 TEST_F(DisplaySystemTest, ViewStateRoundTrips)
 {
     m_display.SetProjectionType(CViewportLayout::PT_UPPER_LEFT, 3);
-    m_display.GetGrid(CViewportLayout::PT_LOWER_RIGHT)->SetSpacing(7);
+    m_display.GetGrids().GetGrid(CViewportLayout::PT_LOWER_RIGHT)->SetSpacing(7);
     SetCurrent(CViewportLayout::PT_LOWER_LEFT);
     m_display.GetClipPlanes().m_fAutoNear = 0.25f;
     m_display.GetClipPlanes().m_fAutoFar = 250.0f;
@@ -316,7 +316,7 @@ TEST_F(DisplaySystemTest, ViewStateRoundTrips)
     EXPECT_TRUE(m_owner.m_vErrors.empty()) << m_owner.m_vErrors.front();
     EXPECT_EQ(read.GetProjection(0)->GetType(), 3);
     EXPECT_EQ(read.GetProjection(2)->GetType(), 0);
-    EXPECT_EQ(read.GetGrid(CViewportLayout::PT_LOWER_RIGHT)->GetSpacing(), 7);
+    EXPECT_EQ(read.GetGrids().GetGrid(CViewportLayout::PT_LOWER_RIGHT)->GetSpacing(), 7);
     EXPECT_EQ(read.GetCurrentSlot(), CViewportLayout::PT_LOWER_LEFT);
     EXPECT_EQ(read.GetViewportLayout().GetSingleSlot(), CViewportLayout::PT_LOWER_LEFT);
     EXPECT_FLOAT_EQ(read.GetClipPlanes().m_fAutoNear, 0.25f);

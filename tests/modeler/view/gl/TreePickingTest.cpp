@@ -211,7 +211,7 @@ protected:
                 pLeaf->SetRecordValue(CLeafNode::kLeavesType, ZelVariant::FromInt(kLeafMaterial), nullptr);
                 m_vLeaves.push_back(pLeaf);
             }
-        m_display.SetGridShown(false);
+        m_display.GetGrids().SetShown(false);
         // The height ruler follows the drawn bounds: it is no leaf.
         m_display.GetRenderSettings().m_bShowHeight = false;
         m_display.ZoomExtents(0);
@@ -281,7 +281,7 @@ TEST_F(DropPickTest, ADropOverALeafPicksTheLeafsMaterial)
     ASSERT_GE(nBackgroundPixel, 0);
     CAssets& assets = m_model.GetAssets();
 
-    assets.SetPickedMaterial(-1, -1);
+    assets.GetDrawState().SetPickedMaterial(-1, -1);
     DropAt(nBackgroundPixel % kSize, nBackgroundPixel / kSize);
     EXPECT_EQ(assets.GetPickedMaterialId(), -1);
 

@@ -125,7 +125,7 @@ protected:
         Display().SetLayout(CViewportLayout::LO_SINGLE);
         Display().GetViewportLayout().SetSingleSlot(CViewportLayout::PT_UPPER_RIGHT);
         Display().GetViewportLayout().SetCurrentSlot(CViewportLayout::PT_UPPER_RIGHT);
-        Display().SetGridShown(true);
+        Display().GetGrids().SetShown(true);
         Display().GetRenderSettings().m_bDrawAxis = true;
         Display().GetFrame().SetGroundBounds(ZelBox());
         Display().ZoomAll(true);
@@ -165,9 +165,9 @@ std::unique_ptr<SceneFixture> SceneViewTest::s_pScene;
 TEST_F(SceneViewTest, HeightRulerTicksEverySpacingBelowTheTop)
 {
     ShowSlot(CViewportLayout::PT_LOWER_LEFT);
-    Display().SetGridShown(false);
+    Display().GetGrids().SetShown(false);
     const QImage image = m_pWindow->Grab();
-    const ZelGrid& grid = *Display().GetGrid(CViewportLayout::PT_LOWER_LEFT);
+    const ZelGrid& grid = *Display().GetGrids().GetGrid(CViewportLayout::PT_LOWER_LEFT);
     ASSERT_EQ(grid.GetSpacing(), 10);
     const QColor background = image.pixelColor(5, kHeight / 2);
     // The ruler stands 0.15 spacing right of the tree; ticks reach 0.075 further.
@@ -192,7 +192,7 @@ TEST_F(SceneViewTest, GroundShadowIsDarkestAtItsCentreAndGoneBeyondThreeRadii)
     ShowSlot(CViewportLayout::PT_UPPER_LEFT);
     // A shadow of radius e = 1 under a small box, the view looking down on it.
     Display().GetFrame().SetGroundBounds(ZelBox(-0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 1.0f));
-    Display().SetGridShown(false);
+    Display().GetGrids().SetShown(false);
     m_pWindow->Grab();
     const QImage image = m_pWindow->Grab();
     const int nSlot = CViewportLayout::PT_UPPER_LEFT;

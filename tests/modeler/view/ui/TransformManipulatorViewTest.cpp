@@ -91,7 +91,7 @@ protected:
         Display().SetLayout(CViewportLayout::LO_SINGLE);
         Display().GetViewportLayout().SetSingleSlot(CViewportLayout::PT_UPPER_RIGHT);
         Display().GetViewportLayout().SetCurrentSlot(CViewportLayout::PT_UPPER_RIGHT);
-        Display().SetGridShown(false);
+        Display().GetGrids().SetShown(false);
         Display().GetRenderSettings().m_bDrawAxis = false;
         // The block's plain faces: no texture left bound by the labels.
         Display().GetRenderSettings().m_bTextureMapping = false;

@@ -13,6 +13,7 @@
 #include "assetpanes/ui/COpenGLPreview.h"
 #include "assetpanes/ui/COptimalMeshDialog.h"
 #include "assets/CAssets.h"
+#include "assets/MaterialTextureLayers.h"
 #include "model/AssetDropRecord.h"
 #include "model/TreeModel.h"
 #include "wind/FileDialogs.h"
@@ -369,7 +370,7 @@ TEST_F(AssetMaterialPaneTest, LayerButtonsSizeTextChannelMenuAndGenerateMesh)
     ShowPane(420, 640);
     auto* pSize = Child<QPushButton>("m_pwDimensions");
     // The preview loads the marked layer when it draws.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CAssets::IsTextureLayerLoaded(Shown(), 0); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MaterialTextureLayers::IsTextureLayerLoaded(Shown(), 0); }, 3000));
     m_pPane->Refresh();
     EXPECT_EQ(pSize->text(), "512x256  RGBA");
     EXPECT_TRUE(Child<QPushButton>("m_pwGenerateMesh")->isEnabled());
@@ -495,7 +496,7 @@ TEST_F(AssetMaterialPaneTest, GenerateMeshAcceptedMakesAnEmbeddedMeshCancelledNo
     Assets().RebuildIdMaps();
     Bind(&m_model);
     ShowPane(420, 640);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CAssets::IsTextureLayerLoaded(Shown(), 0); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MaterialTextureLayers::IsTextureLayerLoaded(Shown(), 0); }, 3000));
     m_pPane->Refresh();
     auto* pGenerate = Child<QPushButton>("m_pwGenerateMesh");
     ASSERT_TRUE(pGenerate->isEnabled());
@@ -565,7 +566,7 @@ TEST_F(AssetMaterialPaneTest, MaterialPaneBaseline)
     m_pPane->resize(403, 587);
     m_pPane->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPane.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CAssets::IsTextureLayerLoaded(Shown(), 3); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MaterialTextureLayers::IsTextureLayerLoaded(Shown(), 3); }, 3000));
     m_pPane->Refresh();
     // The folder of the temporary files differs per run: a fixed text.
     Child<QLineEdit>("m_pwFilename")->setText("maps/bark.tga");

@@ -203,8 +203,8 @@ TEST_F(ShotMakerTest, EachChannelWritesItsDepthAndLeavesTheModelAsItWas)
         EXPECT_EQ(model.GetDrawState().GetRenderMode(), 11);
         EXPECT_EQ(model.GetDrawState().GetDrawFlags(), 0xFFFFFFFFu);
         EXPECT_EQ(model.GetDrawState().GetTransparencyStyle(), 3);
-        EXPECT_FALSE(model.GetAssets().IsCapturingSpecular());
-        EXPECT_FALSE(model.GetAssets().IsCapturingBackLight());
+        EXPECT_FALSE(model.GetAssets().GetDrawState().IsCapturingSpecular());
+        EXPECT_FALSE(model.GetAssets().GetDrawState().IsCapturingBackLight());
         EXPECT_FALSE(m_window.GetRenderState().m_bRenderingScreenshot);
         EXPECT_EQ(ShotRegisters(), vRegisters);
         const std::string strFile = ReadBytes(PathOf(c.pFile));

@@ -277,7 +277,7 @@ protected:
                 << pProjection->CanPasteCamera() << ' '
                 << qHash(QByteArrayView(reinterpret_cast<const char*>(pBytes.get()), nCount));
             // A plane's view is its grid's.
-            if (const ZelGrid* pGrid = display.GetGrid(nSlot))
+            if (const ZelGrid* pGrid = display.GetGrids().GetGrid(nSlot))
             {
                 const ZelRect& view = pGrid->GetView();
                 out << " grid " << view.left << ',' << view.top << ',' << view.right << ',' << view.bottom;
@@ -737,7 +737,7 @@ const std::map<QString, StateToActOn>& MainWindowActionWalkTest::StatesToActOn()
               t.Step();
               t.MarkReturnPoint();
               fnWheelIn(t);
-              display.GetGrid(0)->PanByPixels(50, 20);
+              display.GetGrids().GetGrid(0)->PanByPixels(50, 20);
           },
           nullptr}},
         {"Zoom", {"the view zoomed in", fnZoomedIn, nullptr}},

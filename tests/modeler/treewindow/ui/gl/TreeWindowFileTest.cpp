@@ -93,7 +93,7 @@ TEST_F(TreeWindowFileTest, LoadingGivesBackEveryValue)
     EXPECT_EQ(loaded.GetDisplayToggles().GetSavedExtras(), 0x60u);
     // The grids come from the view block, which the file holds as saved.
     loaded.UpdateProperties();
-    EXPECT_EQ(loaded.GetDisplaySystem().GetGrid(loaded.GetDisplaySystem().GetCurrentSlot())->GetSpacing(), 7);
+    EXPECT_EQ(loaded.GetDisplaySystem().GetGrids().GetGrid(loaded.GetDisplaySystem().GetCurrentSlot())->GetSpacing(), 7);
     EXPECT_EQ(loaded.GetDisplaySystem().GetLayout(), 3);
 }
 

@@ -152,7 +152,7 @@ TEST_F(TreeWindowFrameTest, FlatModesHideTheGridForTheFrameOnly)
     {
         Model().GetDrawState().SetRenderMode(nMode);
         DrawFrame();
-        EXPECT_TRUE(m_pWindow->GetDisplaySystem().IsGridShown()) << nMode;
+        EXPECT_TRUE(m_pWindow->GetDisplaySystem().GetGrids().IsShown()) << nMode;
     }
 }
 

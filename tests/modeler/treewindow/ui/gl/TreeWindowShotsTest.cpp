@@ -714,7 +714,7 @@ TEST_F(TreeWindowShotsTest, GuidesNeverAppearInAShot)
     options.auiBackground[2] = 30;
     Dialog().SetOptions(options);
     const std::string strPath = File("empty.png");
-    const bool bGridBefore = m_pWindow->GetDisplaySystem().IsGridShown();
+    const bool bGridBefore = m_pWindow->GetDisplaySystem().GetGrids().IsShown();
     ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(strPath, false, 0, false));
     const QImage image = QImage(QString::fromStdString(strPath)).convertToFormat(QImage::Format_RGB32);
     int nOther = 0;
@@ -722,7 +722,7 @@ TEST_F(TreeWindowShotsTest, GuidesNeverAppearInAShot)
         for (int x = 0; x < image.width(); ++x)
             nOther += image.pixel(x, y) != qRgb(10, 20, 30) ? 1 : 0;
     EXPECT_EQ(nOther, 0);
-    EXPECT_EQ(m_pWindow->GetDisplaySystem().IsGridShown(), bGridBefore) << "the grid is put back";
+    EXPECT_EQ(m_pWindow->GetDisplaySystem().GetGrids().IsShown(), bGridBefore) << "the grid is put back";
 }
 
 // An orange quad cut out with alpha and its colour streaked behind it.

@@ -153,7 +153,7 @@ TEST_F(TreeWindowTest, UpdateStepsClampLockSyncAndSkipGridsWhileLoading)
 
     // A grid spacing changed while a file is read stays away from the grids,
     // and its flag is cleared all the same; after loading it reaches them.
-    ZelGrid& grid = *Display().GetGrid(Display().GetCurrentSlot());
+    ZelGrid& grid = *Display().GetGrids().GetGrid(Display().GetCurrentSlot());
     ASSERT_EQ(grid.GetSpacing(), 10);
     m_window.SetLoading(true);
     Property(kTwGridSpacing).SetInt(20);
