@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -161,10 +162,12 @@ TEST_F(MainWindowSubWindowsTest, AClosingTreeWindowIsNeverActiveAgainWhileAnothe
     other.resize(120, 80);
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-    std::vector<const CTreeDocument*> vActivated;
-    // After the window's own handling of the same signal.
+    // Per activation: the sub-window activated and the tree window the main
+    // window then acts on (after its own handling of the same signal).
+    std::vector<std::pair<const QMdiSubWindow*, const CTreeDocument*>> vActivated;
     QObject::connect(&Area(), &QMdiArea::subWindowActivated, &other,
-                     [this, &vActivated]() { vActivated.push_back(m_pWindow->GetActiveTreeWindow()); });
+                     [this, &vActivated](QMdiSubWindow* pActivated)
+                     { vActivated.emplace_back(pActivated, m_pWindow->GetActiveTreeWindow()); });
     const std::pair<const char*, bool> cases[] = {{"File > Close", false}, {"the main window's close", true}};
     for (const auto& [pName, bWhole] : cases)
     {
@@ -173,6 +176,7 @@ TEST_F(MainWindowSubWindowsTest, AClosingTreeWindowIsNeverActiveAgainWhileAnothe
         // The front one goes first.
         const CTreeDocument* pClosing = m_pWindow->GetActiveTreeWindow();
         ASSERT_NE(pClosing, nullptr);
+        const QMdiSubWindow* pClosingSubWindow = Area().currentSubWindow();
         ASSERT_TRUE(ActivateForKeys(&other));
         vActivated.clear();
         if (bWhole)
@@ -181,7 +185,12 @@ TEST_F(MainWindowSubWindowsTest, AClosingTreeWindowIsNeverActiveAgainWhileAnothe
             m_pWindow->actionClose->trigger();
         Settle();
         EXPECT_EQ(SubWindowCount(), bWhole ? 0 : 1);
-        EXPECT_EQ(std::count(vActivated.begin(), vActivated.end(), pClosing), 0)
+        // The close itself activates the closing sub-window first, as every
+        // close does; any other activation must not name its model.
+        EXPECT_EQ(std::count_if(vActivated.begin(), vActivated.end(),
+                                [&](const auto& activation)
+                                { return activation.first != pClosingSubWindow && activation.second == pClosing; }),
+                  0)
             << "the closing model was made active again";
         EXPECT_NE(m_pWindow->GetActiveTreeWindow(), pClosing);
     }
